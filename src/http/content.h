@@ -1,0 +1,30 @@
+#pragma once
+// Serving one piece of content: type, ranges and conditional requests.
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "http/request.h"
+#include "http/response.h"
+
+namespace tolva::http {
+
+using FileTime = std::chrono::system_clock::time_point;
+
+// Answers the request with `content`, which must outlive the response
+// (served as a view; no copy). Sets "Content-Type" unless the handler set one
+// already: from the name's extension, else sniffed from the content. With a
+// modification time: "Last-Modified", If-Modified-Since / If-Unmodified-Since
+// / If-Range; always If-Match / If-None-Match against an "Etag" the handler
+// set. "Accept-Ranges: bytes"; single ranges answer 206 with Content-Range,
+// several answer 206 multipart/byteranges, unsatisfiable ones 416 with
+// "Content-Range: bytes */SIZE".
+void serveContent(Response& response, const Request& request, std::string_view name,
+                  std::optional<FileTime> modified, std::string_view content);
+
+// The same for owned content (a file read into memory).
+void serveOwnedContent(Response& response, const Request& request, std::string_view name,
+                       std::optional<FileTime> modified, std::string content);
+
+}  // namespace tolva::http

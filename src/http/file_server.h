@@ -1,0 +1,31 @@
+#pragma once
+// The static file handler for one folder, as users of a mainstream web
+// platform's standard file server know it.
+
+#include <string>
+
+#include "http/request.h"
+#include "http/response.h"
+
+namespace tolva::http {
+
+class FileServer {
+ public:
+  // `root` is an absolute, cleaned folder path of the native flavour.
+  explicit FileServer(std::string root);
+
+  // Answers the request completely: cleans the URL path and maps it below
+  // the root (a name with a backslash, a colon or a reserved device name
+  // counts as missing); files with type, length, Last-Modified, conditionals
+  // and ranges; relative 301 redirects for ".../index.html", for a folder
+  // without its trailing slash and for a file with one; a folder's
+  // index.html, else a sorted listing; plain-text 404 / 403 / 500.
+  void serve(Response& response, const Request& request) const;
+
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+}  // namespace tolva::http
