@@ -1,0 +1,30 @@
+#pragma once
+// The four calls into the desktop. Everything else in the program uses
+// portable services, so start-up can run without a desktop at all.
+
+#include <string>
+
+namespace tolva::platform {
+
+// Routes standard output and error to the console of the process that
+// started the program, if it has one. Never fails.
+void attachConsole();
+
+// Shows an error message box with the text and waits until it is closed.
+void fatalUI(const std::string& text);
+
+// The system's open-file dialog for a Markdown file. Returns true and the
+// chosen path, or false (path untouched) when cancelled or unavailable.
+bool chooseMarkdownFile(std::string& path);
+
+// Asks the system to open the URL in the default browser; does not wait.
+void openBrowser(const std::string& url);
+
+// The dialog's texts, shared by every desktop.
+inline constexpr const char* kOpenDialogTitle = "마크다운 파일 열기";
+inline constexpr const char* kMarkdownFilterName = "Markdown files (*.md;*.markdown;*.mdown;*.mkd)";
+inline constexpr const char* kMarkdownFilterPattern = "*.md;*.markdown;*.mdown;*.mkd";
+inline constexpr const char* kAllFilesFilterName = "All files (*.*)";
+inline constexpr const char* kAllFilesFilterPattern = "*.*";
+
+}  // namespace tolva::platform
