@@ -1,0 +1,77 @@
+#include "markdown/ext/table_scan.h"
+
+namespace tolva::markdown::ext {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+
+CellRange trimmed(std::string_view row, std::size_t begin, std::size_t end) {
+  while (begin < end && isBlank(row[begin])) ++begin;
+  while (end > begin && isBlank(row[end - 1])) --end;
+  return {begin, end};
+}
+
+}  // namespace
+
+std::vector<CellRange> splitTableRow(std::string_view row) {
+  std::vector<CellRange> cells;
+  std::size_t pos = 0;
+  while (pos < row.size() && isBlank(row[pos])) ++pos;
+  if (pos < row.size() && row[pos] == '|') ++pos;
+  std::size_t cellStart = pos;
+  bool endedWithPipe = false;
+  while (pos < row.size()) {
+    const char c = row[pos];
+    if (c == '\\' && pos + 1 < row.size()) {
+      pos += 2;  // an escaped byte, "\|" included, belongs to the cell
+      continue;
+    }
+    if (c == '|') {
+      cells.push_back(trimmed(row, cellStart, pos));
+      cellStart = ++pos;
+      endedWithPipe = true;
+      continue;
+    }
+    if (!isBlank(c)) endedWithPipe = false;
+    ++pos;
+  }
+  // Text after the last pipe is a cell; blanks only after a final pipe are not.
+  if (!endedWithPipe) cells.push_back(trimmed(row, cellStart, row.size()));
+  return cells;
+}
+
+std::optional<std::vector<CellAlignment>> parseDelimiterRow(std::string_view row) {
+  const std::vector<CellRange> cells = splitTableRow(row);
+  if (cells.empty()) return std::nullopt;
+  std::vector<CellAlignment> alignments;
+  alignments.reserve(cells.size());
+  for (const CellRange& cell : cells) {
+    std::string_view text = row.substr(cell.begin, cell.end - cell.begin);
+    const bool left = !text.empty() && text.front() == ':';
+    if (left) text.remove_prefix(1);
+    const bool right = !text.empty() && text.back() == ':';
+    if (right) text.remove_suffix(1);
+    if (text.empty() || text.find_first_not_of('-') != std::string_view::npos) return std::nullopt;
+    alignments.push_back(left && right ? CellAlignment::center
+                         : left        ? CellAlignment::left
+                         : right       ? CellAlignment::right
+                                       : CellAlignment::none);
+  }
+  return alignments;
+}
+
+std::string_view alignmentStyle(CellAlignment alignment) {
+  switch (alignment) {
+    case CellAlignment::left:
+      return "text-align:left";
+    case CellAlignment::center:
+      return "text-align:center";
+    case CellAlignment::right:
+      return "text-align:right";
+    case CellAlignment::none:
+      break;
+  }
+  return "";
+}
+
+}  // namespace tolva::markdown::ext

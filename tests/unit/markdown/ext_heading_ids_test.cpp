@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "markdown/ext/heading_ids.h"
+
+namespace tolva::markdown::ext {
+namespace {
+
+TEST(GitHubIds, BaseIdentifiers) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Hello World", "hello-world"},
+      {"Hello  World", "hello--world"},
+      {"사용 방법", "사용-방법"},
+      {"Fish & Chips!", "fish--chips"},
+      {"**Bold** `code` [link](x.md)", "bold-code-linkxmd"},
+      {"1.2.3", "123"},
+      {"x\u00b2", "x\u00b2"},
+      {"\u00bd cup", "\u00bd-cup"},
+      {"cafe\u0301", "cafe"},  // combining acute accent is dropped, the base letter stays
+      {"!!!", "heading"},
+      {"", "heading"},
+      {" lead and trail ", "-lead-and-trail-"},
+      {"snake_case-and-kebab", "snake_case-and-kebab"},
+      {"tab\there", "tabhere"},
+      {"no\u00a0break", "nobreak"},
+      {"\u0130stanbul", "istanbul"},  // simple lower-case mapping of dotted capital I
+      {"\u0391\u0392\u0393 \u0416", "\u03b1\u03b2\u03b3-\u0436"},
+      {"漢字 テスト", "漢字-テスト"},
+      {"bad\xff" "byte", "badbyte"},
+      {"emoji \xf0\x9f\x98\x80 end", "emoji--end"},
+  };
+  for (const auto& [heading, id] : cases) {
+    EXPECT_EQ(gitHubBaseId(heading), id) << heading;
+  }
+}
+
+TEST(GitHubIds, DuplicatesGetSuffixesOnTheBase) {
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+      {{"Intro", "Intro", "Intro"}, {"intro", "intro-1", "intro-2"}},
+      {{"a", "a", "a-1"}, {"a", "a-1", "a-1-1"}},
+      {{"!!!", "???"}, {"heading", "heading-1"}},
+      {{"a-1", "a", "a"}, {"a-1", "a", "a-2"}},
+  };
+  for (const auto& [headings, expected] : cases) {
+    gitHubIDs ids;
+    std::vector<std::string> got;
+    for (const auto& heading : headings) got.push_back(ids.generate(heading, "heading"));
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(GitHubIds, PutMarksAnIdentifierAsTaken) {
+  gitHubIDs ids;
+  ids.put("intro");
+  ids.put("intro-1");
+  EXPECT_EQ(ids.generate("Intro", "heading"), "intro-2");
+}
+
+TEST(GitHubIds, FreshGeneratorsRepeatTheSameIdentifiers) {
+  for (int run = 0; run < 2; ++run) {
+    gitHubIDs ids;
+    EXPECT_EQ(ids.generate("Same", "heading"), "same");
+    EXPECT_EQ(ids.generate("Same", "heading"), "same-1");
+  }
+}
+
+TEST(GitHubIds, ManyEqualHeadingsStayUnique) {
+  gitHubIDs ids;
+  std::string last;
+  for (int i = 0; i < 20000; ++i) last = ids.generate("x", "heading");
+  EXPECT_EQ(last, "x-19999");
+}
+
+}  // namespace
+}  // namespace tolva::markdown::ext
