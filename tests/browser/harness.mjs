@@ -1,0 +1,203 @@
+// Shared set-up for the real-browser tests: a temporary folder with fixture
+// files, the viewer started on one of them (its browser launch recorded
+// instead of performed), and a headless Chromium driven by playwright-core.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, describe } from "node:test";
+import { chromium } from "playwright-core";
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const viewerBinary = process.env.TOLVA_BIN
+  ? path.resolve(process.env.TOLVA_BIN)
+  : path.join(repoRoot, "build", "tolva");
+export const chromiumPath = "/usr/bin/chromium";
+export const artifactsDir = path.join(repoRoot, "test-artifacts");
+
+const chromiumArgs = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+// Generous: the machine is shared, and these waits bound behaviour, not speed.
+export const patience = 20000;
+
+// Why the browser tests cannot run here, or null when they can.
+export function skipReason() {
+  if (!isExecutable(viewerBinary)) {
+    return `viewer binary not found at ${viewerBinary} (build it, or set TOLVA_BIN)`;
+  }
+  if (!isExecutable(chromiumPath)) {
+    return `chromium not found at ${chromiumPath}`;
+  }
+  return null;
+}
+
+function isExecutable(file) {
+  try {
+    fs.accessSync(file, fs.constants.X_OK);
+    return fs.statSync(file).isFile();
+  } catch {
+    return false;
+  }
+}
+
+// Starts the viewer on `document` inside a fresh temporary folder holding
+// `files` (name -> string or Buffer; names may contain "/"). `document` may
+// also be an absolute path outside the folder. Resolves once the viewer has
+// asked for a browser, with its URL; call stop() when done.
+export async function startViewer({ files = {}, document = "doc.md", configFiles = {} } = {}) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "tolva-browser-"));
+  const docs = path.join(root, "docs");
+  const config = path.join(root, "config");
+  fs.mkdirSync(docs);
+  fs.mkdirSync(config);
+  for (const [name, content] of Object.entries(files)) {
+    writeFixture(docs, name, content);
+  }
+  for (const [name, content] of Object.entries(configFiles)) {
+    writeFixture(config, name, content);
+  }
+  const urlFile = path.join(root, "url.txt");
+  const browserScript = path.join(root, "record-url.sh");
+  fs.writeFileSync(
+    browserScript,
+    `#!/bin/sh\nprintf '%s' "$1" > '${urlFile}.tmp' && mv '${urlFile}.tmp' '${urlFile}'\n`,
+    { mode: 0o755 }
+  );
+
+  const documentPath = path.isAbsolute(document) ? document : path.join(docs, document);
+  const child = spawn(viewerBinary, [documentPath], {
+    cwd: root,
+    env: { ...process.env, BROWSER: browserScript, XDG_CONFIG_HOME: config, HOME: root },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let output = "";
+  child.stdout.on("data", (chunk) => (output += chunk));
+  child.stderr.on("data", (chunk) => (output += chunk));
+  let exited = null;
+  child.on("exit", (code, signal) => (exited = { code, signal }));
+
+  const stop = () => {
+    if (exited === null) {
+      child.kill("SIGKILL");
+    }
+    fs.rmSync(root, { recursive: true, force: true });
+  };
+
+  const deadline = Date.now() + patience;
+  while (!fs.existsSync(urlFile)) {
+    if (exited !== null || Date.now() > deadline) {
+      stop();
+      const why = exited !== null ? `exited (${JSON.stringify(exited)})` : "did not open a browser in time";
+      throw new Error(`viewer ${why}; output:\n${output}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const url = fs.readFileSync(urlFile, "utf8").trim();
+  return {
+    url,
+    origin: new URL(url).origin,
+    docsDir: docs,
+    configDir: config,
+    documentPath,
+    output: () => output,
+    stop,
+  };
+}
+
+function writeFixture(folder, name, content) {
+  const file = path.join(folder, name);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, content);
+}
+
+// A headless Chromium with its own profile. Pages made by newPage() record
+// console errors, uncaught exceptions and content security policy
+// violations in page.problems.
+export async function launchBrowser({ viewport = { width: 1400, height: 900 }, colorScheme = "light", ...rest } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tolva-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: chromiumArgs,
+    viewport,
+    colorScheme,
+    ...rest,
+  });
+  await context.addInitScript(() => {
+    document.addEventListener("securitypolicyviolation", (event) => {
+      console.error(`CSP violation: ${event.violatedDirective} ${event.blockedURI}`);
+    });
+  });
+  return {
+    context,
+    async newPage() {
+      const page = await context.newPage();
+      page.problems = [];
+      page.on("console", (message) => {
+        if (message.type() === "error") {
+          page.problems.push(message.text());
+        }
+      });
+      page.on("pageerror", (error) => page.problems.push(`uncaught: ${error.message}`));
+      return page;
+    },
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Loads `url` and waits until the page script has finished its set-up
+// (the theme attribute is the first thing it sets, polling the last).
+export async function openPage(page, url) {
+  await page.goto(url);
+  await waitForSetup(page);
+}
+
+export async function waitForSetup(page) {
+  await page.waitForFunction(() => document.documentElement.dataset.tolvaTheme !== undefined, null, {
+    timeout: patience,
+  });
+}
+
+// Waits until every diagram host on the page has finished drawing.
+export async function waitForDiagrams(page) {
+  await page.waitForFunction(
+    () => {
+      const hosts = document.querySelectorAll(".tolva-mermaid");
+      return [...hosts].every((host) => !host.classList.contains("is-rendering") && host.firstElementChild);
+    },
+    null,
+    { timeout: patience }
+  );
+}
+
+// Declares a suite that shares one viewer (on the given fixtures) and one
+// browser among its tests; skipped, with the reason, when the viewer binary
+// or Chromium is missing. `body` receives the shared state, whose `viewer`
+// and `browser` are set before the first test runs.
+export function describeWithViewer(name, { files, document, browser = {} }, body) {
+  const reason = skipReason();
+  describe(name, { skip: reason ?? false }, () => {
+    const state = {};
+    before(async () => {
+      state.viewer = await startViewer({ files, document });
+      state.browser = await launchBrowser(browser);
+    });
+    after(async () => {
+      if (state.browser) await state.browser.close();
+      if (state.viewer) state.viewer.stop();
+    });
+    body(state);
+  });
+}
