@@ -1,0 +1,151 @@
+// In-page search: keys that open and close it, marking and counting hits,
+// stepping with wrap-around, debounced typing, and the excluded regions.
+import assert from "node:assert/strict";
+import { it } from "node:test";
+import { describeWithViewer, openPage, patience, waitForDiagrams } from "./harness.mjs";
+
+const doc = `# Search
+
+Apple one, apple TWO, APPLE three.
+
+A paragraph with aaaa in it and some **bo**ld text.
+
+\`\`\`
+apple in a code block
+\`\`\`
+
+Math: $\\zeta + apple$ is typeset.
+
+\`\`\`mermaid
+graph TD
+  A[zeta apple] --> B[banana]
+\`\`\`
+
+| fruit |
+|---|
+| apple in a table |
+`;
+
+const counter = (page) => page.textContent("#search-count");
+const marks = (page) =>
+  page.$$eval("mark.tolva-search-hit", (list) => list.map((m) => (m.classList.contains("is-active") ? "*" : "") + m.textContent));
+const panelHidden = (page) => page.$eval("#search-panel", (panel) => panel.hidden);
+
+async function waitForCounter(page, text) {
+  await page.waitForFunction((want) => document.getElementById("search-count").textContent === want, text, {
+    timeout: patience,
+  });
+}
+
+// Types a query as one input event and reads the counter synchronously after it.
+function typeQuery(page, query) {
+  return page.evaluate((q) => {
+    const input = document.getElementById("search-input");
+    input.value = q;
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+    return document.getElementById("search-count").textContent;
+  }, query);
+}
+
+describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotion: "reduce" } }, (state) => {
+  let page;
+
+  it("opens with Ctrl+F and '/', and a '/' typed into the input is typed", async () => {
+    page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await waitForDiagrams(page);
+    assert.equal(await panelHidden(page), true);
+
+    await page.keyboard.press("Control+f");
+    assert.equal(await panelHidden(page), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "search-input");
+    await page.keyboard.press("Escape");
+    assert.equal(await panelHidden(page), true);
+
+    await page.keyboard.press("/");
+    assert.equal(await panelHidden(page), false);
+    assert.equal(await page.inputValue("#search-input"), "", "the opening '/' is not typed");
+    await page.keyboard.press("/");
+    assert.equal(await page.inputValue("#search-input"), "/");
+    await page.keyboard.press("Escape");
+    assert.equal(await page.inputValue("#search-input"), "");
+
+    await page.click("#search-open");
+    assert.equal(await panelHidden(page), false);
+    await page.click("#search-close");
+    assert.equal(await panelHidden(page), true);
+  });
+
+  it("marks and counts hits case-insensitively, outside math and diagrams", async () => {
+    await page.keyboard.press("Control+Shift+F");
+    assert.equal(await typeQuery(page, "APPLE"), "...", "typing is debounced");
+    await waitForCounter(page, "1/5");
+    assert.deepEqual(await marks(page), ["*Apple", "apple", "APPLE", "apple", "apple"]);
+    const inside = await page.$$eval("mark.tolva-search-hit", (list) =>
+      list.map((m) => (m.closest("pre") ? "pre" : m.closest("td") ? "td" : "p"))
+    );
+    assert.deepEqual(inside, ["p", "p", "p", "pre", "td"]);
+    assert.equal(await page.$$eval(".katex mark, .tolva-mermaid mark", (list) => list.length), 0);
+
+    assert.equal(await typeQuery(page, "aa"), "...");
+    await waitForCounter(page, "1/2");
+    assert.deepEqual(await marks(page), ["*aa", "aa"]);
+
+    assert.equal(await typeQuery(page, "zeta"), "...");
+    await waitForCounter(page, "0/0");
+    assert.deepEqual(await marks(page), []);
+
+    assert.equal(await typeQuery(page, ""), "0/0", "emptying the input clears at once");
+  });
+
+  it("steps with Enter, Shift+Enter and the buttons, wrapping around", async () => {
+    await typeQuery(page, "apple");
+    await waitForCounter(page, "1/5");
+    await page.focus("#search-input");
+    await page.keyboard.press("Shift+Enter");
+    assert.equal(await counter(page), "5/5");
+    await page.keyboard.press("Enter");
+    assert.equal(await counter(page), "1/5");
+    await page.keyboard.press("Enter");
+    assert.equal(await counter(page), "2/5");
+    await page.click("#search-prev");
+    await page.click("#search-prev");
+    assert.equal(await counter(page), "5/5");
+    await page.click("#search-next");
+    assert.equal(await counter(page), "1/5");
+    assert.deepEqual(await marks(page), ["*Apple", "apple", "APPLE", "apple", "apple"]);
+
+    // Enter while a search is pending runs it first, then steps.
+    await typeQuery(page, "apple t");
+    await page.keyboard.press("Enter");
+    assert.equal(await counter(page), "2/2");
+
+    // The current hit is scrolled into view.
+    await page.keyboard.press("Enter");
+    const inView = await page.$eval("mark.is-active", (m) => {
+      const r = m.getBoundingClientRect();
+      return r.top >= 0 && r.bottom <= window.innerHeight;
+    });
+    assert.ok(inView);
+  });
+
+  it("closes with Escape from anywhere and merges the text back", async () => {
+    await typeQuery(page, "bo");
+    await waitForCounter(page, "1/1");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press("Escape");
+    assert.equal(await panelHidden(page), true);
+    assert.equal(await counter(page), "0/0");
+    assert.equal(await page.inputValue("#search-input"), "");
+    assert.equal(await page.$$eval("mark", (list) => list.length), 0);
+    const textNodes = await page.$$eval("article p", (ps) => ps.map((p) => p.childNodes.length));
+    assert.deepEqual(textNodes.slice(0, 2), [1, 3], "every paragraph is back to its own text nodes");
+
+    // A query across the boundary of an earlier mark is found again.
+    await page.keyboard.press("/");
+    await typeQuery(page, "ne, app");
+    await waitForCounter(page, "1/1");
+    await page.keyboard.press("Escape");
+    await page.close();
+  });
+});

@@ -1,0 +1,127 @@
+// Contents panel: built from h1-h4 with ids, active link follows scrolling,
+// the button collapses it on wide windows and opens it on narrow ones.
+import assert from "node:assert/strict";
+import { it } from "node:test";
+import { describeWithViewer, openPage, patience } from "./harness.mjs";
+
+const filler = Array.from({ length: 30 }, (_, i) => `Paragraph ${i} of filler text to make the page scroll.`).join("\n\n");
+
+const doc = `# Top heading
+
+${filler}
+
+## 사용 방법
+
+${filler}
+
+### Third level
+
+${filler}
+
+#### Fourth level
+
+##### Fifth level is left out
+
+<h2 class="raw">Raw heading without id</h2>
+
+<h3 id="blank">   </h3>
+
+${filler}
+`;
+
+const entries = (page) =>
+  page.$$eval("#toc li", (items) =>
+    items.map((li) => ({ level: li.className, href: li.firstElementChild.getAttribute("href"), text: li.textContent }))
+  );
+
+const activeText = (page) => page.$eval("#toc a.is-active", (a) => a.textContent);
+const bodyClasses = (page) => page.evaluate(() => [...document.body.classList].sort());
+
+describeWithViewer(
+  "contents",
+  {
+    files: { "doc.md": doc, "plain.md": "Just a paragraph.\n\n<h2 class='raw'>no id</h2>\n" },
+    browser: { reducedMotion: "reduce" },
+  },
+  (state) => {
+    it("lists the headings of levels 1 to 4 that have ids and text", async () => {
+      const page = await state.browser.newPage();
+      await openPage(page, state.viewer.url);
+      assert.deepEqual(await entries(page), [
+        { level: "toc-level-1", href: "#top-heading", text: "Top heading" },
+        { level: "toc-level-2", href: "#" + encodeURIComponent("사용-방법"), text: "사용 방법" },
+        { level: "toc-level-3", href: "#third-level", text: "Third level" },
+        { level: "toc-level-4", href: "#fourth-level", text: "Fourth level" },
+      ]);
+      assert.equal(await page.$eval("#toc", (nav) => nav.hidden), false);
+      assert.equal(await page.$eval("#toc-toggle", (button) => button.hidden), false);
+      assert.ok((await bodyClasses(page)).includes("has-toc"));
+      assert.equal(await page.isVisible("#toc"), true);
+
+      // Following the percent-encoded Korean link reaches its heading.
+      await page.click(`#toc a[href="#${encodeURIComponent("사용-방법")}"]`);
+      await page.waitForFunction(() => {
+        const top = document.getElementById("사용-방법").getBoundingClientRect().top;
+        return Math.abs(top) < 2;
+      }, null, { timeout: patience });
+      await page.close();
+    });
+
+    it("marks the section being read while scrolling", async () => {
+      const page = await state.browser.newPage();
+      await openPage(page, state.viewer.url);
+      assert.equal(await activeText(page), "Top heading");
+      const activeAfterScrollTo = async (id, offset) => {
+        await page.evaluate(
+          ([target, shift]) => {
+            const top = document.getElementById(target).getBoundingClientRect().top + window.scrollY;
+            window.scrollTo({ top: top - shift, behavior: "instant" });
+          },
+          [id, offset]
+        );
+        await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
+        return activeText(page);
+      };
+      assert.equal(await activeAfterScrollTo("third-level", 80), "Third level", "a heading above the 90 px line counts");
+      assert.equal(await activeAfterScrollTo("third-level", 100), "사용 방법", "a heading below the line does not");
+      assert.equal(await activeAfterScrollTo("fourth-level", 10), "Fourth level");
+      assert.equal(await page.$$eval("#toc a.is-active", (links) => links.length), 1);
+      await page.close();
+    });
+
+    it("collapses on a wide window and opens on a narrow one", async () => {
+      const page = await state.browser.newPage();
+      await openPage(page, state.viewer.url);
+      await page.click("#toc-toggle");
+      assert.deepEqual(await bodyClasses(page), ["has-toc", "toc-collapsed"]);
+      assert.equal(await page.isVisible("#toc"), false);
+
+      await page.setViewportSize({ width: 800, height: 900 });
+      assert.equal(await page.isVisible("#toc"), false);
+      await page.click("#toc-toggle");
+      assert.deepEqual(await bodyClasses(page), ["has-toc", "toc-collapsed", "toc-open"]);
+      assert.equal(await page.isVisible("#toc"), true, "an open sheet shows even when collapsed on wide windows");
+      const box = await page.locator("#toc").boundingBox();
+      assert.deepEqual([box.x, box.y, box.width], [12, 58, 800 - 24]);
+
+      await page.click("#toc-toggle");
+      assert.deepEqual(await bodyClasses(page), ["has-toc", "toc-collapsed"]);
+      await page.setViewportSize({ width: 1400, height: 900 });
+      assert.equal(await page.isVisible("#toc"), false, "the wide-window choice survives narrowing");
+      await page.click("#toc-toggle");
+      assert.deepEqual(await bodyClasses(page), ["has-toc"]);
+      assert.equal(await page.isVisible("#toc"), true);
+      await page.close();
+    });
+
+    it("shows neither panel nor button without usable headings", async () => {
+      const page = await state.browser.newPage();
+      await openPage(page, state.viewer.url + "plain.md");
+      assert.equal(await page.isVisible("#toc"), false);
+      assert.equal(await page.isVisible("#toc-toggle"), false);
+      assert.equal(await page.$eval("#toc", (nav) => nav.childElementCount), 0);
+      assert.deepEqual(await bodyClasses(page), []);
+      await page.close();
+    });
+  }
+);
