@@ -48,3 +48,11 @@ add_custom_command(
   COMMENT "Embedding web files")
 # .incbin reads the files when the object is assembled: rebuild it when they change.
 set_source_files_properties(${TOLVA_ASSET_SOURCES} PROPERTIES OBJECT_DEPENDS "${embedded_inputs}")
+
+# HTML5 named character references for the Markdown engine.
+set(TOLVA_ENTITY_SOURCES "${TOLVA_GENERATED}/markdown/entity_table.inc")
+add_custom_command(
+  OUTPUT ${TOLVA_ENTITY_SOURCES}
+  COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/gen_entities.py" --output ${TOLVA_ENTITY_SOURCES}
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/gen_entities.py"
+  COMMENT "Generating HTML entity table")

@@ -1,0 +1,96 @@
+// tolva-render: converts Markdown from a file or standard input to an HTML
+// fragment on standard output. "--core" uses CommonMark alone; the default
+// is the viewer's full configuration.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "markdown/engine.h"
+#include "server/viewer_engine.h"
+
+namespace {
+
+struct Arguments {
+  bool core = false;
+  std::optional<std::string> file;
+};
+
+constexpr std::string_view kUsage = "usage: tolva-render [--core] [FILE]\n";
+
+std::optional<Arguments> parseArguments(int argc, char** argv, std::string& error) {
+  Arguments arguments;
+  bool endOfOptions = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (!endOfOptions && argument == "--core") {
+      arguments.core = true;
+    } else if (!endOfOptions && argument == "--") {
+      endOfOptions = true;
+    } else if (!endOfOptions && argument.size() > 1 && argument[0] == '-') {
+      error = "unknown option: " + std::string(argument);
+      return std::nullopt;
+    } else if (arguments.file) {
+      error = "more than one input file";
+      return std::nullopt;
+    } else {
+      arguments.file = std::string(argument);
+    }
+  }
+  return arguments;
+}
+
+std::optional<std::string> readInput(const Arguments& arguments, std::string& error) {
+  std::ostringstream buffer;
+  if (!arguments.file || *arguments.file == "-") {
+    buffer << std::cin.rdbuf();
+    if (std::cin.bad()) {
+      error = "cannot read standard input";
+      return std::nullopt;
+    }
+    return std::move(buffer).str();
+  }
+  std::ifstream in(*arguments.file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + *arguments.file;
+    return std::nullopt;
+  }
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + *arguments.file;
+    return std::nullopt;
+  }
+  return std::move(buffer).str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tolva;
+  std::string error;
+  auto arguments = parseArguments(argc, argv, error);
+  if (!arguments) {
+    std::cerr << "tolva-render: " << error << "\n" << kUsage;
+    return 1;
+  }
+  auto input = readInput(*arguments, error);
+  if (!input) {
+    std::cerr << "tolva-render: " << error << "\n";
+    return 1;
+  }
+  markdown::Engine coreEngine;
+  const markdown::Engine& engine = arguments->core ? coreEngine : server::viewerEngine();
+  std::string html;
+  markdown::ParseContext context;
+  if (auto failure = engine.convert(*input, html, context)) {
+    std::cerr << "tolva-render: " << *failure << "\n";
+    return 1;
+  }
+  std::fwrite(html.data(), 1, html.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The block parser extension point. The engine offers each line, after the
+// markers of the enclosing open blocks, to the parsers whose trigger
+// characters include the line's first non-blank byte, then to the parsers
+// without triggers, in ascending priority; the first whose open() returns a
+// node wins. Core constructs are registered the same way:
+//   100 setext underline "-=", 200 thematic break "-*_", 300 list, 400 list
+//   item (markers and digits), 500 indented code (every line), 600 ATX
+//   heading "#", 700 fenced code "`~", 800 block quote ">", 900 HTML "<",
+//   1000 paragraph (every line).
+
+#include <string_view>
+
+#include "markdown/node.h"
+#include "markdown/reader.h"
+
+namespace tolva::markdown {
+
+class ParseContext;
+
+// Answers of open() and continueBlock(); combine with |.
+enum class BlockState : unsigned {
+  None = 0,         // continue: the line does not belong to the block
+  Continue = 1,     // the block goes on
+  Close = 2,        // continue: the block ends here; the rest of the line is parsed anew
+  HasChildren = 4,  // a container: the rest of the line goes to its children
+  NoChildren = 8,   // a leaf: the parser took the line; nothing else looks at it
+};
+constexpr BlockState operator|(BlockState a, BlockState b) {
+  return static_cast<BlockState>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool has(BlockState state, BlockState flag) {
+  return (static_cast<unsigned>(state) & static_cast<unsigned>(flag)) != 0;
+}
+
+struct BlockOpenResult {
+  Node* node = nullptr;  // nullptr: the parser does not open here (reader untouched)
+  BlockState state = BlockState::None;  // HasChildren or NoChildren
+};
+
+class BlockParser {
+ public:
+  virtual ~BlockParser();
+
+  // Bytes that may start this block (first non-blank byte of the line);
+  // empty means the parser is tried on every line.
+  virtual std::string_view triggers() const = 0;
+
+  // Reader at the line's position after the enclosing markers (indentation
+  // not consumed; ParseContext::blockOffset/blockIndent describe it). On
+  // success: a node from context.document().newBlock(...), with the reader
+  // moved past what the parser took. A leaf (NoChildren) takes the whole
+  // line; a container (HasChildren) takes its marker and the engine goes on
+  // with the rest of the line inside it. `parent` is the container the new
+  // block goes into.
+  virtual BlockOpenResult open(Node& parent, Reader& reader, ParseContext& context) const = 0;
+
+  // Called for each later line (blank lines included) while the block is
+  // open, with the reader after the markers of its enclosing blocks.
+  // Containers consume their own marker and answer Continue|HasChildren;
+  // leaves append the line to node.block->lines and answer Continue|NoChildren;
+  // Close ends the block (after taking the line or not); None leaves the line
+  // to others (the block is then closed, except a paragraph's lazy lines).
+  virtual BlockState continueBlock(Node& node, Reader& reader, ParseContext& context) const = 0;
+
+  // Called once when the block ends (by Close, by None, by an enclosing
+  // block ending, or at the end of the document).
+  virtual void close(Node& node, ParseContext& context) const = 0;
+
+  // May this block start while a paragraph is open (ending the paragraph)?
+  virtual bool canInterruptParagraph() const = 0;
+  // May this block start on a line indented by four columns or more?
+  virtual bool canAcceptIndentedLine() const = 0;
+};
+
+// Runs when a paragraph closes, before inline parsing, in ascending priority
+// (the core's link reference definitions run at 100). May change the
+// paragraph's lines, replace it by other blocks, or unlink it.
+class ParagraphTransformer {
+ public:
+  virtual ~ParagraphTransformer();
+  virtual void transform(Node& paragraph, ParseContext& context) const = 0;
+};
+
+// Runs once on the whole tree after inline parsing, in ascending priority.
+class TreeTransformer {
+ public:
+  virtual ~TreeTransformer();
+  virtual void transform(Node& document, ParseContext& context) const = 0;
+};
+
+}  // namespace tolva::markdown

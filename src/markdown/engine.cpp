@@ -1,0 +1,148 @@
+#include "markdown/engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "markdown/engine_impl.h"
+
+namespace tolva::markdown {
+
+Extension::~Extension() = default;
+BlockParser::~BlockParser() = default;
+InlineParser::~InlineParser() = default;
+ParagraphTransformer::~ParagraphTransformer() = default;
+TreeTransformer::~TreeTransformer() = default;
+DelimiterProcessor::~DelimiterProcessor() = default;
+IdentifierSource::~IdentifierSource() = default;
+
+namespace {
+
+template <class T>
+void insertSorted(std::vector<Registered<T>>& list, std::shared_ptr<const T> item, int priority, int order) {
+  Registered<T> entry{std::move(item), priority, order};
+  auto position = std::upper_bound(list.begin(), list.end(), entry, [](const auto& a, const auto& b) {
+    return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+  });
+  list.insert(position, std::move(entry));
+}
+
+}  // namespace
+
+void Engine::Impl::rebuild() {
+  for (auto& list : blockParsersByByte) list.clear();
+  for (const auto& entry : blockParsers) {
+    std::string_view triggers = entry.item->triggers();
+    for (int byte = 0; byte < 256; ++byte) {
+      if (triggers.empty() || triggers.find(static_cast<char>(byte)) != std::string_view::npos) {
+        blockParsersByByte[byte].push_back(entry.item.get());
+      }
+    }
+  }
+  for (auto& list : inlineParsersByByte) list.clear();
+  inlineSpecial.fill(false);
+  for (const auto& entry : inlineParsers) {
+    for (char trigger : entry.item->triggers()) {
+      auto byte = static_cast<unsigned char>(trigger);
+      auto& list = inlineParsersByByte[byte];
+      if (std::find(list.begin(), list.end(), entry.item.get()) == list.end()) list.push_back(entry.item.get());
+      inlineSpecial[byte] = true;
+    }
+  }
+  // Bytes the inline scanner always handles itself.
+  for (char c : std::string_view("\n\\&")) inlineSpecial[static_cast<unsigned char>(c)] = true;
+}
+
+Engine::Engine() : impl_(std::make_unique<Impl>()) {
+  detail::registerCoreBlockParsers(*this);
+  detail::registerCoreInlineParsers(*this);
+  detail::registerCoreRenderFunctions(*this);
+}
+
+Engine::~Engine() = default;
+Engine::Engine(Engine&&) noexcept = default;
+Engine& Engine::operator=(Engine&&) noexcept = default;
+
+void Engine::addBlockParser(std::shared_ptr<const BlockParser> parser, int priority) {
+  if (!parser) return;
+  insertSorted(impl_->blockParsers, std::move(parser), priority, impl_->registrations++);
+  impl_->rebuild();
+}
+
+void Engine::addInlineParser(std::shared_ptr<const InlineParser> parser, int priority) {
+  if (!parser) return;
+  insertSorted(impl_->inlineParsers, std::move(parser), priority, impl_->registrations++);
+  impl_->rebuild();
+}
+
+void Engine::addParagraphTransformer(std::shared_ptr<const ParagraphTransformer> transformer, int priority) {
+  if (!transformer) return;
+  insertSorted(impl_->paragraphTransformers, std::move(transformer), priority, impl_->registrations++);
+}
+
+void Engine::addTreeTransformer(std::shared_ptr<const TreeTransformer> transformer, int priority) {
+  if (!transformer) return;
+  insertSorted(impl_->treeTransformers, std::move(transformer), priority, impl_->registrations++);
+}
+
+void Engine::addRenderFunction(NodeKind kind, RenderFunction function, int priority) {
+  if (!function) return;
+  auto& table = impl_->renderFunctions;
+  if (table.size() <= kind) table.resize(kind + 1u);
+  auto& entry = table[kind];
+  if (!entry.function || priority < entry.priority) entry = {std::move(function), priority};
+}
+
+void Engine::setHeadingIds(bool on) { impl_->headingIds = on; }
+bool Engine::headingIds() const { return impl_->headingIds; }
+
+namespace {
+
+// Line endings become "\n" and NUL becomes U+FFFD, so that the parsers see
+// one kind of line break and never a NUL.
+bool needsNormalising(std::string_view source) {
+  return std::memchr(source.data(), '\r', source.size()) != nullptr ||
+         std::memchr(source.data(), '\0', source.size()) != nullptr;
+}
+
+std::string normalise(std::string_view source) {
+  std::string out;
+  out.reserve(source.size() + 16);
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    char c = source[i];
+    if (c == '\r') {
+      out.push_back('\n');
+      if (i + 1 < source.size() && source[i + 1] == '\n') ++i;
+    } else if (c == '\0') {
+      out.append("\xEF\xBF\xBD");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Engine::convert(std::string_view source, std::string& out,
+                                           ParseContext& context) const {
+  std::string normalised;
+  if (!source.empty() && needsNormalising(source)) {
+    normalised = normalise(source);
+    source = normalised;
+  }
+  context.reset();
+  Document document(source);
+  detail::Conversion conversion;
+  conversion.engine = impl_.get();
+  conversion.document = &document;
+  context.conversion = &conversion;
+  detail::parseBlocks(*impl_, document, context);
+  detail::parseInlines(*impl_, document, context);
+  for (const auto& transformer : impl_->treeTransformers) transformer.item->transform(document.root(), context);
+  out.reserve(out.size() + source.size() + source.size() / 4);
+  detail::renderHtml(*impl_, document, out);
+  context.conversion = nullptr;
+  return std::nullopt;
+}
+
+}  // namespace tolva::markdown

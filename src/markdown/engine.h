@@ -1,0 +1,65 @@
+#pragma once
+// The Markdown engine: a CommonMark parser and HTML renderer whose every
+// construct is a registered parser or render function, so extensions add
+// syntax and output without touching the core. Configure it once (add
+// parsers, transformers, render functions, extensions), then share it
+// read-only: convert() is safe to call from several threads at once.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "markdown/block_parser.h"
+#include "markdown/inline_parser.h"
+#include "markdown/node.h"
+#include "markdown/parse_context.h"
+#include "markdown/render_context.h"
+
+namespace tolva::markdown {
+
+class Engine;
+
+// A bundle of registrations; extend() is called once while configuring.
+class Extension {
+ public:
+  virtual ~Extension();
+  virtual void extend(Engine& engine) const = 0;
+};
+
+class Engine {
+ public:
+  // An engine with the CommonMark core only: HTML (not XHTML) output, soft
+  // breaks as newlines, raw HTML and every link destination passed through.
+  Engine();
+  ~Engine();
+  Engine(Engine&&) noexcept;
+  Engine& operator=(Engine&&) noexcept;
+
+  // Registration; lower priorities are tried first. Parsers must be
+  // stateless (they are shared by concurrent conversions).
+  void addBlockParser(std::shared_ptr<const BlockParser> parser, int priority);
+  void addInlineParser(std::shared_ptr<const InlineParser> parser, int priority);
+  void addParagraphTransformer(std::shared_ptr<const ParagraphTransformer> transformer, int priority);
+  void addTreeTransformer(std::shared_ptr<const TreeTransformer> transformer, int priority);
+  // For each kind the function with the lowest priority is used (core: 1000).
+  void addRenderFunction(NodeKind kind, RenderFunction function, int priority);
+  void use(const Extension& extension) { extension.extend(*this); }
+
+  // When on, every heading asks the context's IdentifierSource for an id.
+  void setHeadingIds(bool on);
+  bool headingIds() const;
+
+  // Converts `source` (UTF-8; invalid bytes pass through) and appends the
+  // HTML fragment to `out`. Returns an error message on failure.
+  std::optional<std::string> convert(std::string_view source, std::string& out, ParseContext& context) const;
+
+  // Engine-private.
+  struct Impl;
+  const Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tolva::markdown

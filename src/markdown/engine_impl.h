@@ -1,0 +1,66 @@
+#pragma once
+// Engine internals shared by the parsing and rendering phases.
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "markdown/engine.h"
+
+namespace tolva::markdown {
+
+template <class T>
+struct Registered {
+  std::shared_ptr<const T> item;
+  int priority = 0;
+  int order = 0;  // registration order breaks ties
+};
+
+struct Engine::Impl {
+  std::vector<Registered<BlockParser>> blockParsers;
+  std::vector<Registered<InlineParser>> inlineParsers;
+  std::vector<Registered<ParagraphTransformer>> paragraphTransformers;
+  std::vector<Registered<TreeTransformer>> treeTransformers;
+  struct RenderEntry {
+    RenderFunction function;
+    int priority = 0;
+  };
+  std::vector<RenderEntry> renderFunctions;  // indexed by kind
+  bool headingIds = false;
+  int registrations = 0;
+
+  // Dispatch tables rebuilt after each registration.
+  std::array<std::vector<const BlockParser*>, 256> blockParsersByByte;  // triggered and untriggered, in order
+  std::array<std::vector<const InlineParser*>, 256> inlineParsersByByte;
+  std::array<bool, 256> inlineSpecial{};  // bytes where inline scanning stops
+
+  void rebuild();
+};
+
+namespace detail {
+
+// The parsing phases, implemented in their own files.
+void parseBlocks(const Engine::Impl& engine, Document& document, ParseContext& context);
+void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context);
+void renderHtml(const Engine::Impl& engine, const Document& document, std::string& out);
+
+// Core registrations.
+void registerCoreBlockParsers(Engine& engine);
+void registerCoreInlineParsers(Engine& engine);
+void registerCoreRenderFunctions(Engine& engine);
+
+// The inline parsing state of the block being parsed (delimiter and bracket
+// stacks); defined in inline_parsing.cpp.
+struct InlineState;
+
+struct Conversion {
+  const Engine::Impl* engine = nullptr;
+  Document* document = nullptr;
+  InlineState* inlines = nullptr;
+  Node* paragraphToInterrupt = nullptr;  // block level: the open paragraph a new block would end
+};
+
+}  // namespace detail
+
+}  // namespace tolva::markdown

@@ -1,0 +1,82 @@
+#pragma once
+// Per-conversion state shared by the engine and the parsers. The caller
+// creates one per conversion (setting `ids` when headings should get
+// identifiers); the engine fills in the rest while it converts.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "markdown/identifier_source.h"
+#include "markdown/inline_parser.h"
+#include "markdown/node.h"
+#include "markdown/reader.h"
+
+namespace tolva::markdown {
+
+namespace detail {
+struct Conversion;  // engine-private state of one conversion
+}
+
+// A link reference definition: destination and title, escapes resolved.
+struct LinkReference {
+  std::string destination;
+  std::string title;
+};
+
+class ParseContext {
+ public:
+  ParseContext() = default;
+  explicit ParseContext(IdentifierSource* identifierSource) : ids(identifierSource) {}
+  ParseContext(const ParseContext&) = delete;
+  ParseContext& operator=(const ParseContext&) = delete;
+
+  // Source of heading identifiers; null means headings get no id.
+  IdentifierSource* ids = nullptr;
+
+  // The document being built. Only valid during a conversion.
+  Document& document();
+
+  // Block level, for the line being offered to open(): the index in the
+  // peeked line of its first non-blank byte (-1 for a blank line) and its
+  // indentation in columns.
+  int blockOffset() const { return blockOffset_; }
+  int blockIndent() const { return blockIndent_; }
+
+  // Link reference definitions (first definition of a label wins).
+  const LinkReference* findLinkReference(std::string_view label) const;
+  // Adds a definition unless its label is taken; false when it was taken or empty.
+  bool addLinkReference(std::string_view label, LinkReference reference);
+
+  // Inline level: scans the run of `character` at the reader, moves past
+  // it, pushes it on the delimiter stack (to be paired by `processor`) and
+  // returns the text node to return from InlineParser::parse.
+  Node* pushDelimiterRun(Reader& reader, const DelimiterProcessor& processor);
+
+  // Per-conversion state of an extension, created on first use. `key`
+  // identifies the extension (e.g. the address of its parser).
+  template <class T>
+  T& state(const void* key) {
+    auto& slot = states_[key];
+    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(slot.get());
+  }
+
+  // Engine-private.
+  detail::Conversion* conversion = nullptr;
+  void setBlockPosition(int offset, int indent) {
+    blockOffset_ = offset;
+    blockIndent_ = indent;
+  }
+  void reset();
+
+ private:
+  int blockOffset_ = -1;
+  int blockIndent_ = 0;
+  std::map<std::string, LinkReference, std::less<>> references_;
+  std::unordered_map<const void*, std::shared_ptr<void>> states_;
+};
+
+}  // namespace tolva::markdown

@@ -1,0 +1,117 @@
+#include "markdown/reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tolva::markdown {
+
+namespace {
+
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+  const void* found = from < text.size() ? std::memchr(text.data() + from, '\n', text.size() - from) : nullptr;
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : text.size();
+}
+
+}  // namespace
+
+std::optional<Reader::Line> Reader::peekLine() const {
+  if (atEnd()) return std::nullopt;
+  std::size_t end = lineEnd(text_, offset_);
+  Line line;
+  line.bytes = text_.substr(offset_, end - offset_);
+  line.segment = Segment{offset_, end, padding_, false};
+  return line;
+}
+
+int Reader::peekChar() const {
+  if (padding_ > 0) return ' ';
+  if (offset_ >= text_.size()) return -1;
+  return static_cast<unsigned char>(text_[offset_]);
+}
+
+void Reader::advance(std::size_t bytes) {
+  padding_ = 0;
+  std::size_t target = std::min(text_.size(), offset_ + bytes);
+  for (std::size_t i = offset_; i < target; ++i) {
+    char c = text_[i];
+    if (c == '\n') {
+      ++line_;
+      column_ = 0;
+    } else if (c == '\t') {
+      column_ += 4 - column_ % 4;
+    } else {
+      ++column_;
+    }
+  }
+  offset_ = target;
+}
+
+void Reader::advanceLine() {
+  std::size_t end = lineEnd(text_, offset_);
+  padding_ = 0;
+  if (end > offset_ && text_[end - 1] == '\n') ++line_;
+  offset_ = end;
+  column_ = 0;
+}
+
+void Reader::advanceColumns(int columns) {
+  while (columns > 0) {
+    if (padding_ > 0) {
+      int used = std::min(padding_, columns);
+      padding_ -= used;
+      columns -= used;
+      column_ += used;
+      continue;
+    }
+    if (offset_ >= text_.size()) return;
+    char c = text_[offset_];
+    if (c == ' ') {
+      ++offset_;
+      ++column_;
+      --columns;
+    } else if (c == '\t') {
+      int width = 4 - column_ % 4;
+      ++offset_;
+      if (width <= columns) {
+        column_ += width;
+        columns -= width;
+      } else {
+        column_ += columns;
+        padding_ = width - columns;
+        columns = 0;
+      }
+    } else {
+      return;
+    }
+  }
+}
+
+void Reader::skipBlanks() {
+  Indentation indent = indentation();
+  advanceColumns(indent.columns);
+}
+
+Reader::Indentation Reader::indentation() const {
+  Indentation result;
+  int column = column_ + padding_;
+  result.columns = padding_;
+  std::size_t i = offset_;
+  while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) {
+    int width = text_[i] == '\t' ? 4 - column % 4 : 1;
+    column += width;
+    result.columns += width;
+    ++i;
+  }
+  result.firstNonBlank = i;
+  result.blank = i >= text_.size() || text_[i] == '\n';
+  return result;
+}
+
+void Reader::setPosition(const Position& position) {
+  offset_ = position.offset;
+  line_ = position.line;
+  column_ = position.column;
+  padding_ = position.padding;
+}
+
+}  // namespace tolva::markdown

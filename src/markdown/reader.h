@@ -1,0 +1,80 @@
+#pragma once
+// A cursor over text split into lines at "\n". Block parsers get one over
+// the document (positioned after the markers of enclosing blocks); inline
+// parsers get one over the inline text of a single block (its lines joined).
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "markdown/node.h"
+
+namespace tolva::markdown {
+
+class Reader {
+ public:
+  // `text` must outlive the reader; `firstLine` numbers the first line.
+  explicit Reader(std::string_view text, int firstLine = 0) : text_(text), line_(firstLine) {}
+
+  // The whole text the reader works on; segment offsets refer to it.
+  std::string_view source() const { return text_; }
+
+  // The rest of the current line: the bytes from the position to the end of
+  // the line, line break included, and its segment (whose padding is the part
+  // of a tab not yet consumed). Nothing at the end of the text.
+  struct Line {
+    std::string_view bytes;
+    Segment segment;
+  };
+  std::optional<Line> peekLine() const;
+
+  // The byte at the position (a space while padding remains), or -1 at the end.
+  int peekChar() const;
+  // The byte before the position, or '\n' at the start of the text.
+  char charBefore() const { return offset_ == 0 ? '\n' : text_[offset_ - 1]; }
+
+  // Moves forward by `bytes` bytes (dropping any padding first), crossing line ends.
+  void advance(std::size_t bytes);
+  // Moves to the start of the next line (or the end of the text).
+  void advanceLine();
+  // Block level: consumes `columns` columns of spaces and tabs; a tab that is
+  // only partly consumed leaves the rest as padding.
+  void advanceColumns(int columns);
+  // Block level: consumes spaces and tabs up to the first non-blank byte.
+  void skipBlanks();
+
+  // Indentation at the position: columns of spaces/tabs (tabs to multiples of
+  // four), the offset of the first non-blank byte, and whether the rest of
+  // the line is blank.
+  struct Indentation {
+    int columns = 0;
+    std::size_t firstNonBlank = 0;
+    bool blank = true;
+  };
+  Indentation indentation() const;
+
+  std::size_t offset() const { return offset_; }
+  int lineNumber() const { return line_; }
+  int column() const { return column_; }
+  int padding() const { return padding_; }
+  bool atEnd() const { return offset_ >= text_.size() && padding_ == 0; }
+
+  // A saved position; setPosition puts the reader back exactly there.
+  struct Position {
+    std::size_t offset = 0;
+    int line = 0;
+    int column = 0;
+    int padding = 0;
+  };
+  Position position() const { return {offset_, line_, column_, padding_}; }
+  void setPosition(const Position& position);
+
+ private:
+  std::string_view text_;
+  std::size_t offset_ = 0;
+  int line_ = 0;
+  int column_ = 0;
+  int padding_ = 0;
+};
+
+}  // namespace tolva::markdown

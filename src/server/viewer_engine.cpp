@@ -1,0 +1,24 @@
+#include "server/viewer_engine.h"
+
+namespace tolva::server {
+
+markdown::Engine buildEngine(EngineMode mode) {
+  markdown::Engine engine;
+  if (mode == EngineMode::Core) return engine;
+
+  // Extensions, in this order (one registration call each):
+  // 1. math
+  // 2. GitHub extensions: autolinks, tables, strikethrough, task lists
+  // 3. footnotes
+  // 4. code highlighting (class names, not inline styles)
+
+  engine.setHeadingIds(true);
+  return engine;
+}
+
+const markdown::Engine& viewerEngine() {
+  static const markdown::Engine engine = buildEngine(EngineMode::Full);
+  return engine;
+}
+
+}  // namespace tolva::server
