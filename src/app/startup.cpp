@@ -1,0 +1,103 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/fatal.h"
+#include "app/watchdog.h"
+#include "highlight/theme_css.h"
+#include "http/listener.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "server/embedded_files.h"
+#include "server/help_source.h"
+#include "server/markdown_converter.h"
+#include "server/page.h"
+#include "server/routes.h"
+#include "settings/recent_files.h"
+#include "settings/theme_file.h"
+
+namespace tolva::app {
+namespace {
+
+std::string_view embedded(std::string_view name) {
+  const std::optional<std::string_view> data = server::findEmbeddedFile(name);
+  if (!data) fatal("missing built-in file " + std::string(name));
+  return *data;
+}
+
+server::PageShell preparePageShell() {
+  const std::optional<std::string> random = platform::secureRandomBytes(16);
+  if (!random) fatal("cannot read the system's random source");
+  std::string error;
+  std::optional<server::PageShell> shell = server::PageShell::create(
+      embedded("web/page.html"), server::nonceFromBytes(*random), server::viewerConverter(), error);
+  if (!shell) fatal("page template: " + error);
+  return std::move(*shell);
+}
+
+server::SettingsHooks settingsHooks() {
+  server::SettingsHooks hooks;
+  hooks.helpSource = [] { return server::helpSource(); };
+  hooks.saveTheme = [](const std::string& theme) { settings::saveTheme(theme); };
+  hooks.knownRecentFile = [](const std::string& path) { return settings::knownRecentFile(path); };
+  hooks.chooseMarkdownFile = [](std::string& path) { return platform::chooseMarkdownFile(path); };
+  return hooks;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  platform::attachConsole();
+  if (argc > 1 && (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-v")) {
+    std::printf("%s %s\n", kProductName, kVersion);
+    return 0;
+  }
+
+  static const server::PageShell shell = preparePageShell();
+  server::StyleSheets sheets{
+      std::string(embedded("web/base.css")),
+      highlight::buildThemeCSS("github", embedded("sheets/github-markdown-light.css")),
+      highlight::buildThemeCSS("github-dark", embedded("sheets/github-markdown-dark.css")),
+  };
+  static server::Server documentServer(std::move(sheets), settings::loadTheme(), shell,
+                                       [](const std::string& path) { settings::rememberRecentFile(path); });
+
+  std::string documentPath;
+  if (argc > 1) {
+    documentPath = argv[1];
+  } else {
+    platform::chooseMarkdownFile(documentPath);
+  }
+  if (!documentPath.empty()) {
+    const std::optional<std::string> absolute = platform::makeAbsolute(documentPath);
+    if (!absolute) fatal("cannot make " + documentPath + " absolute: the current folder is unknown");
+    documentServer.openFile(*absolute);
+  }
+
+  std::string error;
+  std::unique_ptr<http::Listener> listener = http::Listener::open("127.0.0.1", 0, error);
+  if (!listener) fatal(error);
+  static server::LiveCounters counters;
+  static const server::SettingsHooks hooks = settingsHooks();
+  http::Handler routes = server::buildRoutes(documentServer, counters, hooks, listener->port());
+
+  counters.heartbeat.store(platform::wallClockNanos());
+  std::thread([] {
+    const WatchdogClock clock{platform::wallClockNanos,
+                              [](std::chrono::nanoseconds tick) { std::this_thread::sleep_for(tick); }};
+    runWatchdog(counters.heartbeat, clock, [] {
+      std::fflush(nullptr);
+      std::_Exit(0);
+    });
+  }).detach();
+
+  platform::openBrowser("http://127.0.0.1:" + std::to_string(listener->port()) + "/");
+  fatal(listener->serve(std::move(routes)));
+}
+
+}  // namespace tolva::app

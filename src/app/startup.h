@@ -1,0 +1,13 @@
+#pragma once
+// Start-up: the command line, the shared state, the listener, and serving.
+
+namespace tolva::app {
+
+inline constexpr const char* kProductName = "tolva";
+inline constexpr const char* kVersion = "v0.4.0";
+
+// Runs the program; returns only for the version request (exit code 0).
+// Every other way out ends the process: the watchdog (0) or `fatal` (1).
+int run(int argc, char** argv);
+
+}  // namespace tolva::app

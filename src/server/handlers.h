@@ -1,0 +1,40 @@
+#pragma once
+// The handlers of the program's routes. Each factory returns a handler bound
+// to the shared state it needs; the settings files are reached through
+// hooks so that tests can run without touching a real configuration.
+
+#include <functional>
+#include <string>
+
+#include "http/response.h"
+#include "server/heartbeat.h"
+#include "server/server.h"
+
+namespace tolva::server {
+
+struct SettingsHooks {
+  std::function<std::string()> helpSource;                      // the help page's Markdown
+  std::function<void(const std::string&)> saveTheme;            // stores a valid theme word
+  std::function<bool(const std::string&)> knownRecentFile;      // is the path in the recent list?
+  std::function<bool(std::string&)> chooseMarkdownFile;          // the open-file dialog
+};
+
+// "/": the document, the folder's Markdown files as pages, other files as they are.
+http::Handler rootHandler(const Server& server, LiveCounters& counters, const SettingsHooks& hooks);
+// "/__tolva/status": refreshes the heartbeat and answers the stamp of "p".
+http::Handler statusHandler(const Server& server, LiveCounters& counters);
+// "/__tolva/assets/": the embedded files.
+http::Handler assetHandler();
+// "/__tolva/theme": stores the theme choice of "set".
+http::Handler themeHandler(Server& server, const SettingsHooks& hooks);
+// "/__tolva/open": opens the recent file "p".
+http::Handler openRecentHandler(Server& server, const SettingsHooks& hooks);
+// "/__tolva/pick": opens the file chosen in the dialog.
+http::Handler pickFileHandler(Server& server, const SettingsHooks& hooks);
+
+// Renders one Markdown file as the page for the request path, or its error
+// page when it cannot be read.
+void renderFile(const Server& server, LiveCounters& counters, http::Response& response,
+                const std::string& requestPath, const std::string& file);
+
+}  // namespace tolva::server

@@ -1,0 +1,17 @@
+#include "server/markdown_converter.h"
+
+#include "markdown/ext/heading_ids.h"
+#include "markdown/parse_context.h"
+#include "server/viewer_engine.h"
+
+namespace tolva::server {
+
+MarkdownConverter viewerConverter() {
+  return [](std::string_view source, std::string& out) -> std::optional<std::string> {
+    markdown::ext::gitHubIDs ids;  // identifiers start afresh on every page
+    markdown::ParseContext context(&ids);
+    return viewerEngine().convert(source, out, context);
+  };
+}
+
+}  // namespace tolva::server

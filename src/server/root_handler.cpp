@@ -1,0 +1,68 @@
+#include <cstdio>
+
+#include "http/responses.h"
+#include "platform/file_info.h"
+#include "platform/paths.h"
+#include "server/handlers.h"
+#include "server/stamps.h"
+#include "settings/markdown_name.h"
+#include "text/decode.h"
+
+namespace tolva::server {
+namespace {
+
+constexpr const char* kNotFound = "404 page not found";
+
+std::string errorDocument(const std::string& message) {
+  return "# 파일을 열 수 없습니다\n\n```\n" + message + "\n```\n";
+}
+
+}  // namespace
+
+void renderFile(const Server& server, LiveCounters& counters, http::Response& response,
+                const std::string& requestPath, const std::string& file) {
+  const std::string title = platform::baseName(platform::nativePathStyle, file);
+  std::string readError;
+  std::optional<std::string> bytes = platform::readWholeFile(file, readError);
+  if (!bytes) {
+    std::string stamp = fileStamp(file);
+    // A file that exists but cannot be read gets a stamp the status endpoint
+    // never answers, so its page retries at every poll.
+    if (platform::statFile(file)) stamp = "retry-" + std::to_string(counters.retries.fetch_add(1) + 1);
+    server.renderMarkdown(response, requestPath, title, stamp, errorDocument(readError));
+    return;
+  }
+  const std::string text = text::decodeText(*bytes);
+  server.renderMarkdown(response, requestPath, title, fileStamp(file), text);
+}
+
+http::Handler rootHandler(const Server& server, LiveCounters& counters, const SettingsHooks& hooks) {
+  return [&server, &counters, helpSource = hooks.helpSource](http::Response& response,
+                                                             const http::Request& request) {
+    if (!server.hasMainFile()) {
+      if (request.path == "/") {
+        server.renderMarkdown(response, "/", "tolva", kHelpStamp, helpSource ? helpSource() : std::string());
+      } else {
+        http::writeError(response, 404, kNotFound);
+      }
+      return;
+    }
+    const std::optional<std::string> resolved = server.resolve(request.path);
+    if (!resolved) {
+      http::writeError(response, 404, kNotFound);
+      return;
+    }
+    if (request.path == "/" || settings::isMarkdown(*resolved)) {
+      renderFile(server, counters, response, request.path, *resolved);
+      return;
+    }
+    const std::shared_ptr<const http::FileServer> files = server.fileServer();
+    if (!files) {
+      http::writeError(response, 404, kNotFound);
+      return;
+    }
+    files->serve(response, request);
+  };
+}
+
+}  // namespace tolva::server

@@ -1,0 +1,57 @@
+#include "server/routes.h"
+
+#include <memory>
+
+#include "http/responses.h"
+#include "http/router.h"
+#include "text/utf8.h"
+
+namespace tolva::server {
+namespace {
+
+http::Handler sameSiteOnly(http::Handler handler) {
+  return [handler = std::move(handler)](http::Response& response, const http::Request& request) {
+    if (fromAnotherSite(request)) {
+      http::writeError(response, 403, "403 Forbidden");
+      return;
+    }
+    handler(response, request);
+  };
+}
+
+}  // namespace
+
+bool hostAllowed(const http::Request& request, std::uint16_t port) {
+  const std::optional<std::string_view> host = request.header("Host");
+  if (!host) return true;
+  const std::string suffix = ":" + std::to_string(port);
+  const std::string lowered = text::asciiLower(*host);
+  return lowered == "127.0.0.1" + suffix || lowered == "localhost" + suffix;
+}
+
+bool fromAnotherSite(const http::Request& request) {
+  const std::optional<std::string_view> site = request.header("Sec-Fetch-Site");
+  if (!site) return false;
+  const std::string lowered = text::asciiLower(*site);
+  return lowered == "cross-site" || lowered == "same-site";
+}
+
+http::Handler buildRoutes(Server& server, LiveCounters& counters, const SettingsHooks& hooks,
+                          std::uint16_t port) {
+  auto router = std::make_shared<http::Router>();
+  router->handle("/__tolva/assets/", assetHandler());
+  router->handle("/__tolva/open", sameSiteOnly(openRecentHandler(server, hooks)));
+  router->handle("/__tolva/pick", sameSiteOnly(pickFileHandler(server, hooks)));
+  router->handle("/__tolva/status", statusHandler(server, counters));
+  router->handle("/__tolva/theme", sameSiteOnly(themeHandler(server, hooks)));
+  router->handle("/", rootHandler(server, counters, hooks));
+  return [router, port](http::Response& response, const http::Request& request) {
+    if (!hostAllowed(request, port)) {
+      http::writeError(response, 403, "403 Forbidden");
+      return;
+    }
+    router->serve(response, request);
+  };
+}
+
+}  // namespace tolva::server

@@ -1,0 +1,82 @@
+#include "server/server.h"
+
+#include <mutex>
+
+#include "server/page.h"
+
+namespace tolva::server {
+
+std::optional<std::string> resolveRequestPath(platform::PathStyle style, const DocumentPaths& document,
+                                              std::string_view requestPath) {
+  if (requestPath == "/") {
+    if (document.mainFile.empty()) return std::nullopt;
+    return document.mainFile;
+  }
+  if (document.baseDir.empty()) return std::nullopt;
+  std::string relative = platform::cleanUrlPath(requestPath);
+  if (!relative.empty() && relative[0] == '/') relative.erase(0, 1);
+  const char separator = style == platform::PathStyle::windows ? '\\' : '/';
+  for (char& c : relative) {
+    if (c == '/') c = separator;
+  }
+  const std::string joined = platform::joinPath(style, document.baseDir, relative);
+  const std::string& base = document.baseDir;
+  const std::string prefix = base.back() == separator ? base : base + separator;
+  if (joined == base || joined.compare(0, prefix.size(), prefix) == 0) return joined;
+  return std::nullopt;
+}
+
+Server::Server(StyleSheets sheets, std::string theme, const PageShell& shell, OpenedHook opened,
+               platform::PathStyle style)
+    : sheets_(std::move(sheets)), shell_(shell), opened_(std::move(opened)), style_(style),
+      theme_(std::move(theme)) {}
+
+void Server::openFile(const std::string& absolutePath) {
+  const std::string cleaned = platform::cleanPath(style_, absolutePath);
+  std::string folder = platform::parentDir(style_, cleaned);
+  auto handler = std::make_shared<const http::FileServer>(folder);
+  {
+    std::unique_lock lock(mu_);
+    mainFile_ = cleaned;
+    baseDir_ = std::move(folder);
+    fs_ = std::move(handler);
+  }
+  if (opened_) opened_(cleaned);
+}
+
+bool Server::hasMainFile() const {
+  std::shared_lock lock(mu_);
+  return !mainFile_.empty();
+}
+
+std::shared_ptr<const http::FileServer> Server::fileServer() const {
+  std::shared_lock lock(mu_);
+  return fs_;
+}
+
+std::optional<std::string> Server::resolve(std::string_view requestPath) const {
+  std::shared_lock lock(mu_);
+  return resolveRequestPath(style_, DocumentPaths{baseDir_, mainFile_}, requestPath);
+}
+
+DocumentPaths Server::document() const {
+  std::shared_lock lock(mu_);
+  return {baseDir_, mainFile_};
+}
+
+std::string Server::theme() const {
+  std::shared_lock lock(mu_);
+  return theme_;
+}
+
+void Server::setTheme(std::string theme) {
+  std::unique_lock lock(mu_);
+  theme_ = std::move(theme);
+}
+
+void Server::renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
+                            const std::string& stamp, std::string_view markdown) const {
+  shell_.render(response, PageRequest{path, title, stamp, markdown, theme(), sheets_});
+}
+
+}  // namespace tolva::server

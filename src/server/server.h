@@ -1,0 +1,78 @@
+#pragma once
+// The one shared record of the document server: the current document, its
+// folder and that folder's file handler, the page style sheets, and the
+// theme choice, with the reader-writer lock that guards the changing parts.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+
+#include "http/file_server.h"
+#include "http/response.h"
+#include "platform/paths.h"
+
+namespace tolva::server {
+
+class PageShell;
+
+// The three style sheets every page carries; set at start-up, never changed.
+struct StyleSheets {
+  std::string base;
+  std::string light;
+  std::string dark;
+};
+
+// What `resolve` needs of the current document, for the pure resolver below.
+struct DocumentPaths {
+  std::string baseDir;
+  std::string mainFile;
+};
+
+// Maps a request path to a file or folder below the document's folder:
+// "/" names the document itself; anything else is cleaned in the URL manner,
+// joined to the folder and cleaned in the path flavour's manner, and must
+// stay inside the folder (compared byte for byte). Nothing when refused.
+std::optional<std::string> resolveRequestPath(platform::PathStyle style, const DocumentPaths& document,
+                                              std::string_view requestPath);
+
+class Server {
+ public:
+  // Called with the path of every document opened (records it as recent).
+  using OpenedHook = std::function<void(const std::string& path)>;
+
+  Server(StyleSheets sheets, std::string theme, const PageShell& shell, OpenedHook opened,
+         platform::PathStyle style = platform::nativePathStyle);
+
+  // Makes the file the current document (it need not exist), then reports it
+  // to the hook outside the lock.
+  void openFile(const std::string& absolutePath);
+  bool hasMainFile() const;
+  std::shared_ptr<const http::FileServer> fileServer() const;
+  std::optional<std::string> resolve(std::string_view requestPath) const;
+  DocumentPaths document() const;
+
+  std::string theme() const;
+  void setTheme(std::string theme);
+
+  const StyleSheets& sheets() const { return sheets_; }
+
+  // Renders Markdown as a complete page into the response.
+  void renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
+                      const std::string& stamp, std::string_view markdown) const;
+
+ private:
+  const StyleSheets sheets_;
+  const PageShell& shell_;
+  const OpenedHook opened_;
+  const platform::PathStyle style_;
+
+  mutable std::shared_mutex mu_;
+  std::string baseDir_;
+  std::string mainFile_;
+  std::shared_ptr<const http::FileServer> fs_;
+  std::string theme_;
+};
+
+}  // namespace tolva::server

@@ -1,0 +1,21 @@
+#include "server/stamps.h"
+
+#include "platform/file_info.h"
+#include "server/escape.h"
+
+namespace tolva::server {
+
+std::string fileStamp(const std::string& path) {
+  const std::optional<platform::FileInfo> info = platform::statFile(path);
+  if (!info) return kGoneStamp;
+  return std::to_string(info->modifiedNanos) + "-" + std::to_string(info->size);
+}
+
+std::string statusBody(const std::string& stamp) {
+  std::string body = "{\"stamp\":";
+  appendScriptString(body, stamp);
+  body += "}\n";
+  return body;
+}
+
+}  // namespace tolva::server

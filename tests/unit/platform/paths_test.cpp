@@ -1,0 +1,79 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace tolva::platform {
+namespace {
+
+struct PathCase {
+  const char* input;
+  const char* expected;
+};
+
+TEST(CleanPath, WindowsManner) {
+  const PathCase cases[] = {
+      {"C:\\docs\\a.md", "C:\\docs\\a.md"},
+      {"C:/docs//sub/./../a.md", "C:\\docs\\a.md"},
+      {"C:\\..\\a.md", "C:\\a.md"},
+      {"C:\\", "C:\\"},
+      {"C:", "C:."},
+      {"\\\\server\\share\\x\\..\\y.md", "\\\\server\\share\\y.md"},
+      {"//server/share/notes/a.md", "\\\\server\\share\\notes\\a.md"},
+      {"\\\\server\\share\\..\\..", "\\\\server\\share\\"},
+      {"..\\x.md", "..\\x.md"},
+      {"a\\..\\..\\b", "..\\b"},
+      {"", "."},
+      {"docs\\", "docs"},
+  };
+  for (const PathCase& c : cases) EXPECT_EQ(cleanPath(PathStyle::windows, c.input), c.expected) << c.input;
+}
+
+TEST(CleanPath, PosixMannerKeepsBackslashes) {
+  const PathCase cases[] = {
+      {"/home/u/docs/../a.md", "/home/u/a.md"},
+      {"/../x", "/x"},
+      {"//a//b/", "/a/b"},
+      {"a\\..\\b", "a\\..\\b"},
+      {"../x", "../x"},
+      {"", "."},
+  };
+  for (const PathCase& c : cases) EXPECT_EQ(cleanPath(PathStyle::posix, c.input), c.expected) << c.input;
+}
+
+TEST(CleanUrlPath, DropsDotDotAtRootKeepsItWhenRelative) {
+  const PathCase cases[] = {
+      {"/", "/"},         {"", "."},          {"/a/b/", "/a/b"},   {"/../x.md", "/x.md"},
+      {"/a/../../x.md", "/x.md"}, {"../x.md", "../x.md"}, {"//a///b", "/a/b"}, {"/a/./b/.", "/a/b"},
+      {"/..\\x.md", "/..\\x.md"},
+  };
+  for (const PathCase& c : cases) EXPECT_EQ(cleanUrlPath(c.input), c.expected) << c.input;
+}
+
+TEST(PathParts, ParentBaseJoinAbsolute) {
+  EXPECT_EQ(parentDir(PathStyle::windows, "C:\\a.md"), "C:\\");
+  EXPECT_EQ(parentDir(PathStyle::windows, "C:\\docs\\a.md"), "C:\\docs");
+  EXPECT_EQ(parentDir(PathStyle::windows, "\\\\srv\\share\\a.md"), "\\\\srv\\share\\");
+  EXPECT_EQ(parentDir(PathStyle::posix, "/a.md"), "/");
+  EXPECT_EQ(parentDir(PathStyle::posix, "/x/y/a.md"), "/x/y");
+  EXPECT_EQ(baseName(PathStyle::windows, "D:\\문서\\노트 메모.md"), "노트 메모.md");
+  EXPECT_EQ(baseName(PathStyle::posix, "/x/a\\b.md"), "a\\b.md");
+  EXPECT_EQ(joinPath(PathStyle::windows, "C:\\", "\\x.md"), "C:\\x.md");
+  EXPECT_EQ(joinPath(PathStyle::windows, "C:\\docs", "..\\..\\x.md"), "C:\\x.md");
+  EXPECT_EQ(joinPath(PathStyle::posix, "/docs", "sub/../x.md"), "/docs/x.md");
+  EXPECT_TRUE(isAbsolutePath(PathStyle::windows, "C:\\x"));
+  EXPECT_TRUE(isAbsolutePath(PathStyle::windows, "\\\\srv\\share\\x"));
+  EXPECT_FALSE(isAbsolutePath(PathStyle::windows, "C:x"));
+  EXPECT_FALSE(isAbsolutePath(PathStyle::windows, "\\x"));
+  EXPECT_FALSE(isAbsolutePath(PathStyle::posix, "x/y"));
+}
+
+TEST(PathParts, MakeAbsoluteResolvesAgainstCurrentFolder) {
+  const std::optional<std::string> absolute = makeAbsolute("sub/../x.md");
+  ASSERT_TRUE(absolute.has_value());
+  EXPECT_TRUE(isAbsolutePath(nativePathStyle, *absolute));
+  EXPECT_EQ(baseName(nativePathStyle, *absolute), "x.md");
+  EXPECT_EQ(absolute->find(".."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolva::platform

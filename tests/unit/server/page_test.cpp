@@ -1,0 +1,133 @@
+#include "server/page.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "server/embedded_files.h"
+#include "server/server.h"
+
+namespace tolva::server {
+namespace {
+
+const std::string kNonce = "0123456789abcdef0123456789abcdef";
+
+PageShell makeShell(MarkdownConverter converter) {
+  std::string error;
+  std::optional<PageShell> shell =
+      PageShell::create(*findEmbeddedFile("web/page.html"), kNonce, std::move(converter), error);
+  EXPECT_TRUE(shell.has_value()) << error;
+  return std::move(*shell);
+}
+
+std::string render(const PageShell& shell, const std::string& path, const std::string& title,
+                   const std::string& theme, http::Response& response) {
+  const StyleSheets sheets{"/*base*/", "/*light*/", "/*dark*/"};
+  const std::string stamp = "12-34";
+  shell.render(response, PageRequest{path, title, stamp, "# x", theme, sheets});
+  return std::string(response.body());
+}
+
+const MarkdownConverter echoConverter = [](std::string_view source, std::string& out) -> std::optional<std::string> {
+  out = "<p>" + std::string(source) + "</p>";
+  return std::nullopt;
+};
+
+TEST(Page, HeadersAndNonceEverywhere) {
+  const PageShell shell = makeShell(echoConverter);
+  http::Response response;
+  const std::string page = render(shell, "/", "a.md", "auto", response);
+  EXPECT_EQ(response.status(), 200);
+  EXPECT_EQ(response.header("Content-Type").value_or(""), "text/html; charset=utf-8");
+  EXPECT_EQ(response.header("Cache-Control").value_or(""), "no-store");
+  EXPECT_EQ(response.header("X-Content-Type-Options").value_or(""), "nosniff");
+  EXPECT_EQ(response.header("Content-Security-Policy").value_or(""),
+            "default-src 'none'; img-src 'self' data: blob:; media-src 'self' data: blob:; font-src 'self' "
+            "data:; style-src 'self' 'unsafe-inline'; script-src 'nonce-" +
+                kNonce + "'; connect-src 'self'; base-uri 'none'; form-action 'none'");
+  std::size_t scripts = 0;
+  for (std::size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) {
+    ++scripts;
+    const std::string prefix = "<script nonce=\"" + kNonce + "\"";
+    EXPECT_EQ(page.compare(at, prefix.size(), prefix), 0) << page.substr(at, 60);
+  }
+  EXPECT_EQ(scripts, 5u);
+  EXPECT_NE(page.find("<article class=\"markdown-body\"><p># x</p></article>"), std::string::npos);
+  EXPECT_NE(page.find("<style>/*base*/</style>"), std::string::npos);
+  EXPECT_NE(page.find("id=\"open-file\""), std::string::npos);
+  EXPECT_NE(page.find("<title>a.md · tolva</title>"), std::string::npos);
+}
+
+TEST(Page, ThemeChoosesTheMediaOfBothSheets) {
+  const PageShell shell = makeShell(echoConverter);
+  const struct {
+    const char* theme;
+    const char* light;
+    const char* dark;
+  } cases[] = {
+      {"dark", "not all", "all"},
+      {"light", "all", "not all"},
+      {"auto", "(prefers-color-scheme: light)", "(prefers-color-scheme: dark)"},
+      {"Dark", "(prefers-color-scheme: light)", "(prefers-color-scheme: dark)"},
+  };
+  for (const auto& c : cases) {
+    http::Response response;
+    const std::string page = render(shell, "/", "t", c.theme, response);
+    EXPECT_NE(page.find("<style id=\"css-light\" media=\"" + std::string(c.light) + "\">/*light*/</style>"),
+              std::string::npos)
+        << c.theme;
+    EXPECT_NE(page.find("<style id=\"css-dark\" media=\"" + std::string(c.dark) + "\">/*dark*/</style>"),
+              std::string::npos)
+        << c.theme;
+    EXPECT_NE(page.find("\"theme\": \"" + std::string(c.theme) + "\""), std::string::npos) << c.theme;
+  }
+}
+
+TEST(Page, ValuesAreEscapedForTheirPlace) {
+  const PageShell shell = makeShell(echoConverter);
+  http::Response response;
+  const std::string page =
+      render(shell, "/a\"</script><script>alert(1)</script>&\xE2\x80\xA8.md", "<b>&\"'+\n", "auto", response);
+  EXPECT_NE(page.find("<title>&lt;b&gt;&amp;&#34;&#39;&#43;\n · tolva</title>"), std::string::npos);
+  EXPECT_NE(page.find("\"path\": \"/a\\\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e"
+                      "\\u0026\\u2028.md\""),
+            std::string::npos);
+  EXPECT_EQ(page.find("alert(1)</script>"), std::string::npos);
+}
+
+TEST(Page, ConversionErrorBecomesTheErrorFragment) {
+  const PageShell shell = makeShell([](std::string_view, std::string& out) -> std::optional<std::string> {
+    out = "partial";
+    return "bad <input> & \"more\"";
+  });
+  http::Response response;
+  const std::string page = render(shell, "/", "t", "auto", response);
+  EXPECT_EQ(response.status(), 200);
+  EXPECT_NE(page.find("<article class=\"markdown-body\"><h1>렌더링 오류</h1><pre>bad &lt;input&gt; &amp; "
+                      "&#34;more&#34;</pre></article>"),
+            std::string::npos);
+  EXPECT_EQ(page.find("partial"), std::string::npos);
+}
+
+TEST(Page, NonceIsHexOfTheBytes) {
+  EXPECT_EQ(nonceFromBytes(std::string("\x00\x01\xAB\xFF", 4)), "0001abff");
+}
+
+TEST(PageTemplate, RejectsBrokenTemplates) {
+  std::string error;
+  const auto known = [](std::string_view name) { return name == "A" || name == "F"; };
+  EXPECT_FALSE(PageTemplate::parse("x {{A", known, error));
+  EXPECT_FALSE(PageTemplate::parse("{{B}}", known, error));
+  EXPECT_FALSE(PageTemplate::parse("{{#F}}x", known, error));
+  EXPECT_FALSE(PageTemplate::parse("{{/F}}", known, error));
+  std::optional<PageTemplate> ok = PageTemplate::parse("<{{A}}>{{#F}}yes{{/F}}.", known, error);
+  ASSERT_TRUE(ok);
+  for (const bool flag : {true, false}) {
+    std::string out;
+    ok->execute(out, [](std::string& o, std::string_view) { o += "a"; }, [&](std::string_view) { return flag; });
+    EXPECT_EQ(out, flag ? "<a>yes." : "<a>.");
+  }
+}
+
+}  // namespace
+}  // namespace tolva::server
