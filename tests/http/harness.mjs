@@ -1,0 +1,110 @@
+// Starts the real viewer for the HTTP tests and talks to it over TCP.
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const viewerBinary = path.resolve(process.env.TOLVA_BIN ?? path.join(repoRoot, "build", "tolva"));
+
+export function missingBinary() {
+  return fs.existsSync(viewerBinary) ? false : `viewer binary not found at ${viewerBinary}`;
+}
+
+// Runs the viewer to completion (for --version and the like).
+export function runViewer(args) {
+  return spawnSync(viewerBinary, args, { encoding: "utf8", timeout: 10000, env: { ...process.env, BROWSER: "true" } });
+}
+
+// A temporary folder: docs/ with the fixture files, config/ as the user's
+// configuration folder, and a BROWSER script that records the viewer's URL.
+export function makeFixture(files = {}) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), "tolva-http-"));
+  const docs = path.join(root, "docs");
+  const config = path.join(root, "config");
+  fs.mkdirSync(docs);
+  fs.mkdirSync(config);
+  for (const [name, content] of Object.entries(files)) {
+    const file = path.join(docs, name);
+    if (name.endsWith("/")) {
+      fs.mkdirSync(file, { recursive: true });
+      continue;
+    }
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, content);
+  }
+  return { root, docs, config, remove: () => fs.rmSync(root, { recursive: true, force: true }) };
+}
+
+// Starts the viewer with `args` in the fixture; resolves once it asked for a
+// browser, with the base URL and a stop function.
+export async function startViewer(fixture, args, env = {}) {
+  const urlFile = path.join(fixture.root, `url-${Date.now()}-${Math.random()}.txt`);
+  const script = path.join(fixture.root, "record-url.sh");
+  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s' "$1" > "$TOLVA_URL_FILE.tmp" && mv "$TOLVA_URL_FILE.tmp" "$TOLVA_URL_FILE"\n`, {
+    mode: 0o755,
+  });
+  const child = spawn(viewerBinary, args, {
+    cwd: fixture.root,
+    env: { ...process.env, BROWSER: script, TOLVA_URL_FILE: urlFile, XDG_CONFIG_HOME: fixture.config, HOME: fixture.root, DISPLAY: "", WAYLAND_DISPLAY: "", ...env },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let output = "";
+  child.stdout.on("data", (chunk) => (output += chunk));
+  child.stderr.on("data", (chunk) => (output += chunk));
+  let exited = null;
+  child.on("exit", (code, signal) => (exited = { code, signal }));
+  const deadline = Date.now() + 20000;
+  while (!fs.existsSync(urlFile)) {
+    if (exited || Date.now() > deadline) {
+      child.kill("SIGKILL");
+      throw new Error(`viewer did not start (${JSON.stringify(exited)}): ${output}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  const url = fs.readFileSync(urlFile, "utf8");
+  const { port } = new URL(url);
+  return {
+    url,
+    port: Number(port),
+    output: () => output,
+    alive: () => exited === null,
+    stop: () => exited === null && child.kill("SIGKILL"),
+  };
+}
+
+const agent = new http.Agent({ keepAlive: true, maxSockets: 8 });
+
+// One request; resolves with status, headers and the body as a Buffer.
+export function request(port, target, { method = "GET", headers = {}, body } = {}) {
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: "127.0.0.1", port, path: target, method, headers, agent }, (res) => {
+      const chunks = [];
+      res.on("data", (chunk) => chunks.push(chunk));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on("error", reject);
+    if (body !== undefined) req.write(body);
+    req.end();
+  });
+}
+
+// Sends raw bytes on a fresh connection; resolves with everything the server
+// sent back before it closed the connection (or after `ms`).
+export function rawExchange(port, bytes, ms = 2000) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, "127.0.0.1");
+    const chunks = [];
+    const timer = setTimeout(() => socket.destroy(), ms);
+    socket.on("data", (chunk) => chunks.push(chunk));
+    socket.on("close", () => {
+      clearTimeout(timer);
+      resolve(Buffer.concat(chunks).toString("latin1"));
+    });
+    socket.on("error", reject);
+    socket.write(bytes);
+  });
+}
