@@ -76,7 +76,7 @@ export async function startViewer({ files = {}, document = "doc.md", configFiles
   const documentPath = path.isAbsolute(document) ? document : path.join(docs, document);
   const child = spawn(viewerBinary, [documentPath], {
     cwd: root,
-    env: { ...process.env, BROWSER: browserScript, XDG_CONFIG_HOME: config, HOME: root },
+    env: viewerEnvironment({ BROWSER: browserScript, XDG_CONFIG_HOME: config, HOME: root }),
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
@@ -111,6 +111,14 @@ export async function startViewer({ files = {}, document = "doc.md", configFiles
     output: () => output,
     stop,
   };
+}
+
+// No display: the open-file dialog must never pop up during a test.
+function viewerEnvironment(overrides) {
+  const env = { ...process.env, ...overrides };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  return env;
 }
 
 function writeFixture(folder, name, content) {
