@@ -1,0 +1,19 @@
+#include "math/math_extension.h"
+
+#include <memory>
+
+#include "math/math_block_parser.h"
+#include "math/math_html_renderer.h"
+#include "math/math_nodes.h"
+#include "math/math_parser.h"
+
+namespace tolva::math {
+
+void mathExtension::extend(markdown::Engine& engine) const {
+  registerMathKinds();
+  engine.addBlockParser(std::make_shared<mathBlockParser>(), kMathBlockParserPriority);
+  engine.addInlineParser(std::make_shared<mathParser>(), kMathParserPriority);
+  mathHTMLRenderer().registerFuncs(engine);
+}
+
+}  // namespace tolva::math

@@ -1,0 +1,34 @@
+#include "math/math_html_renderer.h"
+
+#include "math/math_nodes.h"
+#include "math/math_span.h"
+
+namespace tolva::math {
+
+void mathHTMLRenderer::registerFuncs(markdown::Engine& engine) const {
+  engine.addRenderFunction(mathKind(), renderMath, kMathRendererPriority);
+  engine.addRenderFunction(mathBlockKind(), renderMathBlock, kMathRendererPriority);
+}
+
+markdown::WalkStatus renderMath(markdown::RenderContext& context, const markdown::Node& node, bool entering) {
+  if (!entering) return markdown::WalkStatus::Continue;
+  // An image's alt attribute takes plain text; markup would end the attribute.
+  if (context.inImageAlt()) {
+    appendEscapedTeX(context.out(), mathValue(node));
+  } else {
+    appendMathSpan(context.out(), mathValue(node), mathDisplay(node));
+  }
+  return markdown::WalkStatus::SkipChildren;
+}
+
+markdown::WalkStatus renderMathBlock(markdown::RenderContext& context, const markdown::Node& node,
+                                     bool entering) {
+  if (!entering) return markdown::WalkStatus::Continue;
+  // Block elements start on a line of their own.
+  context.ensureNewline();
+  appendMathSpan(context.out(), mathBlockTeX(node, context.source()), true);
+  context.out().push_back('\n');
+  return markdown::WalkStatus::SkipChildren;
+}
+
+}  // namespace tolva::math

@@ -1,0 +1,77 @@
+#include "math/math_nodes.h"
+
+namespace tolva::math {
+
+void registerMathKinds() {
+  mathKind();
+  mathBlockKind();
+}
+
+markdown::NodeKind mathKind() {
+  static const markdown::NodeKind kind = markdown::nodeKind("Math");
+  return kind;
+}
+
+markdown::NodeKind mathBlockKind() {
+  static const markdown::NodeKind kind = markdown::nodeKind("MathBlock");
+  return kind;
+}
+
+markdown::Node* newMathNode(markdown::Document& document, std::string_view value, bool display) {
+  markdown::Node* node = document.newNode(mathKind());
+  node->literal = document.store(value);
+  node->flag = display;
+  return node;
+}
+
+markdown::Node* newMathBlockNode(markdown::Document& document, const markdown::BlockParser* parser) {
+  markdown::Node* node = document.newBlock(mathBlockKind(), parser);
+  node->block->inlineContent = false;
+  return node;
+}
+
+std::string mathBlockTeX(const markdown::Node& node, std::string_view source) {
+  std::string tex;
+  if (node.block == nullptr) return tex;
+  for (const markdown::Segment& line : node.block->lines) markdown::appendSegmentText(tex, source, line);
+  return tex;
+}
+
+namespace {
+
+// Writes `text` as a double-quoted literal with line breaks and quotes visible.
+void appendQuoted(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (char c : text) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
+}  // namespace
+
+std::string dumpMath(const markdown::Node& node, std::string_view source, int level) {
+  const std::string indent(static_cast<std::size_t>(level) * 4, ' ');
+  const std::string inner = indent + "    ";
+  std::string out;
+  if (node.kind == mathKind()) {
+    out += indent + "Math {\n";
+    out += inner + "Value: " + std::string(mathValue(node)) + "\n";
+    out += inner + "Display: " + (mathDisplay(node) ? "true" : "false") + "\n";
+    out += indent + "}\n";
+  } else if (node.kind == mathBlockKind()) {
+    out += indent + "MathBlock {\n";
+    out += inner + "Lines: ";
+    appendQuoted(out, mathBlockTeX(node, source));
+    out += "\n" + indent + "}\n";
+  }
+  return out;
+}
+
+}  // namespace tolva::math
