@@ -1,5 +1,7 @@
 #include "server/viewer_engine.h"
 
+#include "math/math_extension.h"
+
 namespace tolva::server {
 
 markdown::Engine buildEngine(EngineMode mode) {
@@ -11,6 +13,7 @@ markdown::Engine buildEngine(EngineMode mode) {
   // 2. GitHub extensions: autolinks, tables, strikethrough, task lists
   // 3. footnotes
   // 4. code highlighting (class names, not inline styles)
+  engine.use(math::mathExtension());
 
   engine.setHeadingIds(true);
   return engine;
