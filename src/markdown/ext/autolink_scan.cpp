@@ -24,6 +24,10 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// No host name is this long; the bound keeps a long run of domain bytes
+// from being rescanned at each of its many possible starting points.
+constexpr std::size_t kMaxDomainBytes = 512;
+
 // Length of the domain at the start of `text`: letters and numbers of any
 // script, "-", "_" and ".". Zero when the domain is not valid: no
 // underscore may appear in its last two segments, and with `needsPeriod`
@@ -31,6 +35,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 std::size_t scanDomain(std::string_view text, bool needsPeriod) {
   std::size_t end = 0;
   while (end < text.size()) {
+    if (end > kMaxDomainBytes) return 0;
     const char c = text[end];
     if (c == '.' || c == '-' || c == '_' || isAsciiAlnum(c)) {
       ++end;
@@ -115,13 +120,16 @@ std::optional<AutolinkMatch> scanUrl(std::string_view text) {
   return AutolinkMatch{end, AutolinkKind::url};
 }
 
-bool isEmailLocalChar(char c) { return isAsciiAlnum(c) || c == '.' || c == '+' || c == '-' || c == '_'; }
 bool isEmailDomainChar(char c) { return isAsciiAlnum(c) || c == '.' || c == '-' || c == '_'; }
 
-std::optional<AutolinkMatch> scanEmail(std::string_view text) {
+}  // namespace
+
+bool isEmailLocalByte(char c) { return isAsciiAlnum(c) || c == '.' || c == '+' || c == '-' || c == '_'; }
+
+std::optional<AutolinkMatch> scanEmailAutolink(std::string_view text) {
   std::size_t pos = startsWithIgnoringCase(text, "mailto:") ? 7 : 0;
   const std::size_t localStart = pos;
-  while (pos < text.size() && isEmailLocalChar(text[pos])) ++pos;
+  while (pos < text.size() && isEmailLocalByte(text[pos])) ++pos;
   if (pos == localStart || pos >= text.size() || text[pos] != '@') return std::nullopt;
   const std::size_t domainStart = ++pos;
   while (pos < text.size() && isEmailDomainChar(text[pos])) ++pos;
@@ -136,29 +144,28 @@ std::optional<AutolinkMatch> scanEmail(std::string_view text) {
   return AutolinkMatch{end, AutolinkKind::email};
 }
 
-}  // namespace
-
 bool canPrecedeAutolink(char byte) {
   return isAsciiSpace(byte) || byte == '*' || byte == '_' || byte == '~' || byte == '(';
 }
 
-std::optional<AutolinkMatch> scanAutolink(std::string_view text) {
+std::optional<AutolinkMatch> scanWebAutolink(std::string_view text) {
   if (text.empty()) return std::nullopt;
   switch (text[0]) {
     case 'w':
-      if (auto match = scanWww(text)) return match;
-      break;
+      return scanWww(text);
     case 'h':
     case 'H':
     case 'f':
     case 'F':
-      if (auto match = scanUrl(text)) return match;
-      break;
+      return scanUrl(text);
     default:
-      break;
+      return std::nullopt;
   }
-  if (!isEmailLocalChar(text[0])) return std::nullopt;
-  return scanEmail(text);
+}
+
+std::optional<AutolinkMatch> scanAutolink(std::string_view text) {
+  if (auto match = scanWebAutolink(text)) return match;
+  return scanEmailAutolink(text);
 }
 
 std::string autolinkDestination(std::string_view linkText, AutolinkKind kind) {

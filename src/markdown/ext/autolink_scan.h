@@ -26,6 +26,14 @@ bool canPrecedeAutolink(char byte);
 // entity-like "&name;" already excluded. The caller checks what precedes it.
 std::optional<AutolinkMatch> scanAutolink(std::string_view text);
 
+// The two halves of scanAutolink: www. and scheme addresses, and e-mail
+// addresses (with an optional "mailto:" in any letter case in front).
+std::optional<AutolinkMatch> scanWebAutolink(std::string_view text);
+std::optional<AutolinkMatch> scanEmailAutolink(std::string_view text);
+
+// True for the bytes an e-mail address may have before its "@".
+bool isEmailLocalByte(char byte);
+
 // The link destination for the matched text, before URL escaping: "http://"
 // in front of a www. address, "mailto:" in front of an e-mail address unless
 // it already starts with it in any letter case.

@@ -8,17 +8,19 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "markdown/identifier_source.h"
+
 namespace tolva::markdown::ext {
 
 // One page's identifier generator: create a fresh one per conversion so that
 // identifiers depend only on the page's own headings.
-class gitHubIDs {
+class gitHubIDs : public IdentifierSource {
  public:
   // Returns a new identifier for the heading's raw source text and records
   // it as taken. `nodeKind` is ignored: every kind follows the same rule.
-  std::string generate(std::string_view headingText, std::string_view nodeKind);
+  std::string generate(std::string_view headingText, std::string_view nodeKind) override;
   // Records an identifier that a heading already carries, unchanged.
-  void put(std::string_view id);
+  void put(std::string_view id) override;
 
  private:
   std::unordered_set<std::string> used_;

@@ -1,0 +1,125 @@
+#include "markdown/ext/autolink.h"
+
+#include <memory>
+#include <vector>
+
+#include "markdown/ext/autolink_scan.h"
+
+namespace tolva::markdown::ext {
+namespace {
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+// Whether an autolink may start at the beginning of a text node: at the start
+// of the inline content, after another inline node, or after a text that
+// ends with white space or one of "*_~(".
+bool startIsBoundary(const Node& textNode) {
+  const Node* previous = textNode.prev;
+  if (previous == nullptr || previous->kind != kinds::Text || previous->literal.empty()) return true;
+  return canPrecedeAutolink(previous->literal.back());
+}
+
+class TextLinker {
+ public:
+  TextLinker(Document& document, Node& textNode) : document_(document), node_(textNode) {}
+
+  void run() {
+    const std::string_view text = node_.literal;
+    const bool startBoundary = startIsBoundary(node_);
+    auto boundaryAt = [&](std::size_t pos) {
+      return pos == 0 ? startBoundary : canPrecedeAutolink(text[pos - 1]);
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      const char c = text[pos];
+      if ((c == 'w' || c == 'h' || c == 'H' || c == 'f' || c == 'F') && boundaryAt(pos)) {
+        if (auto match = scanWebAutolink(text.substr(pos))) {
+          emitLink(pos, *match);
+          pos = emitted_;
+          continue;
+        }
+      } else if (c == '@') {
+        // The local part lies before the "@": find where it starts, then read forward.
+        std::size_t start = pos;
+        while (start > emitted_ && isEmailLocalByte(text[start - 1])) --start;
+        if (start >= emitted_ + 7 && startsWithIgnoringCase(text.substr(start - 7), "mailto:")) start -= 7;
+        if (start < pos && boundaryAt(start)) {
+          if (auto match = scanEmailAutolink(text.substr(start)); match && match->length > pos - start) {
+            emitLink(start, *match);
+            pos = emitted_;
+            continue;
+          }
+        }
+      }
+      ++pos;
+    }
+    if (emitted_ == 0) return;
+    node_.literal = text.substr(emitted_);
+    if (node_.literal.empty()) node_.unlink();
+  }
+
+ private:
+  void emitLink(std::size_t start, const AutolinkMatch& match) {
+    const std::string_view text = node_.literal;
+    if (start > emitted_) {
+      Node* before = document_.newNode(kinds::Text);
+      before->literal = text.substr(emitted_, start - emitted_);
+      node_.insertBefore(before);
+    }
+    const std::string_view shown = text.substr(start, match.length);
+    Node* link = document_.newNode(kinds::AutoLink);
+    link->literal = document_.store(autolinkDestination(shown, match.kind));
+    link->extra = shown;
+    node_.insertBefore(link);
+    emitted_ = start + match.length;
+  }
+
+  Document& document_;
+  Node& node_;
+  std::size_t emitted_ = 0;  // text before this offset has been moved into new nodes
+};
+
+bool isLinkLike(NodeKind kind) {
+  return kind == kinds::Link || kind == kinds::Image || kind == kinds::AutoLink;
+}
+
+class AutolinkTransformer : public TreeTransformer {
+ public:
+  void transform(Node& root, ParseContext& context) const override {
+    std::vector<Node*> texts;
+    collectTexts(root, texts);
+    for (Node* text : texts) TextLinker(context.document(), *text).run();
+  }
+
+ private:
+  // Text nodes outside links and images, in document order. Collected first
+  // because linking inserts new nodes next to them.
+  static void collectTexts(Node& root, std::vector<Node*>& texts) {
+    Node* node = &root;
+    while (node != nullptr) {
+      if (node->kind == kinds::Text && !node->literal.empty()) texts.push_back(node);
+      if (node->firstChild != nullptr && !isLinkLike(node->kind)) {
+        node = node->firstChild;
+        continue;
+      }
+      while (node != &root && node->next == nullptr) node = node->parent;
+      node = node == &root ? nullptr : node->next;
+    }
+  }
+};
+
+}  // namespace
+
+void AutolinkExtension::extend(Engine& engine) const {
+  engine.addTreeTransformer(std::make_shared<AutolinkTransformer>(), 200);
+}
+
+}  // namespace tolva::markdown::ext

@@ -1,0 +1,246 @@
+#include "markdown/ext/footnote.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tolva::markdown::ext {
+namespace {
+
+// Identifies the footnotes' per-conversion state in the parse context.
+constexpr char kStateKey = 0;
+
+struct Note {
+  Node* definition = nullptr;
+  int number = 0;      // 0 until first referenced
+  int references = 0;  // references seen so far
+};
+
+struct FootnoteState {
+  std::unordered_map<std::string_view, Note> byLabel;  // labels point into the document text
+  std::vector<Note*> byNumber;                         // index = number - 1
+};
+
+FootnoteState& stateOf(ParseContext& context) { return context.state<FootnoteState>(&kStateKey); }
+
+bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The label of "[^label]" at the start of `text` and the length up to the
+// "]": a label is at least one byte other than white space, and holds no
+// brackets and no line break.
+struct LabelMatch {
+  std::string_view label;
+  std::size_t length = 0;  // through the closing "]"
+};
+
+std::optional<LabelMatch> matchLabel(std::string_view text) {
+  if (text.size() < 4 || text[0] != '[' || text[1] != '^') return std::nullopt;
+  bool blank = true;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ']') {
+      if (blank) return std::nullopt;
+      return LabelMatch{text.substr(2, i - 2), i + 1};
+    }
+    if (c == '[' || c == '\n') return std::nullopt;
+    if (!isBlankByte(c)) blank = false;
+  }
+  return std::nullopt;
+}
+
+class DefinitionParser : public BlockParser {
+ public:
+  std::string_view triggers() const override { return "["; }
+
+  BlockOpenResult open(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
+    const auto line = reader.peekLine();
+    if (!line || context.blockOffset() < 0) return {};
+    const std::string_view rest = line->bytes.substr(static_cast<std::size_t>(context.blockOffset()));
+    const auto match = matchLabel(rest);
+    if (!match || match->length >= rest.size() || rest[match->length] != ':') return {};
+    // The label is a view of the document text, which outlives the conversion's nodes.
+    const std::size_t labelOffset = line->segment.start + static_cast<std::size_t>(context.blockOffset()) + 2;
+    Node* node = context.document().newBlock(footnoteKind(), this);
+    node->literal = context.document().source().substr(labelOffset, match->label.size());
+    reader.advance(static_cast<std::size_t>(context.blockOffset()) + match->length + 1);
+    return {node, BlockState::HasChildren};
+  }
+
+  BlockState continueBlock(Node& /*node*/, Reader& reader, ParseContext& /*context*/) const override {
+    const Reader::Indentation indentation = reader.indentation();
+    if (indentation.blank) return BlockState::Continue | BlockState::HasChildren;
+    if (indentation.columns < 4) return BlockState::None;  // ends the note, but lazy lines still join its paragraph
+    reader.advanceColumns(4);
+    return BlockState::Continue | BlockState::HasChildren;
+  }
+
+  void close(Node& node, ParseContext& context) const override {
+    // The first definition of a label wins; later ones are never referenced.
+    stateOf(context).byLabel.try_emplace(node.literal, Note{&node});
+  }
+
+  bool canInterruptParagraph() const override { return true; }
+  bool canAcceptIndentedLine() const override { return false; }
+};
+
+std::string referenceId(int index, int number) {
+  return (index == 0 ? std::string("fnref") : "fnref" + std::to_string(index)) + ":" + std::to_string(number);
+}
+
+class ReferenceParser : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "!["; }
+
+  Node* parse(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
+    const auto line = reader.peekLine();
+    if (!line) return nullptr;
+    const bool bang = line->bytes.front() == '!';
+    const auto match = matchLabel(line->bytes.substr(bang ? 1 : 0));
+    if (!match) return nullptr;
+    FootnoteState& state = stateOf(context);
+    const auto found = state.byLabel.find(match->label);
+    if (found == state.byLabel.end()) return nullptr;
+    Document& document = context.document();
+    if (bang) {
+      // "![^1]" is an exclamation mark and a reference, not an image: give
+      // back the "!" as text, and the "[" comes here again.
+      reader.advance(1);
+      Node* text = document.newNode(kinds::Text);
+      text->literal = document.store("!");
+      return text;
+    }
+    Note& note = found->second;
+    if (note.number == 0) {
+      state.byNumber.push_back(&note);
+      note.number = static_cast<int>(state.byNumber.size());
+    }
+    Node* reference = document.newNode(footnoteReferenceKind());
+    reference->number = note.number;
+    reference->literal = document.store(referenceId(note.references++, note.number));
+    reader.advance(match->length);
+    return reference;
+  }
+};
+
+// Moves every definition out of the flow, and the referenced ones, in
+// number order and with their back-links, into a list at the end.
+class NoteListTransformer : public TreeTransformer {
+ public:
+  void transform(Node& root, ParseContext& context) const override {
+    std::vector<Node*> definitions;
+    collectDefinitions(root, definitions);
+    for (Node* definition : definitions) definition->unlink();
+
+    FootnoteState& state = stateOf(context);
+    if (state.byNumber.empty()) return;
+    Document& document = context.document();
+    Node* list = document.newBlock(footnoteListKind(), nullptr);
+    list->block->open = false;
+    for (const Note* note : state.byNumber) {
+      Node* item = note->definition;
+      item->number = note->number;
+      list->appendChild(item);
+      Node* target = item->lastChild != nullptr && item->lastChild->kind == kinds::Paragraph ? item->lastChild : item;
+      for (int index = 0; index < note->references; ++index) {
+        Node* backlink = document.newNode(footnoteBacklinkKind());
+        backlink->number = note->number;
+        backlink->literal = document.store(referenceId(index, note->number));
+        target->appendChild(backlink);
+      }
+    }
+    root.appendChild(list);
+  }
+
+ private:
+  // Walks the blocks without recursion: containers may nest deeply.
+  static void collectDefinitions(Node& root, std::vector<Node*>& definitions) {
+    const NodeKind footnote = footnoteKind();
+    Node* node = root.firstChild;
+    while (node != nullptr) {
+      if (node->kind == footnote) definitions.push_back(node);
+      if (node->firstChild != nullptr && node->firstChild->isBlock()) {
+        node = node->firstChild;
+        continue;
+      }
+      while (node != &root && node->next == nullptr) node = node->parent;
+      node = node == &root ? nullptr : node->next;
+    }
+  }
+};
+
+WalkStatus renderReference(RenderContext& context, const Node& node, bool entering) {
+  if (!entering) return WalkStatus::SkipChildren;
+  std::string& out = context.out();
+  const std::string number = std::to_string(node.number);
+  if (context.inImageAlt()) {
+    out += number;
+    return WalkStatus::SkipChildren;
+  }
+  out += "<sup id=\"";
+  out += node.literal;
+  out += "\"><a href=\"#fn:";
+  out += number;
+  out += "\" class=\"footnote-ref\" role=\"doc-noteref\">";
+  out += number;
+  out += "</a></sup>";
+  return WalkStatus::SkipChildren;
+}
+
+WalkStatus renderBacklink(RenderContext& context, const Node& node, bool entering) {
+  if (!entering) return WalkStatus::SkipChildren;
+  std::string& out = context.out();
+  out += "&#160;<a href=\"#";
+  out += node.literal;
+  out += "\" class=\"footnote-backref\" role=\"doc-backlink\">&#x21a9;&#xfe0e;</a>";
+  return WalkStatus::SkipChildren;
+}
+
+WalkStatus renderNote(RenderContext& context, const Node& node, bool entering) {
+  std::string& out = context.out();
+  if (entering) {
+    out += "<li id=\"fn:";
+    out += std::to_string(node.number);
+    out += "\">\n";
+  } else {
+    out += "</li>\n";
+  }
+  return WalkStatus::Continue;
+}
+
+WalkStatus renderList(RenderContext& context, const Node&, bool entering) {
+  context.out() += entering ? "<div class=\"footnotes\" role=\"doc-endnotes\">\n<hr>\n<ol>\n" : "</ol>\n</div>\n";
+  return WalkStatus::Continue;
+}
+
+}  // namespace
+
+NodeKind footnoteKind() {
+  static const NodeKind kind = nodeKind("Footnote");
+  return kind;
+}
+NodeKind footnoteReferenceKind() {
+  static const NodeKind kind = nodeKind("FootnoteReference");
+  return kind;
+}
+NodeKind footnoteListKind() {
+  static const NodeKind kind = nodeKind("FootnoteList");
+  return kind;
+}
+NodeKind footnoteBacklinkKind() {
+  static const NodeKind kind = nodeKind("FootnoteBacklink");
+  return kind;
+}
+
+void FootnoteExtension::extend(Engine& engine) const {
+  engine.addBlockParser(std::make_shared<DefinitionParser>(), 999);
+  engine.addInlineParser(std::make_shared<ReferenceParser>(), 101);
+  engine.addTreeTransformer(std::make_shared<NoteListTransformer>(), 300);
+  engine.addRenderFunction(footnoteReferenceKind(), renderReference, 500);
+  engine.addRenderFunction(footnoteBacklinkKind(), renderBacklink, 500);
+  engine.addRenderFunction(footnoteKind(), renderNote, 500);
+  engine.addRenderFunction(footnoteListKind(), renderList, 500);
+}
+
+}  // namespace tolva::markdown::ext

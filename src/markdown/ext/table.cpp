@@ -1,0 +1,192 @@
+#include "markdown/ext/table.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "markdown/ext/table_scan.h"
+
+namespace tolva::markdown::ext {
+namespace {
+
+// After the core's link reference definitions (100), so a table may follow them.
+constexpr int kTablePriority = 200;
+
+std::string_view lineBytes(std::string_view source, const Segment& segment) {
+  std::string_view line = source.substr(segment.start, segment.stop - segment.start);
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+Node* newCell(Document& document, const Segment& line, std::size_t begin, std::size_t end,
+              CellAlignment alignment, bool header) {
+  Node* cell = document.newBlock(tableCellKind(), nullptr);
+  cell->flag = header;
+  cell->number = static_cast<std::int32_t>(alignment);
+  cell->block->open = false;
+  if (end > begin) cell->block->lines.push_back(Segment{line.start + begin, line.start + end, 0, false});
+  return cell;
+}
+
+// A row with exactly one cell per column: extra cells are dropped, missing ones left empty.
+Node* newRow(Document& document, const Segment& line, const std::vector<CellAlignment>& alignments,
+             bool header) {
+  const std::string_view bytes = lineBytes(document.source(), line);
+  const std::vector<CellRange> cells = splitTableRow(bytes);
+  Node* row = document.newBlock(tableRowKind(), nullptr);
+  row->block->open = false;
+  for (std::size_t column = 0; column < alignments.size(); ++column) {
+    const CellRange range = column < cells.size() ? cells[column] : CellRange{};
+    row->appendChild(newCell(document, line, range.begin, range.end, alignments[column], header));
+  }
+  return row;
+}
+
+Node* newContainer(Document& document, NodeKind kind) {
+  Node* node = document.newBlock(kind, nullptr);
+  node->block->open = false;
+  return node;
+}
+
+class TableParagraphTransformer : public ParagraphTransformer {
+ public:
+  void transform(Node& paragraph, ParseContext& context) const override {
+    std::vector<Segment>& lines = paragraph.block->lines;
+    Document& document = context.document();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const auto alignments = parseDelimiterRow(lineBytes(document.source(), lines[i]));
+      if (!alignments) continue;
+      if (splitTableRow(lineBytes(document.source(), lines[i - 1])).size() != alignments->size()) return;
+
+      Node* table = newContainer(document, tableKind());
+      Node* head = newContainer(document, tableHeadKind());
+      head->appendChild(newRow(document, lines[i - 1], *alignments, true));
+      table->appendChild(head);
+      if (i + 1 < lines.size()) {
+        Node* body = newContainer(document, tableBodyKind());
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+          body->appendChild(newRow(document, lines[j], *alignments, false));
+        }
+        table->appendChild(body);
+      }
+      paragraph.insertAfter(table);
+      lines.resize(i - 1);
+      if (lines.empty()) paragraph.unlink();
+      return;
+    }
+  }
+};
+
+// Inside cells "\|" is how a pipe is written, in code spans too.
+class CellCodeSpanTransformer : public TreeTransformer {
+ public:
+  void transform(Node& document, ParseContext& context) const override {
+    Document& doc = context.document();
+    for (Node* node = &document; node != nullptr; node = next(node, document)) {
+      if (node->kind != kinds::CodeSpan || node->literal.find("\\|") == std::string_view::npos) continue;
+      if (!isInsideTableCell(*node)) continue;
+      std::string code;
+      code.reserve(node->literal.size());
+      for (std::size_t i = 0; i < node->literal.size(); ++i) {
+        if (node->literal[i] == '\\' && i + 1 < node->literal.size() && node->literal[i + 1] == '|') continue;
+        code.push_back(node->literal[i]);
+      }
+      node->literal = doc.store(code);
+    }
+  }
+
+ private:
+  // Pre-order successor of `node` within `root`.
+  static Node* next(Node* node, Node& root) {
+    if (node->firstChild) return node->firstChild;
+    while (node != &root) {
+      if (node->next) return node->next;
+      node = node->parent;
+    }
+    return nullptr;
+  }
+};
+
+WalkStatus renderTable(RenderContext& context, const Node&, bool entering) {
+  context.out() += entering ? "<table>\n" : "</table>\n";
+  return WalkStatus::Continue;
+}
+
+WalkStatus renderHead(RenderContext& context, const Node&, bool entering) {
+  context.out() += entering ? "<thead>\n" : "</thead>\n";
+  return WalkStatus::Continue;
+}
+
+WalkStatus renderBody(RenderContext& context, const Node&, bool entering) {
+  context.out() += entering ? "<tbody>\n" : "</tbody>\n";
+  return WalkStatus::Continue;
+}
+
+WalkStatus renderRow(RenderContext& context, const Node&, bool entering) {
+  context.out() += entering ? "<tr>\n" : "</tr>\n";
+  return WalkStatus::Continue;
+}
+
+WalkStatus renderCell(RenderContext& context, const Node& node, bool entering) {
+  std::string& out = context.out();
+  const std::string_view tag = node.flag ? "th" : "td";
+  if (!entering) {
+    out += "</";
+    out += tag;
+    out += ">\n";
+    return WalkStatus::Continue;
+  }
+  out += '<';
+  out += tag;
+  const std::string_view style = alignmentStyle(static_cast<CellAlignment>(node.number));
+  if (!style.empty()) {
+    out += " style=\"";
+    out += style;
+    out += '"';
+  }
+  out += '>';
+  return WalkStatus::Continue;
+}
+
+}  // namespace
+
+NodeKind tableKind() {
+  static const NodeKind kind = nodeKind("Table");
+  return kind;
+}
+NodeKind tableHeadKind() {
+  static const NodeKind kind = nodeKind("TableHead");
+  return kind;
+}
+NodeKind tableBodyKind() {
+  static const NodeKind kind = nodeKind("TableBody");
+  return kind;
+}
+NodeKind tableRowKind() {
+  static const NodeKind kind = nodeKind("TableRow");
+  return kind;
+}
+NodeKind tableCellKind() {
+  static const NodeKind kind = nodeKind("TableCell");
+  return kind;
+}
+
+bool isInsideTableCell(const Node& node) {
+  const NodeKind cell = tableCellKind();
+  for (const Node* n = &node; n != nullptr; n = n->parent) {
+    if (n->kind == cell) return true;
+  }
+  return false;
+}
+
+void TableExtension::extend(Engine& engine) const {
+  engine.addParagraphTransformer(std::make_shared<TableParagraphTransformer>(), kTablePriority);
+  engine.addTreeTransformer(std::make_shared<CellCodeSpanTransformer>(), 100);
+  engine.addRenderFunction(tableKind(), renderTable, 500);
+  engine.addRenderFunction(tableHeadKind(), renderHead, 500);
+  engine.addRenderFunction(tableBodyKind(), renderBody, 500);
+  engine.addRenderFunction(tableRowKind(), renderRow, 500);
+  engine.addRenderFunction(tableCellKind(), renderCell, 500);
+}
+
+}  // namespace tolva::markdown::ext

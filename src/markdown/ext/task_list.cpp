@@ -1,0 +1,57 @@
+#include "markdown/ext/task_list.h"
+
+#include <memory>
+
+namespace tolva::markdown::ext {
+namespace {
+
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+class CheckBoxParser : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "["; }
+
+  Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
+    // Only at the very start of the first block of a list item.
+    if (reader.offset() != 0 || parent.parent == nullptr || parent.parent->kind != kinds::ListItem ||
+        parent.parent->firstChild != &parent) {
+      return nullptr;
+    }
+    const auto line = reader.peekLine();
+    if (!line || line->bytes.size() < 3 || line->bytes[2] != ']') return nullptr;
+    const char mark = line->bytes[1];
+    if (mark != 'x' && mark != 'X' && !isSpaceOrTab(mark)) return nullptr;
+    // The check box is written with one space after it, so the white space
+    // that followed the brackets (a line break included) is taken with them.
+    std::size_t taken = 3;
+    while (taken < line->bytes.size() && (isSpaceOrTab(line->bytes[taken]) || line->bytes[taken] == '\n')) {
+      ++taken;
+    }
+    reader.advance(taken);
+    Node* box = context.document().newNode(taskCheckBoxKind());
+    box->flag = mark == 'x' || mark == 'X';
+    return box;
+  }
+};
+
+WalkStatus renderCheckBox(RenderContext& context, const Node& node, bool entering) {
+  if (entering && !context.inImageAlt()) {
+    context.out() += node.flag ? "<input checked=\"\" disabled=\"\" type=\"checkbox\"> "
+                               : "<input disabled=\"\" type=\"checkbox\"> ";
+  }
+  return WalkStatus::SkipChildren;
+}
+
+}  // namespace
+
+NodeKind taskCheckBoxKind() {
+  static const NodeKind kind = nodeKind("TaskCheckBox");
+  return kind;
+}
+
+void TaskListExtension::extend(Engine& engine) const {
+  engine.addInlineParser(std::make_shared<CheckBoxParser>(), 0);
+  engine.addRenderFunction(taskCheckBoxKind(), renderCheckBox, 500);
+}
+
+}  // namespace tolva::markdown::ext
