@@ -1,0 +1,111 @@
+#include "settings/file_store.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file_info.h"
+#include "platform/paths.h"
+#include "platform/random.h"
+
+namespace tolva::settings {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr char kSettingsFolder[] = "tolva";
+
+fs::path pathFromUtf8(std::string_view path) { return fs::path(std::u8string(path.begin(), path.end())); }
+
+// Group and others never get write access, whatever the umask allows.
+constexpr fs::perms kNotForOthers = fs::perms::group_write | fs::perms::others_write;
+
+// A name no concurrent writer picks: random bytes, or when the random source
+// fails, the thread and the clock.
+std::string temporarySuffix() {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix = ".tmp-";
+  if (const std::optional<std::string> bytes = platform::secureRandomBytes(8)) {
+    for (const char byte : *bytes) {
+      suffix.push_back(kHex[static_cast<unsigned char>(byte) >> 4]);
+      suffix.push_back(kHex[static_cast<unsigned char>(byte) & 0xF]);
+    }
+    return suffix;
+  }
+  suffix += std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  suffix += '-';
+  suffix += std::to_string(platform::wallClockNanos());
+  return suffix;
+}
+
+bool writeNewFile(const fs::path& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+std::string settingsFilePath(std::string_view name) {
+  const std::optional<std::string> configDir = platform::userConfigDir();
+  if (!configDir || configDir->empty()) return {};
+  const platform::PathStyle style = platform::nativePathStyle;
+  return platform::joinPath(style, platform::joinPath(style, *configDir, kSettingsFolder), name);
+}
+
+std::optional<std::string> readSettingsFile(const std::string& path) {
+  std::string error;
+  return platform::readWholeFile(path, error);
+}
+
+bool createFolders(const std::string& folder) {
+  std::error_code error;
+  fs::path target = pathFromUtf8(folder);
+  if (fs::is_directory(target, error)) return true;
+  // Collect the missing folders, outermost last, and create them from the top
+  // so that each one gets its permission bits.
+  std::vector<fs::path> missing;
+  for (fs::path current = target; !current.empty(); current = current.parent_path()) {
+    if (fs::exists(current, error)) break;
+    missing.push_back(current);
+    if (current == current.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    const bool created = fs::create_directory(*it, error);
+    if (error) return fs::is_directory(*it, error);
+    if (created) fs::permissions(*it, kNotForOthers, fs::perm_options::remove, error);
+  }
+  error.clear();
+  return fs::is_directory(target, error);
+}
+
+bool replaceFile(const std::string& path, std::string_view content) {
+  const fs::path target = pathFromUtf8(path);
+  fs::path temporary = target;
+  temporary += temporarySuffix();
+  std::error_code error;
+  if (!writeNewFile(temporary, content)) {
+    fs::remove(temporary, error);
+    return false;
+  }
+  const fs::file_status old = fs::status(target, error);
+  if (!error && fs::exists(old)) {
+    fs::permissions(temporary, old.permissions(), error);
+  } else {
+    fs::permissions(temporary, kNotForOthers, fs::perm_options::remove, error);
+  }
+  fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tolva::settings

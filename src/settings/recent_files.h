@@ -1,0 +1,48 @@
+#pragma once
+// The recent files list: the Markdown files opened most recently, newest
+// first, in "<configuration folder>/tolva/recent.json". The list lives only
+// in the file; every call reads it afresh.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/recent_paths.h"
+
+namespace tolva::settings {
+
+// How many entries a write keeps.
+inline constexpr std::size_t kMaxRecentFiles = 10;
+
+// Where the list is kept and how its entries are cleaned.
+struct RecentFilesPlace {
+  std::string file;  // the list's file; "" means there is none
+  PathContext paths;
+};
+
+// The running system's list file and paths.
+RecentFilesPlace nativeRecentFilesPlace();
+
+// The path of the list's file, or "" when there is no configuration folder.
+std::string recentFile();
+
+// The stored entries, each made absolute and cleaned, without empty, non-
+// Markdown or repeated (under samePath) entries, in stored order and without
+// an upper bound. Empty on any problem; never fails.
+std::vector<std::string> loadRecentFiles(const RecentFilesPlace& place);
+std::vector<std::string> loadRecentFiles();
+
+// Puts the path at the head of the list, dropping its other spellings and
+// keeping at most kMaxRecentFiles entries. A path that is not Markdown or
+// cannot be made absolute is not recorded. The read-modify-write runs under
+// one process-wide lock; the file is replaced atomically, and failures are
+// ignored (the old file then stays whole).
+void rememberRecentFile(const RecentFilesPlace& place, std::string_view path);
+void rememberRecentFile(std::string_view path);
+
+// True when the path is in the list under samePath.
+bool knownRecentFile(const RecentFilesPlace& place, std::string_view path);
+bool knownRecentFile(std::string_view path);
+
+}  // namespace tolva::settings

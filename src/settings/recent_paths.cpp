@@ -1,0 +1,72 @@
+#include "settings/recent_paths.h"
+
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace tolva::settings {
+namespace {
+
+using platform::PathStyle;
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A Windows path that is neither absolute nor plainly relative: rooted
+// without a drive ("\\x") or on a drive without a root ("D:x"). Nothing for
+// any other path.
+std::optional<std::string> windowsPartlyAbsolute(const std::string& currentDir, std::string_view path) {
+  const std::size_t currentVolume = platform::windowsVolumeLength(currentDir);
+  if (!path.empty() && isSeparator(path[0])) {
+    return platform::cleanPath(PathStyle::windows, currentDir.substr(0, currentVolume) + std::string(path));
+  }
+  if (platform::windowsVolumeLength(path) != 2) return std::nullopt;
+  const bool sameDrive = currentVolume == 2 && asciiUpper(currentDir[0]) == asciiUpper(path[0]);
+  if (sameDrive) return platform::joinPath(PathStyle::windows, currentDir, path.substr(2));
+  return platform::cleanPath(PathStyle::windows, std::string(path.substr(0, 2)) + "\\" + std::string(path.substr(2)));
+}
+
+}  // namespace
+
+PathContext nativePathContext() {
+  PathContext context;
+  context.currentDir = platform::makeAbsolute(".");
+  return context;
+}
+
+std::string cleanRecentPath(const PathContext& context, std::string_view path) {
+  if (path.empty()) return {};
+  if (platform::isAbsolutePath(context.style, path)) return platform::cleanPath(context.style, path);
+  if (!context.currentDir || context.currentDir->empty()) return {};
+  std::optional<std::string> resolved;
+  if (context.style == PathStyle::windows) resolved = windowsPartlyAbsolute(*context.currentDir, path);
+  if (!resolved) resolved = platform::joinPath(context.style, *context.currentDir, path);
+  // A current directory that is itself not absolute cannot help.
+  return platform::isAbsolutePath(context.style, *resolved) ? *resolved : std::string();
+}
+
+std::string cleanRecentPath(std::string_view path) { return cleanRecentPath(nativePathContext(), path); }
+
+bool samePath(PathStyle style, std::string_view a, std::string_view b) {
+  const std::string left = platform::cleanPath(style, a);
+  const std::string right = platform::cleanPath(style, b);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < left.size() && j < right.size()) {
+    const text::DecodedChar x = text::decodeUtf8(left, i);
+    const text::DecodedChar y = text::decodeUtf8(right, j);
+    if (x.valid != y.valid) return false;
+    if (x.valid) {
+      if (text::simpleCaseFold(x.codePoint) != text::simpleCaseFold(y.codePoint)) return false;
+    } else if (left[i] != right[j]) {
+      return false;
+    }
+    i += x.length;
+    j += y.length;
+  }
+  return i == left.size() && j == right.size();
+}
+
+bool samePath(std::string_view a, std::string_view b) { return samePath(platform::nativePathStyle, a, b); }
+
+}  // namespace tolva::settings

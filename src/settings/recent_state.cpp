@@ -1,0 +1,91 @@
+#include "settings/recent_state.h"
+
+#include <nlohmann/json.hpp>
+
+#include "text/unicode.h"
+#include "text/utf8.h"
+
+namespace tolva::settings {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::u32string_view kFilesKey = U"files";
+
+bool isFilesKey(std::string_view key) {
+  std::size_t pos = 0;
+  for (const char32_t expected : kFilesKey) {
+    if (pos >= key.size()) return false;
+    const text::DecodedChar decoded = text::decodeUtf8(key, pos);
+    if (!decoded.valid || text::simpleCaseFold(decoded.codePoint) != expected) return false;
+    pos += decoded.length;
+  }
+  return pos == key.size();
+}
+
+void appendJsonString(std::string& out, std::string_view value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t pos = 0;
+  while (pos < value.size()) {
+    const text::DecodedChar decoded = text::decodeUtf8(value, pos);
+    pos += decoded.length;
+    const char32_t c = decoded.codePoint;
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
+      out += "\\u00";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    } else {
+      text::appendUtf8(out, c);  // U+FFFD for an invalid byte
+    }
+  }
+  out.push_back('"');
+}
+
+}  // namespace
+
+std::optional<recentState> decodeRecentState(std::string_view json) {
+  const Json document = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+  if (!document.is_object()) return std::nullopt;
+  const Json* files = nullptr;
+  for (const auto& [key, value] : document.items()) {
+    if (isFilesKey(key)) files = &value;
+  }
+  recentState state;
+  if (files == nullptr || files->is_null()) return state;
+  if (!files->is_array()) return std::nullopt;
+  for (const Json& entry : *files) {
+    if (entry.is_null()) {
+      state.files.emplace_back();
+    } else if (entry.is_string()) {
+      state.files.push_back(entry.get<std::string>());
+    } else {
+      return std::nullopt;
+    }
+  }
+  return state;
+}
+
+std::string encodeRecentState(const recentState& state) {
+  if (state.files.empty()) return "{\n  \"files\": []\n}";
+  std::string out = "{\n  \"files\": [\n";
+  for (std::size_t i = 0; i < state.files.size(); ++i) {
+    out += "    ";
+    appendJsonString(out, state.files[i]);
+    if (i + 1 < state.files.size()) out.push_back(',');
+    out.push_back('\n');
+  }
+  out += "  ]\n}";
+  return out;
+}
+
+}  // namespace tolva::settings

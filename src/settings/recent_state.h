@@ -1,0 +1,29 @@
+#pragma once
+// The recent files list as stored in "recent.json".
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolva::settings {
+
+// The record of the file: the paths, newest first, under the key "files".
+struct recentState {
+  std::vector<std::string> files;
+};
+
+// Reads the record from any JSON object: the key is matched to "files"
+// without regard to letter case (the last such key wins), other keys are
+// ignored, null or missing gives an empty list, a null entry an empty path.
+// Nothing when the text is not such an object or "files" is not a list of strings.
+std::optional<recentState> decodeRecentState(std::string_view json);
+
+// The file's text: two spaces of indent per level, one path per line, no
+// line feed at the end. Backslash and double quote are escaped, control
+// characters too, "<", ">" and "&" as \u003c, \u003e and \u0026; other
+// characters stay UTF-8, and bytes that are not UTF-8 become U+FFFD so that
+// the file always reads back.
+std::string encodeRecentState(const recentState& state);
+
+}  // namespace tolva::settings

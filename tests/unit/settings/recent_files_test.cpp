@@ -1,0 +1,193 @@
+#include "settings/recent_files.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config_folder.h"
+#include "settings/recent_state.h"
+
+namespace tolva::settings {
+namespace {
+
+using testing::ConfigFolder;
+using Files = std::vector<std::string>;
+using platform::PathStyle;
+
+std::string numbered(int n) { return "/docs/note" + std::to_string(n) + ".md"; }
+
+// The list's file in the temporary folder, with Windows paths inside it.
+RecentFilesPlace windowsPlace(const ConfigFolder& config) {
+  return RecentFilesPlace{config.file("recent.json").string(), PathContext{PathStyle::windows, "C:\\work"}};
+}
+
+TEST(RecentFiles, FileLivesInTheProgramFolder) {
+  ConfigFolder config;
+  EXPECT_EQ(recentFile(), config.file("recent.json").string());
+}
+
+TEST(RecentFiles, ElevenFilesLeaveTheTenNewest) {
+  ConfigFolder config;
+  for (int n = 1; n <= 11; ++n) rememberRecentFile(numbered(n));
+  Files expected;
+  for (int n = 11; n >= 2; --n) expected.push_back(numbered(n));
+  EXPECT_EQ(loadRecentFiles(), expected);
+}
+
+TEST(RecentFiles, WritesTheFormatByteForByte) {
+  ConfigFolder config;
+  rememberRecentFile("/docs/a&b.md");
+  rememberRecentFile("/docs/\xEB\xAC\xB8\xEC\x84\x9C <1>.md");
+  EXPECT_EQ(config.read("recent.json"),
+            "{\n"
+            "  \"files\": [\n"
+            "    \"/docs/\xEB\xAC\xB8\xEC\x84\x9C \\u003c1\\u003e.md\",\n"
+            "    \"/docs/a\\u0026b.md\"\n"
+            "  ]\n"
+            "}");
+}
+
+TEST(RecentFiles, WindowsPathsAreWrittenWithDoubledBackslashes) {
+  ConfigFolder config;
+  rememberRecentFile(windowsPlace(config), "D:/\xEB\xAC\xB8\xEC\x84\x9C/a.md");
+  EXPECT_EQ(config.read("recent.json"),
+            "{\n  \"files\": [\n    \"D:\\\\\xEB\xAC\xB8\xEC\x84\x9C\\\\a.md\"\n  ]\n}");
+}
+
+TEST(RecentFiles, ReopeningInOtherLetterCaseMovesItToTheHead) {
+  ConfigFolder config;
+  const RecentFilesPlace place = windowsPlace(config);
+  rememberRecentFile(place, "C:\\Docs\\\xC3\x84rger.md");
+  rememberRecentFile(place, "C:\\Docs\\b.md");
+  rememberRecentFile(place, "c:/docs/\xC3\xA4RGER.MD");
+  EXPECT_EQ(loadRecentFiles(place), (Files{"c:\\docs\\\xC3\xA4RGER.MD", "C:\\Docs\\b.md"}));
+  // Already at the head: rewritten, still one entry.
+  rememberRecentFile(place, "C:\\DOCS\\\xC3\x84RGER.md");
+  EXPECT_EQ(loadRecentFiles(place), (Files{"C:\\DOCS\\\xC3\x84RGER.md", "C:\\Docs\\b.md"}));
+}
+
+TEST(RecentFiles, NonMarkdownOrEmptyPathsAreNotRecorded) {
+  ConfigFolder config;
+  rememberRecentFile("/docs/a.md");
+  const std::optional<std::string> before = config.read("recent.json");
+  rememberRecentFile("/docs/notes.txt");
+  rememberRecentFile("/docs/a.md/");  // cleaned to a.md: recorded
+  rememberRecentFile("");
+  rememberRecentFile("/docs/x.md.txt");
+  EXPECT_EQ(config.read("recent.json"), before);
+}
+
+TEST(RecentFiles, HandEditedFileReadsBackCleaned) {
+  ConfigFolder config;
+  config.write("recent.json", R"({
+    "Files": ["C:\\Docs\\A.md", "c:/docs/a.MD", "", "notes\\b.md", "C:\\x.txt",
+              "C:\\dir\\..\\c.markdown", "D:\\d.md", "d:\\D.MD", null],
+    "extra": {"files": 1}
+  })");
+  EXPECT_EQ(loadRecentFiles(windowsPlace(config)),
+            (Files{"C:\\Docs\\A.md", "C:\\work\\notes\\b.md", "C:\\c.markdown", "D:\\d.md"}));
+}
+
+TEST(RecentFiles, RelativeEntriesResolveAgainstTheCurrentDirectory) {
+  ConfigFolder config;
+  config.write("recent.json", R"({"files": ["sub/../x.md"]})");
+  EXPECT_EQ(loadRecentFiles(), Files{cleanRecentPath("x.md")});
+}
+
+TEST(RecentFiles, MalformedFileReadsEmptyAndIsReplaced) {
+  for (const std::string content : {"not json", R"({"files": 3})", R"({"files": ["a.md", 1]})", "[]"}) {
+    ConfigFolder config;
+    config.write("recent.json", content);
+    EXPECT_EQ(loadRecentFiles(), Files{}) << content;
+    rememberRecentFile("/docs/new.md");
+    EXPECT_EQ(loadRecentFiles(), Files{"/docs/new.md"}) << content;
+  }
+}
+
+TEST(RecentFiles, FifteenEntriesShowWholeAndShrinkAtTheNextRemember) {
+  ConfigFolder config;
+  recentState state;
+  for (int n = 1; n <= 15; ++n) state.files.push_back(numbered(n));
+  config.write("recent.json", encodeRecentState(state));
+  EXPECT_EQ(loadRecentFiles(), state.files);
+  rememberRecentFile(numbered(3));
+  Files expected{numbered(3), numbered(1), numbered(2)};
+  for (int n = 4; n <= 10; ++n) expected.push_back(numbered(n));
+  EXPECT_EQ(loadRecentFiles(), expected);
+}
+
+TEST(RecentFiles, KnownRecentFileIgnoresLetterCase) {
+  ConfigFolder config;
+  const RecentFilesPlace place = windowsPlace(config);
+  rememberRecentFile(place, "C:\\Docs\\A.md");
+  EXPECT_TRUE(knownRecentFile(place, "c:/docs/a.MD"));
+  EXPECT_TRUE(knownRecentFile(place, "C:\\Docs\\sub\\..\\A.md"));
+  EXPECT_FALSE(knownRecentFile(place, "C:\\Docs\\A.txt"));
+  EXPECT_FALSE(knownRecentFile(place, "C:\\Docs\\B.md"));
+  EXPECT_FALSE(knownRecentFile(place, ""));
+  EXPECT_FALSE(knownRecentFile(place, "C:\\Docs"));
+}
+
+TEST(RecentFiles, MissingFileIsAnEmptyList) {
+  ConfigFolder config;
+  EXPECT_EQ(loadRecentFiles(), Files{});
+  EXPECT_FALSE(knownRecentFile("/docs/a.md"));
+}
+
+TEST(RecentFiles, WithoutConfigurationFolderNothingIsReadOrWritten) {
+  ConfigFolder config;
+  ::setenv("XDG_CONFIG_HOME", "relative/folder", 1);
+  EXPECT_EQ(recentFile(), "");
+  rememberRecentFile("/docs/a.md");
+  EXPECT_EQ(loadRecentFiles(), Files{});
+  EXPECT_FALSE(knownRecentFile("/docs/a.md"));
+  EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
+TEST(RecentFiles, ConcurrentRemembersLoseNothingAndReadersSeeWholeFiles) {
+  ConfigFolder config;
+  const RecentFilesPlace place{config.file("recent.json").string(), PathContext{PathStyle::posix, "/"}};
+  constexpr int kRounds = 15;
+  constexpr int kWriters = 10;  // one round fills the list exactly: a lost update shows
+  std::atomic<bool> writing{true};
+  std::atomic<int> malformed{0};
+  std::atomic<int> reads{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 2; ++r) {
+    readers.emplace_back([&] {
+      while (writing.load()) {
+        if (const std::optional<std::string> text = config.read("recent.json")) {
+          if (!decodeRecentState(*text)) ++malformed;
+          ++reads;
+        }
+        // Once the file exists, every reader sees a list.
+        const bool existed = std::filesystem::exists(place.file);
+        if (existed && loadRecentFiles(place).empty()) ++malformed;
+      }
+    });
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+      writers.emplace_back([&, w] { rememberRecentFile(place, "/r" + std::to_string(round) + "/f" + std::to_string(w) + ".md"); });
+    }
+    for (std::thread& writer : writers) writer.join();
+    const Files list = loadRecentFiles(place);
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(kWriters)) << "round " << round;
+    for (int w = 0; w < kWriters; ++w) {
+      const std::string expected = "/r" + std::to_string(round) + "/f" + std::to_string(w) + ".md";
+      EXPECT_NE(std::find(list.begin(), list.end(), expected), list.end()) << expected;
+    }
+  }
+  writing = false;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(malformed.load(), 0);
+  EXPECT_GT(reads.load(), 0);
+}
+
+}  // namespace
+}  // namespace tolva::settings

@@ -1,0 +1,83 @@
+#include "settings/recent_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tolva::settings {
+namespace {
+
+using platform::PathStyle;
+
+TEST(CleanRecentPath, WindowsFlavour) {
+  const PathContext context{PathStyle::windows, "C:\\Users\\me"};
+  const struct {
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {"", ""},
+      {"C:\\docs\\a.md", "C:\\docs\\a.md"},
+      {"C:/docs//sub/./../a.md", "C:\\docs\\a.md"},
+      {"c:\\..\\a.md", "c:\\a.md"},
+      {"notes\\a.md", "C:\\Users\\me\\notes\\a.md"},
+      {"..\\a.md", "C:\\Users\\a.md"},
+      {"\\top\\a.md", "C:\\top\\a.md"},
+      {"C:a.md", "C:\\Users\\me\\a.md"},
+      {"D:a.md", "D:\\a.md"},
+      {"\\\\server\\share\\x\\..\\a.md", "\\\\server\\share\\a.md"},
+      {"D:\\\xEB\xAC\xB8\xEC\x84\x9C\\a.md", "D:\\\xEB\xAC\xB8\xEC\x84\x9C\\a.md"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cleanRecentPath(context, c.path), c.expected) << c.path;
+}
+
+TEST(CleanRecentPath, PosixFlavour) {
+  const PathContext context{PathStyle::posix, "/home/me"};
+  EXPECT_EQ(cleanRecentPath(context, "/x//y/./z/../a.md"), "/x/y/a.md");
+  EXPECT_EQ(cleanRecentPath(context, "docs/a.md"), "/home/me/docs/a.md");
+  EXPECT_EQ(cleanRecentPath(context, "a\\b.md"), "/home/me/a\\b.md");
+  EXPECT_EQ(cleanRecentPath(context, ""), "");
+}
+
+TEST(CleanRecentPath, RelativeWithoutCurrentDirectoryIsEmpty) {
+  EXPECT_EQ(cleanRecentPath(PathContext{PathStyle::windows, std::nullopt}, "a.md"), "");
+  EXPECT_EQ(cleanRecentPath(PathContext{PathStyle::windows, std::nullopt}, "C:\\a.md"), "C:\\a.md");
+  EXPECT_EQ(cleanRecentPath(PathContext{PathStyle::posix, std::nullopt}, "a.md"), "");
+}
+
+TEST(CleanRecentPath, NativeUsesTheCurrentDirectory) {
+  const std::optional<std::string> current = platform::makeAbsolute(".");
+  ASSERT_TRUE(current);
+  EXPECT_EQ(cleanRecentPath("x/../a.md"), platform::joinPath(platform::nativePathStyle, *current, "a.md"));
+}
+
+TEST(SamePath, IgnoresLetterCaseAndSpelling) {
+  const struct {
+    PathStyle style;
+    std::string a;
+    std::string b;
+    bool expected;
+  } cases[] = {
+      {PathStyle::windows, "C:\\Users\\Me\\A.md", "c:/users/me/a.MD", true},
+      {PathStyle::windows, "C:\\docs\\sub\\..\\a.md", "C:\\DOCS\\A.md", true},
+      // Non-ASCII letters: A WITH DIAERESIS, SIGMA (capital, small, final), CYRILLIC.
+      {PathStyle::windows, "D:\\\xC3\x84\\\xCE\xA3.md", "d:\\\xC3\xA4\\\xCF\x83.md", true},
+      {PathStyle::windows, "D:\\\xCF\x82.md", "D:\\\xCE\xA3.md", true},
+      {PathStyle::windows, "D:\\\xD0\x96.md", "D:\\\xD0\xB6.md", true},
+      {PathStyle::windows, "\\\\Server\\Share\\a.md", "//SERVER/share/A.md", true},
+      {PathStyle::windows, "C:\\a.md", "C:\\b.md", false},
+      {PathStyle::windows, "C:\\a.md", "D:\\a.md", false},
+      {PathStyle::windows, "C:\\a.md", "C:\\a.md\\x", false},
+      {PathStyle::windows, "C:\\\xEA\xB0\x80.md", "C:\\\xEA\xB0\x81.md", false},
+      {PathStyle::windows, "C:\\\xFF.md", "C:\\\xFE.md", false},  // bytes that are not UTF-8
+      {PathStyle::windows, "C:\\\xFF.md", "C:\\\xFF.md", true},
+      {PathStyle::posix, "/Home/A.md", "/home/a.md", true},
+      {PathStyle::posix, "/home/a\\b.md", "/home/a/b.md", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(samePath(c.style, c.a, c.b), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(samePath(c.style, c.b, c.a), c.expected) << c.b << " vs " << c.a;
+  }
+}
+
+}  // namespace
+}  // namespace tolva::settings
