@@ -2,7 +2,10 @@
 // Serving one piece of content: type, ranges and conditional requests.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "http/request.h"
@@ -26,5 +29,15 @@ void serveContent(Response& response, const Request& request, std::string_view n
 // The same for owned content (a file read into memory).
 void serveOwnedContent(Response& response, const Request& request, std::string_view name,
                        std::optional<FileTime> modified, std::string content);
+
+// Reads `length` bytes at `offset` of content kept elsewhere (an open file);
+// nothing when the read fails or comes up short.
+using ContentReader = std::function<std::optional<std::string>(std::uint64_t offset, std::uint64_t length)>;
+
+// The same for content of `size` bytes read on demand: only the bytes the
+// answer needs are read (none for HEAD, 304 and 416). A failed read answers
+// 500 "500 Internal Server Error".
+void serveReadableContent(Response& response, const Request& request, std::string_view name,
+                          std::optional<FileTime> modified, std::uint64_t size, const ContentReader& read);
 
 }  // namespace tolva::http

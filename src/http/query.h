@@ -12,8 +12,8 @@ namespace tolva::http {
 class QueryValues {
  public:
   // Splits at "&" (and ";" is NOT a separator), decodes "+" as space and
-  // percent escapes in keys and values. A pair with a malformed escape is
-  // dropped; the others are kept, in order.
+  // percent escapes in keys and values. A pair with a malformed escape or a
+  // raw ";" is dropped; the others are kept, in order.
   static QueryValues parse(std::string_view rawQuery);
 
   // The first value for the key, or "" when there is none.

@@ -1,0 +1,212 @@
+#include "http/content.h"
+
+#include <utility>
+#include <variant>
+
+#include "http/byte_ranges.h"
+#include "http/conditionals.h"
+#include "http/http_date.h"
+#include "http/media_type.h"
+#include "http/responses.h"
+#include "platform/random.h"
+
+namespace tolva::http {
+
+namespace {
+
+// Where the bytes come from: a view that outlives the response, a string the
+// response may take over, or a reader.
+struct Source {
+  std::uint64_t size = 0;
+  std::variant<std::string_view, std::string*, const ContentReader*> bytes;
+
+  std::optional<std::string> read(std::uint64_t offset, std::uint64_t length) const {
+    if (const auto* reader = std::get_if<const ContentReader*>(&bytes)) return (**reader)(offset, length);
+    return std::string(view().substr(offset, length));
+  }
+
+  std::string_view view() const {
+    if (const auto* data = std::get_if<std::string_view>(&bytes)) return *data;
+    return **std::get_if<std::string*>(&bytes);
+  }
+};
+
+// Errors about the content drop the validators and caching it would carry.
+void writeContentError(Response& response, int status, std::string_view message) {
+  response.removeHeader("Cache-Control");
+  response.removeHeader("Content-Encoding");
+  response.removeHeader("Etag");
+  response.removeHeader("Last-Modified");
+  writeError(response, status, message);
+}
+
+std::optional<std::string> multipartBoundary() {
+  const auto random = platform::secureRandomBytes(30);
+  if (!random) return std::nullopt;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string boundary;
+  for (const char c : *random) {
+    boundary.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
+    boundary.push_back(kHex[static_cast<unsigned char>(c) & 15]);
+  }
+  return boundary;
+}
+
+// The multipart/byteranges body: one part per range, each with its range
+// and, when known, the content's type.
+std::optional<std::string> multipartBody(const Source& source, const std::vector<ByteRange>& ranges,
+                                         std::string_view type, std::string_view boundary) {
+  std::string body;
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    body += i == 0 ? "--" : "\r\n--";
+    body += boundary;
+    body += "\r\nContent-Range: ";
+    body += contentRangeValue(ranges[i], source.size);
+    if (!type.empty()) {
+      body += "\r\nContent-Type: ";
+      body += type;
+    }
+    body += "\r\n\r\n";
+    const auto part = source.read(ranges[i].start, ranges[i].length);
+    if (!part) return std::nullopt;
+    body += *part;
+  }
+  body += "\r\n--";
+  body += boundary;
+  body += "--\r\n";
+  return body;
+}
+
+void setWholeBody(Response& response, const Source& source, bool head) {
+  if (head) return;
+  if (auto* owned = std::get_if<std::string*>(&source.bytes)) {
+    response.setBody(std::move(**owned));
+  } else if (auto* data = std::get_if<std::string_view>(&source.bytes)) {
+    response.setStaticBody(*data);
+  }
+}
+
+void serve(Response& response, const Request& request, std::string_view name, std::optional<FileTime> modified,
+           const Source& source) {
+  if (modified && modified->time_since_epoch().count() != 0) {
+    response.setHeader("Last-Modified", formatHttpDate(*modified));
+  }
+  const PreconditionResult precondition = checkPreconditions(request, response, modified);
+  if (precondition.outcome == Precondition::failed) {
+    response.setStatus(412);
+    response.setBody(std::string());
+    return;
+  }
+  if (precondition.outcome == Precondition::notModified) {
+    writeNotModified(response);
+    return;
+  }
+
+  std::string type;
+  if (const auto given = response.header("Content-Type")) {
+    type = std::string(*given);
+  } else {
+    if (auto byExtension = mediaTypeByExtension(extensionOf(name))) {
+      type = std::move(*byExtension);
+    } else {
+      const auto head = source.read(0, std::min<std::uint64_t>(source.size, 512));
+      if (!head) {
+        writeContentError(response, 500, "500 Internal Server Error");
+        return;
+      }
+      type = sniffMediaType(*head);
+    }
+    response.setHeader("Content-Type", type);
+  }
+
+  ParsedRanges parsed = parseByteRanges(precondition.range, source.size);
+  if (parsed.result == RangeParse::noOverlap && source.size == 0) {
+    // Clients that always send a Range get the empty content, not an error.
+    parsed = {};
+  }
+  if (parsed.result == RangeParse::noOverlap) {
+    response.setHeader("Content-Range", "bytes */" + std::to_string(source.size));
+    writeContentError(response, 416, "invalid range: failed to overlap");
+    return;
+  }
+  if (parsed.result == RangeParse::invalid) {
+    writeContentError(response, 416, "invalid range");
+    return;
+  }
+  std::uint64_t total = 0;
+  for (const ByteRange& range : parsed.ranges) total += range.length;
+  // Ranges adding up to more than the whole are a waste or an attack: send the whole.
+  if (total > source.size) parsed.ranges.clear();
+
+  const bool head = request.method == "HEAD";
+  response.setHeader("Accept-Ranges", "bytes");
+  if (parsed.ranges.empty()) {
+    response.setStatus(200);
+    if (!response.header("Content-Encoding")) response.setHeader("Content-Length", std::to_string(source.size));
+    if (head) {
+      response.setBody(std::string());
+      return;
+    }
+    if (std::holds_alternative<const ContentReader*>(source.bytes)) {
+      auto whole = source.read(0, source.size);
+      if (!whole) {
+        writeContentError(response, 500, "500 Internal Server Error");
+        return;
+      }
+      response.setBody(std::move(*whole));
+    } else {
+      setWholeBody(response, source, head);
+    }
+    return;
+  }
+
+  if (parsed.ranges.size() == 1) {
+    const ByteRange range = parsed.ranges.front();
+    response.setHeader("Content-Range", contentRangeValue(range, source.size));
+    if (!response.header("Content-Encoding")) response.setHeader("Content-Length", std::to_string(range.length));
+    if (head) {
+      response.setBody(std::string());
+    } else if (const auto* data = std::get_if<std::string_view>(&source.bytes)) {
+      response.setStaticBody(data->substr(range.start, range.length));
+    } else {
+      auto part = source.read(range.start, range.length);
+      if (!part) {
+        writeContentError(response, 500, "500 Internal Server Error");
+        return;
+      }
+      response.setBody(std::move(*part));
+    }
+    response.setStatus(206);
+    return;
+  }
+
+  const auto boundary = multipartBoundary();
+  auto body = boundary ? multipartBody(source, parsed.ranges, type, *boundary) : std::nullopt;
+  if (!body) {
+    writeContentError(response, 500, "500 Internal Server Error");
+    return;
+  }
+  response.setHeader("Content-Type", "multipart/byteranges; boundary=" + *boundary);
+  if (!response.header("Content-Encoding")) response.setHeader("Content-Length", std::to_string(body->size()));
+  response.setBody(head ? std::string() : std::move(*body));
+  response.setStatus(206);
+}
+
+}  // namespace
+
+void serveContent(Response& response, const Request& request, std::string_view name,
+                  std::optional<FileTime> modified, std::string_view content) {
+  serve(response, request, name, modified, Source{content.size(), content});
+}
+
+void serveOwnedContent(Response& response, const Request& request, std::string_view name,
+                       std::optional<FileTime> modified, std::string content) {
+  serve(response, request, name, modified, Source{content.size(), &content});
+}
+
+void serveReadableContent(Response& response, const Request& request, std::string_view name,
+                          std::optional<FileTime> modified, std::uint64_t size, const ContentReader& read) {
+  serve(response, request, name, modified, Source{size, &read});
+}
+
+}  // namespace tolva::http

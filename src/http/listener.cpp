@@ -1,0 +1,270 @@
+#include "http/listener.h"
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <thread>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include "http/http_date.h"
+#include "http/request_target.h"
+#include "http/response_wire.h"
+#include "http/responses.h"
+
+namespace tolva::http {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// Headers up to 1 MiB (plus room for the request line); bodies up to 64 MiB,
+// far beyond anything the handlers read.
+constexpr std::uint32_t kHeaderLimit = (1u << 20) + 4096;
+constexpr std::uint64_t kBodyLimit = 64ull << 20;
+
+// The Date value, formatted once per second per connection.
+class DateCache {
+ public:
+  std::string_view now() {
+    const auto time = std::chrono::system_clock::now();
+    const auto second = std::chrono::floor<std::chrono::seconds>(time);
+    if (second != last_ || text_.empty()) {
+      last_ = second;
+      text_ = formatHttpDate(time);
+    }
+    return text_;
+  }
+
+ private:
+  std::chrono::sys_seconds last_{};
+  std::string text_;
+};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) { return sameHeaderName(a, b); }
+
+class Connection {
+ public:
+  Connection(tcp::socket socket, const Handler& handler) : socket_(std::move(socket)), handler_(handler) {}
+
+  void run() {
+    beast::error_code error;
+    socket_.set_option(tcp::no_delay(true), error);
+    while (serveOne()) {
+    }
+    socket_.shutdown(tcp::socket::shutdown_both, error);
+    socket_.close(error);
+  }
+
+ private:
+  // Reads and answers one request; false when the connection is done.
+  bool serveOne() {
+    bhttp::request_parser<bhttp::string_body> parser;
+    parser.header_limit(kHeaderLimit);
+    parser.body_limit(kBodyLimit);
+    beast::error_code error;
+    bhttp::read_header(socket_, buffer_, parser, error);
+    if (error) return refuse(error);
+    if (!parser.is_done()) {
+      const auto expect = parser.get()[bhttp::field::expect];
+      if (equalsIgnoringCase(expect, "100-continue")) {
+        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        asio::write(socket_, asio::buffer(kContinue.data(), kContinue.size()), error);
+        if (error) return false;
+      }
+      bhttp::read(socket_, buffer_, parser, error);
+      if (error) return refuse(error);
+    }
+
+    auto& message = parser.get();
+    const bool keepAlive = parser.keep_alive();
+    const bool head = message.method() == bhttp::verb::head;
+    Response response;
+    if (message.version() / 10 != 1) {
+      writeError(response, 505, "505 HTTP Version Not Supported");
+      return send(response, false, true, false);
+    }
+
+    Request request;
+    request.method = std::string(message.method_string());
+    request.target = std::string(message.target());
+    if (request.method == "OPTIONS" && request.target == "*") {
+      return send(response, head, !keepAlive, message.version() == 10 && keepAlive);
+    }
+    auto target = parseRequestTarget(request.target);
+    if (!target) {
+      writeError(response, 400, "400 Bad Request");
+      return send(response, head, true, false);
+    }
+    request.path = std::move(target->path);
+    request.rawQuery = std::move(target->rawQuery);
+    request.headers.reserve(16);
+    for (const auto& field : message) {
+      request.headers.push_back(Header{std::string(field.name_string()), std::string(field.value())});
+    }
+    request.body = std::move(message.body());
+
+    try {
+      handler_(response, request);
+    } catch (...) {
+      // A failing handler costs its own request only.
+      response = Response();
+      writeError(response, 500, "500 Internal Server Error");
+      return send(response, head, true, false);
+    }
+    return send(response, head, !keepAlive, message.version() == 10 && keepAlive);
+  }
+
+  // Answers what can be answered of a failed read; false always.
+  bool refuse(const beast::error_code& error) {
+    const auto& parseErrors = bhttp::make_error_code(bhttp::error::bad_target).category();
+    Response response;
+    if (error == bhttp::error::header_limit) {
+      writeError(response, 431, "431 Request Header Fields Too Large");
+    } else if (error == bhttp::error::body_limit) {
+      writeError(response, 413, "413 Request Entity Too Large");
+    } else if (error.category() == parseErrors && error != bhttp::error::end_of_stream &&
+               error != bhttp::error::partial_message) {
+      writeError(response, 400, "400 Bad Request");
+    } else {
+      return false;  // the peer went away or the socket failed: nobody to answer
+    }
+    send(response, false, true, false);
+    lingerAndClose();
+    return false;
+  }
+
+  // Closing with unread input makes the system reset the connection, which
+  // can destroy the error answer before the client reads it: stop sending,
+  // then discard what arrives for a short while.
+  void lingerAndClose() {
+    beast::error_code error;
+    socket_.shutdown(tcp::socket::shutdown_send, error);
+    std::array<char, 16384> sink;
+    for (int round = 0; round < 10 && !error; ++round) {
+      std::size_t waiting = socket_.available(error);
+      if (error) break;
+      if (waiting == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        waiting = socket_.available(error);
+        if (waiting == 0) break;
+      }
+      while (waiting > 0 && !error) {
+        const std::size_t got = socket_.read_some(asio::buffer(sink.data(), std::min(waiting, sink.size())), error);
+        waiting -= std::min(waiting, got);
+      }
+    }
+  }
+
+  bool send(Response& response, bool head, bool close, bool keepAliveHeader) {
+    head_.clear();
+    appendResponseHead(head_, response, WireOptions{head, close, keepAliveHeader, dates_.now()});
+    const std::string_view body = (head || !statusAllowsBody(response.status())) ? "" : response.body();
+    const std::array<asio::const_buffer, 2> buffers = {asio::buffer(head_.data(), head_.size()),
+                                                       asio::buffer(body.data(), body.size())};
+    beast::error_code error;
+    asio::write(socket_, buffers, error);
+    return !error && !close;
+  }
+
+  tcp::socket socket_;
+  const Handler& handler_;
+  beast::flat_buffer buffer_;
+  std::string head_;
+  DateCache dates_;
+};
+
+class TcpListener final : public Listener {
+ public:
+  TcpListener() : acceptor_(context_) {}
+
+  bool open(const std::string& address, std::uint16_t port, std::string& error) {
+    beast::error_code code;
+    const auto ip = asio::ip::make_address_v4(address, code);
+    if (code) return fail(code, error);
+    const tcp::endpoint endpoint(ip, port);
+    acceptor_.open(endpoint.protocol(), code);
+    if (code) return fail(code, error);
+    acceptor_.bind(endpoint, code);
+    if (code) return fail(code, error);
+    acceptor_.listen(asio::socket_base::max_listen_connections, code);
+    if (code) return fail(code, error);
+    port_ = acceptor_.local_endpoint(code).port();
+    if (code) return fail(code, error);
+    return true;
+  }
+
+  std::uint16_t port() const override { return port_; }
+
+  std::string serve(Handler handler) override {
+    // Connections may outlive a failed serve call, so they share the handler.
+    const auto shared = std::make_shared<const Handler>(std::move(handler));
+    auto pause = std::chrono::milliseconds(0);
+    while (true) {
+      beast::error_code code;
+      tcp::socket socket(context_);
+      acceptor_.accept(socket, code);
+      if (code) {
+        if (!isTransient(code)) return code.message();
+        // Out of descriptors and the like: wait a little, longer each time.
+        pause = std::min(std::chrono::milliseconds(1000), std::max(std::chrono::milliseconds(5), pause * 2));
+        std::this_thread::sleep_for(pause);
+        continue;
+      }
+      pause = std::chrono::milliseconds(0);
+      start(std::move(socket), shared);
+    }
+  }
+
+ private:
+  static bool fail(const beast::error_code& code, std::string& error) {
+    error = code.message();
+    return false;
+  }
+
+  static bool isTransient(const beast::error_code& code) {
+    return code == asio::error::no_descriptors || code == asio::error::no_buffer_space ||
+           code == asio::error::no_memory || code == asio::error::connection_aborted ||
+           code == asio::error::interrupted || code == asio::error::try_again ||
+           code == asio::error::connection_reset;
+  }
+
+  static void start(tcp::socket socket, std::shared_ptr<const Handler> handler) {
+    try {
+      std::thread([socket = std::move(socket), handler]() mutable {
+        try {
+          Connection(std::move(socket), *handler).run();
+        } catch (...) {
+          // Nothing may escape a connection's thread; the socket closes with it.
+        }
+      }).detach();
+    } catch (const std::exception&) {
+      // No thread to be had: the connection is dropped (the socket was moved
+      // into the failed closure and closes with it).
+    }
+  }
+
+  asio::io_context context_;
+  tcp::acceptor acceptor_;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Listener> Listener::open(const std::string& address, std::uint16_t port, std::string& error) {
+  auto listener = std::make_unique<TcpListener>();
+  if (!listener->open(address, port, error)) return nullptr;
+  return listener;
+}
+
+}  // namespace tolva::http
