@@ -1,0 +1,81 @@
+#include "highlight/fenced_code.h"
+
+#include "highlight/code_attributes.h"
+#include "highlight/html_formatter.h"
+#include "highlight/lexer_registry.h"
+
+namespace tolva::highlight {
+namespace {
+
+void appendHtmlEscaped(std::string& out, std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view entity;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      default: continue;
+    }
+    out.append(text, start, i - start);
+    out += entity;
+    start = i + 1;
+  }
+  out.append(text, start);
+}
+
+// CRLF and lone CR become LF.
+std::string normalizeLineEndings(std::string_view code) {
+  std::string out;
+  out.reserve(code.size());
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (code[i] != '\r') {
+      out += code[i];
+    } else {
+      out += '\n';
+      if (i + 1 < code.size() && code[i + 1] == '\n') ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view codeLanguage(std::string_view info) { return info.substr(0, info.find(' ')); }
+
+std::string renderPlainCode(std::string_view language, std::string_view code) {
+  std::string out;
+  out.reserve(code.size() + code.size() / 8 + 64);
+  out += "<pre><code";
+  if (!language.empty()) {
+    out += " class=\"language-";
+    appendHtmlEscaped(out, language);
+    out += '"';
+  }
+  out += '>';
+  appendHtmlEscaped(out, code);
+  out += "</code></pre>\n";
+  return out;
+}
+
+std::string renderFencedCode(std::string_view info, std::string_view code) {
+  const std::string_view language = codeLanguage(info);
+  CodeBlockAttributes attributes;
+  if (std::size_t brace = info.find('{', language.size()); brace != std::string_view::npos) {
+    attributes = parseCodeBlockAttributes(info.substr(brace));
+  }
+  const Lexer* lexer = language.empty() ? nullptr : findLexer(language);
+  if (lexer == nullptr || attributes.noHighlight) return renderPlainCode(language, code);
+
+  const std::string source = normalizeLineEndings(code);
+  auto tokens = tokenize(*lexer, source);
+  if (!tokens) return renderPlainCode(language, code);
+  FormatOptions options;
+  options.lineNumbers = attributes.lineNumbers;
+  options.lineNumberStart = attributes.lineNumberStart;
+  options.highlightedLines = std::move(attributes.highlightedLines);
+  return formatHighlighted(*tokens, options);
+}
+
+}  // namespace tolva::highlight

@@ -1,0 +1,143 @@
+#include "highlight/html_formatter.h"
+
+#include <algorithm>
+
+namespace tolva::highlight {
+namespace {
+
+std::size_t countLines(std::span<const Token> tokens) {
+  std::size_t lines = 0;
+  char last = '\n';
+  for (const Token& token : tokens) {
+    lines += static_cast<std::size_t>(std::count(token.text.begin(), token.text.end(), '\n'));
+    if (!token.text.empty()) last = token.text.back();
+  }
+  return last == '\n' ? lines : lines + 1;
+}
+
+std::vector<bool> highlightedLineFlags(const std::vector<LineRange>& ranges, std::size_t lineCount) {
+  std::vector<bool> flags(lineCount, false);
+  for (const LineRange& range : ranges) {
+    std::int64_t first = std::max<std::int64_t>(range.first, 1);
+    std::int64_t last = std::min<std::int64_t>(range.last, static_cast<std::int64_t>(lineCount));
+    for (std::int64_t line = first; line <= last; ++line) flags[static_cast<std::size_t>(line - 1)] = true;
+  }
+  return flags;
+}
+
+// Line numbers right-aligned to the width of the largest one.
+class LineNumberText {
+ public:
+  LineNumberText(std::int64_t start, std::size_t lineCount) : start_(start) {
+    width_ = std::max(std::to_string(start).size(),
+                      std::to_string(start + static_cast<std::int64_t>(lineCount) - 1).size());
+  }
+  void append(std::string& out, std::size_t lineIndex) const {
+    std::string number = std::to_string(start_ + static_cast<std::int64_t>(lineIndex));
+    out.append(width_ > number.size() ? width_ - number.size() : 0, ' ');
+    out += number;
+  }
+
+ private:
+  std::int64_t start_;
+  std::size_t width_ = 1;
+};
+
+void appendPiece(std::string& out, TokenKind kind, std::string_view text) {
+  std::string_view cssClass = tokenClass(kind);
+  if (cssClass.empty()) {
+    appendTokenEscaped(out, text);
+    return;
+  }
+  out += "<span class=\"";
+  out += cssClass;
+  out += "\">";
+  appendTokenEscaped(out, text);
+  out += "</span>";
+}
+
+void appendCodePart(std::string& out, std::span<const Token> tokens, const std::vector<bool>& highlighted,
+                    const LineNumberText* inlineNumbers) {
+  out += "<pre class=\"hilite\"><code>";
+  std::size_t line = 0;
+  bool lineOpen = false;
+  auto openLine = [&] {
+    out += highlighted[line] ? "<span class=\"line hl\">" : "<span class=\"line\">";
+    if (inlineNumbers != nullptr) {
+      out += "<span class=\"ln\">";
+      inlineNumbers->append(out, line);
+      out += "</span>";
+    }
+    out += "<span class=\"cl\">";
+    lineOpen = true;
+  };
+  auto closeLine = [&] {
+    out += "</span></span>";
+    lineOpen = false;
+    ++line;
+  };
+  for (const Token& token : tokens) {
+    std::string_view rest = token.text;
+    while (!rest.empty()) {
+      if (!lineOpen) openLine();
+      std::size_t newline = rest.find('\n');
+      std::size_t length = newline == std::string_view::npos ? rest.size() : newline + 1;
+      appendPiece(out, token.kind, rest.substr(0, length));
+      rest.remove_prefix(length);
+      if (newline != std::string_view::npos) closeLine();
+    }
+  }
+  if (lineOpen) closeLine();
+  out += "</code></pre>";
+}
+
+}  // namespace
+
+void appendTokenEscaped(std::string& out, std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view entity;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '\'': entity = "&#39;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&#34;"; break;
+      default: continue;
+    }
+    out.append(text, start, i - start);
+    out += entity;
+    start = i + 1;
+  }
+  out.append(text, start);
+}
+
+std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions& options) {
+  const std::size_t lineCount = countLines(tokens);
+  const std::vector<bool> highlighted = highlightedLineFlags(options.highlightedLines, lineCount);
+  const LineNumberText numbers(options.lineNumberStart, lineCount);
+  std::size_t textSize = 0;
+  for (const Token& token : tokens) textSize += token.text.size();
+
+  std::string out;
+  out.reserve(textSize * 2 + lineCount * 48 + 64);
+  if (options.lineNumbers != LineNumberStyle::table) {
+    appendCodePart(out, tokens, highlighted,
+                   options.lineNumbers == LineNumberStyle::inlined ? &numbers : nullptr);
+    return out;
+  }
+  out += "<div class=\"hilite\">\n<table class=\"lntable\"><tr><td class=\"lntd\">\n<pre class=\"hilite\">";
+  for (std::size_t line = 0; line < lineCount; ++line) {
+    if (highlighted[line]) out += "<span class=\"hl\">";
+    out += "<span class=\"lnt\">";
+    numbers.append(out, line);
+    out += "\n</span>";
+    if (highlighted[line]) out += "</span>";
+  }
+  out += "</pre></td>\n<td class=\"lntd\">\n";
+  appendCodePart(out, tokens, highlighted, nullptr);
+  out += "</td></tr></table>\n</div>\n";
+  return out;
+}
+
+}  // namespace tolva::highlight

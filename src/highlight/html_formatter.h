@@ -1,0 +1,31 @@
+#pragma once
+// Writes tokens as class-based HTML: the highlighted form of a code block.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "highlight/code_attributes.h"
+#include "highlight/token.h"
+
+namespace tolva::highlight {
+
+// How a block is laid out; line ranges count from the block's first line.
+struct FormatOptions {
+  LineNumberStyle lineNumbers = LineNumberStyle::none;
+  std::int64_t lineNumberStart = 1;
+  std::vector<LineRange> highlightedLines;
+};
+
+// Writes "<pre class="hilite"><code>", one line/cl span pair per source
+// line with its tokens (each in a span of its kind's class, plain text bare,
+// the newline inside the line's last token) and "</code></pre>"; with table
+// line numbers, the whole block is wrapped in the line-number table. Tokens
+// are expected to use "\n" line endings.
+std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions& options);
+
+// Escapes text for the highlighted form: & ' < > " (as &#39; and &#34;).
+void appendTokenEscaped(std::string& out, std::string_view text);
+
+}  // namespace tolva::highlight

@@ -1,0 +1,69 @@
+#include "highlight/lexer_registry.h"
+
+#include <array>
+#include <string>
+
+#include "highlight/glob_match.h"
+#include "highlight/lexers/all_lexers.h"
+#include "text/utf8.h"
+
+namespace tolva::highlight {
+namespace {
+
+auto buildLexers() {
+  using namespace lexers;
+  return std::to_array<const Lexer*>(
+      {&lexers::plainTextLexer(), &bashLexer(),       &consoleLexer(),  &cLexer(),          &cppLexer(),
+       &csharpLexer(),    &cssLexer(),        &scssLexer(),     &diffLexer(),       &dockerfileLexer(),
+       &goLexer(),        &htmlLexer(),       &iniLexer(),      &javaLexer(),       &javascriptLexer(),
+       &jsonLexer(),      &kotlinLexer(),     &luaLexer(),      &makefileLexer(),   &markdownLexer(),
+       &perlLexer(),      &phpLexer(),        &powershellLexer(), &pythonLexer(),   &rLexer(),
+       &rubyLexer(),      &rustLexer(),       &sqlLexer(),      &swiftLexer(),      &tomlLexer(),
+       &typescriptLexer(), &xmlLexer(),       &yamlLexer()});
+}
+
+bool equalsLower(std::string_view a, std::string_view lowerB) { return text::asciiLower(a) == lowerB; }
+
+}  // namespace
+
+std::span<const Lexer* const> allLexers() {
+  static const auto lexers = buildLexers();
+  return lexers;
+}
+
+const Lexer& plainTextLexer() { return lexers::plainTextLexer(); }
+
+const Lexer* findLexer(std::string_view language) {
+  const auto lexers = allLexers();
+  for (const Lexer* lexer : lexers) {
+    if (lexer->name == language) return lexer;
+  }
+  for (const Lexer* lexer : lexers) {
+    for (std::string_view alias : lexer->aliases) {
+      if (alias == language) return lexer;
+    }
+  }
+  const std::string lower = text::asciiLower(language);
+  for (const Lexer* lexer : lexers) {
+    if (equalsLower(lexer->name, lower)) return lexer;
+  }
+  for (const Lexer* lexer : lexers) {
+    for (std::string_view alias : lexer->aliases) {
+      if (equalsLower(alias, lower)) return lexer;
+    }
+  }
+  const std::string asFileName = "filename." + std::string(language);
+  const Lexer* best = nullptr;
+  for (const Lexer* lexer : lexers) {
+    if (best != nullptr && lexer->priority <= best->priority) continue;
+    for (std::string_view pattern : lexer->filenames) {
+      if (globMatch(pattern, asFileName) || globMatch(pattern, language)) {
+        best = lexer;
+        break;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace tolva::highlight

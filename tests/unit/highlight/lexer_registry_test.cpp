@@ -1,0 +1,74 @@
+// Finding lexers by name, alias and file-name pattern.
+
+#include "highlight/lexer_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "highlight/glob_match.h"
+#include "text/utf8.h"
+
+namespace tolva::highlight {
+namespace {
+
+TEST(LexerRegistry, LookupOrder) {
+  struct Case {
+    std::string_view language;
+    std::string_view lexerName;  // empty: none
+  };
+  const Case cases[] = {
+      {"Python", "Python"},     {"python", "Python"},  {"PYTHON", "Python"},   {"py", "Python"},
+      {"Py", "Python"},         {"python3", "Python"}, {"pyw", "Python"},      {"BUILD.bazel", "Python"},
+      {"sh", "Bash"},           {"shell", "Bash"},     {"zsh", "Bash"},        {"console", "Console"},
+      {"c", "C"},               {"cpp", "C++"},        {"c++", "C++"},         {"cc", "C++"},
+      {"h", "C++"},             {"hpp", "C++"},        {"cs", "C#"},           {"c#", "C#"},
+      {"csharp", "C#"},         {"css", "CSS"},        {"scss", "SCSS"},       {"diff", "Diff"},
+      {"patch", "Diff"},        {"dockerfile", "Docker"}, {"Dockerfile", "Docker"}, {"go", "Go"},
+      {"golang", "Go"},         {"html", "HTML"},      {"ini", "INI"},         {"cfg", "INI"},
+      {"conf", "INI"},          {"java", "Java"},      {"js", "JavaScript"},   {"jsx", "JavaScript"},
+      {"mjs", "JavaScript"},    {"json", "JSON"},      {"jsonc", "JSON"},      {"kotlin", "Kotlin"},
+      {"kt", "Kotlin"},         {"lua", "Lua"},        {"makefile", "Makefile"}, {"make", "Makefile"},
+      {"Makefile", "Makefile"}, {"md", "Markdown"},    {"perl", "Perl"},       {"php", "PHP"},
+      {"powershell", "PowerShell"}, {"ps1", "PowerShell"}, {"pwsh", "PowerShell"}, {"r", "R"},
+      {"ruby", "Ruby"},         {"rb", "Ruby"},        {"rake", "Ruby"},       {"rust", "Rust"},
+      {"rs", "Rust"},           {"sql", "SQL"},        {"swift", "Swift"},     {"toml", "TOML"},
+      {"typescript", "TypeScript"}, {"ts", "TypeScript"}, {"tsx", "TypeScript"}, {"xml", "XML"},
+      {"svg", "XML"},           {"yaml", "YAML"},      {"yml", "YAML"},        {"text", "plaintext"},
+      {"plain", "plaintext"},   {"no-highlight", "plaintext"}, {"mermaid", ""}, {"", ""},
+      {"unknown-language", ""}, {"*", ""},            {"filename", ""},
+  };
+  for (const Case& c : cases) {
+    const Lexer* lexer = findLexer(c.language);
+    EXPECT_EQ(lexer == nullptr ? std::string_view() : lexer->name, c.lexerName) << c.language;
+  }
+}
+
+TEST(LexerRegistry, EveryAliasFindsItsLexerAndNamesAreUnique) {
+  std::set<std::string> names;
+  for (const Lexer* lexer : allLexers()) {
+    EXPECT_TRUE(names.insert(text::asciiLower(lexer->name)).second) << lexer->name;
+    EXPECT_EQ(findLexer(lexer->name), lexer) << lexer->name;
+    for (std::string_view alias : lexer->aliases) EXPECT_EQ(findLexer(alias), lexer) << alias;
+  }
+}
+
+TEST(GlobMatch, Patterns) {
+  struct Case {
+    std::string_view pattern;
+    std::string_view name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.py", "filename.py", true},      {"*.py", "filename.pyw", false}, {"Makefile", "Makefile", true},
+      {"Makefile.*", "Makefile.am", true}, {"*.php[345]", "x.php4", true}, {"*.php[345]", "x.php6", false},
+      {"*.[ch]", "a.c", true},            {"*.[!ch]", "a.c", false},       {"?.c", "ab.c", false},
+      {"*", "", true},                    {"*a*b*c", "xxaxxbxxcx", false}, {"*a*b*c", "xxaxxbxxc", true},
+      {"[", "[", true},                   {"*.py", "py", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(globMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+}  // namespace
+}  // namespace tolva::highlight
