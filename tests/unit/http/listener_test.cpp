@@ -1,0 +1,203 @@
+#include "http/listener.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <stdexcept>
+#include <thread>
+
+#include "http/router.h"
+
+namespace tolva::http {
+namespace {
+
+namespace asio = boost::asio;
+namespace bhttp = boost::beast::http;
+using tcp = asio::ip::tcp;
+
+// One listener for the whole suite, serving on a thread of its own for the
+// life of the process (serving never returns).
+std::uint16_t serverPort() {
+  static const std::uint16_t port = [] {
+    std::string error;
+    Listener* listener = Listener::open("127.0.0.1", 0, error).release();
+    if (listener == nullptr) throw std::runtime_error(error);
+    auto router = std::make_shared<Router>();
+    router->handle("/", [](Response& response, const Request& request) {
+      response.setHeader("Content-Type", "text/plain; charset=utf-8");
+      response.setBody(request.method + "|" + request.path + "|" + request.rawQuery + "|" + request.body);
+    });
+    router->handle("/throw", [](Response&, const Request&) -> void { throw std::runtime_error("boom"); });
+    router->handle("/header", [](Response& response, const Request& request) {
+      response.setBody(std::string(request.header("X-Probe").value_or("none")));
+    });
+    router->handle("/empty", [](Response& response, const Request&) { response.setStatus(204); });
+    std::thread([listener, router] { listener->serve([router](Response& r, const Request& q) { router->serve(r, q); }); })
+        .detach();
+    return listener->port();
+  }();
+  return port;
+}
+
+class Client {
+ public:
+  Client() : socket_(context_) {
+    socket_.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), serverPort()));
+  }
+
+  void send(std::string_view bytes) { asio::write(socket_, asio::buffer(bytes.data(), bytes.size())); }
+
+  bhttp::response<bhttp::string_body> receive(bool head = false) {
+    bhttp::response_parser<bhttp::string_body> parser;
+    parser.skip(head);
+    parser.body_limit(64 << 20);
+    bhttp::read(socket_, buffer_, parser);
+    return parser.release();
+  }
+
+  // True when the server closed the connection (nothing more arrives).
+  bool closedByServer() {
+    char byte;
+    boost::system::error_code error;
+    asio::read(socket_, asio::buffer(&byte, 1), error);
+    return error == asio::error::eof || error == asio::error::connection_reset;
+  }
+
+ private:
+  asio::io_context context_;
+  tcp::socket socket_;
+  boost::beast::flat_buffer buffer_;
+};
+
+bhttp::response<bhttp::string_body> exchange(std::string_view raw, bool head = false) {
+  Client client;
+  client.send(raw);
+  return client.receive(head);
+}
+
+TEST(Listener, AnswersWithLengthDateAndKeepsTheConnection) {
+  Client client;
+  client.send("GET /a%20b?x=1 HTTP/1.1\r\nHost: h\r\n\r\n");
+  auto first = client.receive();
+  EXPECT_EQ(first.result_int(), 200);
+  EXPECT_EQ(first.body(), "GET|/a b|x=1|");
+  EXPECT_EQ(first[bhttp::field::content_length], std::to_string(first.body().size()));
+  EXPECT_FALSE(first[bhttp::field::date].empty());
+  EXPECT_TRUE(first.keep_alive());
+  client.send("POST /p HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\nhello");
+  EXPECT_EQ(client.receive().body(), "POST|/p||hello");
+}
+
+TEST(Listener, PipelinedRequestsAreAnsweredInOrder) {
+  Client client;
+  client.send("GET /one HTTP/1.1\r\nHost: h\r\n\r\nGET /two HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(client.receive().body(), "GET|/one||");
+  EXPECT_EQ(client.receive().body(), "GET|/two||");
+}
+
+TEST(Listener, HeadGetsTheLengthButNoBody) {
+  Client client;
+  client.send("HEAD /abc HTTP/1.1\r\nHost: h\r\n\r\n");
+  auto head = client.receive(true);
+  EXPECT_EQ(head[bhttp::field::content_length], std::to_string(std::string("HEAD|/abc||").size()));
+  // Had a body been sent, it would be read as the next response.
+  client.send("GET /next HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(client.receive().body(), "GET|/next||");
+}
+
+TEST(Listener, EveryMethodReachesTheHandler) {
+  for (const std::string method : {"PURGE", "DELETE", "OPTIONS", "BREW"}) {
+    EXPECT_EQ(exchange(method + " /m HTTP/1.1\r\nHost: h\r\n\r\n").body(), method + "|/m||");
+  }
+}
+
+TEST(Listener, TargetForms) {
+  EXPECT_EQ(exchange("GET http://example.com/x/y?q=1 HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/x/y|q=1|");
+  EXPECT_EQ(exchange("GET /%ff%fe HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/\xff\xfe||");
+  EXPECT_EQ(exchange("OPTIONS * HTTP/1.1\r\nHost: h\r\n\r\n").result_int(), 200);
+  EXPECT_EQ(exchange("GET /header HTTP/1.1\r\nx-probe: yes\r\n\r\n").body(), "yes");
+}
+
+TEST(Listener, StatusWithoutBodyHasNoLength) {
+  auto response = exchange("GET /empty HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(response.result_int(), 204);
+  EXPECT_EQ(response.count(bhttp::field::content_length), 0u);
+  EXPECT_EQ(response.count(bhttp::field::content_type), 0u);
+}
+
+TEST(Listener, BadInputIsRefusedAndTheServerGoesOn) {
+  struct Case {
+    std::string raw;
+    int status;
+  };
+  const Case cases[] = {
+      {"GARBAGE\r\n\r\n", 400},
+      {"GET\r\n\r\n", 400},
+      {"GET /a%zz HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+      {"GET /a%4 HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+      {"GET /a%00b HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+      {"GET relative HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+      {"GET * HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\nBad Header\r\n\r\n", 400},
+      {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\nX-Big: " + std::string(1100 * 1024, 'a') + "\r\n\r\n", 431},
+  };
+  for (const Case& c : cases) {
+    Client client;
+    client.send(c.raw);
+    const auto response = client.receive();
+    EXPECT_EQ(response.result_int(), c.status) << c.raw.substr(0, 40);
+    EXPECT_EQ(response[bhttp::field::connection], "close");
+    EXPECT_TRUE(client.closedByServer());
+    EXPECT_EQ(exchange("GET /after HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/after||");
+  }
+}
+
+TEST(Listener, NulInTheRawTargetNeverReachesAHandler) {
+  Client client;
+  client.send(std::string("GET /a\0b HTTP/1.1\r\nHost: h\r\n\r\n", 29));
+  EXPECT_EQ(client.receive().result_int(), 400);
+}
+
+TEST(Listener, AThrowingHandlerCostsOnlyItsRequest) {
+  EXPECT_EQ(exchange("GET /throw HTTP/1.1\r\nHost: h\r\n\r\n").result_int(), 500);
+  EXPECT_EQ(exchange("GET /ok HTTP/1.1\r\nHost: h\r\n\r\n").result_int(), 200);
+}
+
+TEST(Listener, OldClientsCloseUnlessTheyAskForKeepAlive) {
+  Client closing;
+  closing.send("GET / HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(closing.receive()[bhttp::field::connection], "close");
+  EXPECT_TRUE(closing.closedByServer());
+
+  Client keeping;
+  keeping.send("GET /1 HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
+  EXPECT_EQ(keeping.receive()[bhttp::field::connection], "keep-alive");
+  keeping.send("GET /2 HTTP/1.1\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(keeping.receive().body(), "GET|/2||");
+  EXPECT_TRUE(keeping.closedByServer());
+}
+
+TEST(Listener, ExpectContinueGetsAnInterimAnswer) {
+  Client client;
+  client.send("PUT /up HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nExpect: 100-continue\r\n\r\n");
+  auto interim = client.receive();
+  EXPECT_EQ(interim.result_int(), 100);
+  client.send("abc");
+  EXPECT_EQ(client.receive().body(), "PUT|/up||abc");
+}
+
+TEST(Listener, OpenReportsBadAddresses) {
+  std::string error;
+  EXPECT_EQ(Listener::open("not an address", 0, error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace tolva::http
