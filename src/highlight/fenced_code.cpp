@@ -29,14 +29,13 @@ void appendHtmlEscaped(std::string& out, std::string_view text) {
 std::string normalizeLineEndings(std::string_view code) {
   std::string out;
   out.reserve(code.size());
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (code[i] != '\r') {
-      out += code[i];
-    } else {
-      out += '\n';
-      if (i + 1 < code.size() && code[i + 1] == '\n') ++i;
-    }
+  std::size_t start = 0;
+  for (std::size_t cr = code.find('\r'); cr != std::string_view::npos; cr = code.find('\r', start)) {
+    out.append(code, start, cr - start);
+    out += '\n';
+    start = cr + 1 < code.size() && code[cr + 1] == '\n' ? cr + 2 : cr + 1;
   }
+  out.append(code, start);
   return out;
 }
 

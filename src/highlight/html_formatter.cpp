@@ -49,11 +49,9 @@ void appendPiece(std::string& out, TokenKind kind, std::string_view text) {
     appendTokenEscaped(out, text);
     return;
   }
-  out += "<span class=\"";
-  out += cssClass;
-  out += "\">";
+  out.append("<span class=\"", 13).append(cssClass).append("\">", 2);
   appendTokenEscaped(out, text);
-  out += "</span>";
+  out.append("</span>", 7);
 }
 
 void appendCodePart(std::string& out, std::span<const Token> tokens, const std::vector<bool>& highlighted,
@@ -95,6 +93,10 @@ void appendCodePart(std::string& out, std::span<const Token> tokens, const std::
 
 void appendTokenEscaped(std::string& out, std::string_view text) {
   std::size_t start = 0;
+  if (text.find_first_of("&'<>\"") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::string_view entity;
     switch (text[i]) {
@@ -116,11 +118,12 @@ std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions
   const std::size_t lineCount = countLines(tokens);
   const std::vector<bool> highlighted = highlightedLineFlags(options.highlightedLines, lineCount);
   const LineNumberText numbers(options.lineNumberStart, lineCount);
+  // Reserve enough for the usual case so the output is not copied while it
+  // grows: each token adds at most a span, each line its spans.
   std::size_t textSize = 0;
   for (const Token& token : tokens) textSize += token.text.size();
-
   std::string out;
-  out.reserve(textSize * 2 + lineCount * 48 + 64);
+  out.reserve(textSize + textSize / 8 + tokens.size() * 32 + lineCount * 96 + 256);
   if (options.lineNumbers != LineNumberStyle::table) {
     appendCodePart(out, tokens, highlighted,
                    options.lineNumbers == LineNumberStyle::inlined ? &numbers : nullptr);

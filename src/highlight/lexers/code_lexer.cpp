@@ -145,8 +145,9 @@ bool CodeLexer::comment() {
     scan_.emitTo(K::CommentHashbang, scan_.lineEnd());
     return true;
   }
+  const char first = scan_.peek();
   for (const BlockComment& block : lang_.blockComments) {
-    if (!scan_.startsWith(block.open)) continue;
+    if (block.open[0] != first || !scan_.startsWith(block.open)) continue;
     std::size_t i = scan_.pos() + block.open.size();
     int depth = 1;
     while (i < src_.size()) {
@@ -164,7 +165,7 @@ bool CodeLexer::comment() {
     return true;
   }
   for (std::string_view prefix : lang_.lineComments) {
-    if (scan_.startsWith(prefix)) {
+    if (prefix[0] == first && scan_.startsWith(prefix)) {
       scan_.emitTo(K::CommentSingle, scan_.lineEnd());
       return true;
     }
@@ -198,6 +199,11 @@ bool CodeLexer::preprocessor() {
 
 bool CodeLexer::prefixedString() {
   const std::size_t start = scan_.pos();
+  // Most token starts cannot open a string: reject them on the first byte.
+  const char first = src_[start];
+  bool candidate = contains(lang_.stringPrefixes, first);
+  for (const StringRule& rule : lang_.strings) candidate = candidate || rule.open[0] == first;
+  if (!candidate) return false;
   std::size_t prefixEnd = start;
   while (prefixEnd - start < 3 && prefixEnd < src_.size() && contains(lang_.stringPrefixes, src_[prefixEnd])) {
     ++prefixEnd;
@@ -604,11 +610,13 @@ void CodeLexer::punctuation(char c, int& localDepth) {
 }
 
 bool CodeLexer::emitDelimited(TokenKind kind, std::size_t bodyStart, char open, char close, bool multiline) {
+  // Unclosed constructs run to the line end (or the end), so every call
+  // consumes what it scanned and lexing stays linear.
+  const std::size_t limit = multiline ? src_.size() : scan_.lineEnd(bodyStart);
   std::size_t i = bodyStart;
   int depth = 1;
-  while (i < src_.size()) {
+  while (i < limit) {
     char c = src_[i];
-    if (c == '\n' && !multiline) return false;
     if (c == '\\') {
       i += 2;
       continue;
@@ -620,7 +628,8 @@ bool CodeLexer::emitDelimited(TokenKind kind, std::size_t bodyStart, char open, 
     if (c == open && open != close) ++depth;
     ++i;
   }
-  return false;
+  scan_.emitTo(kind, std::min(limit, src_.size()));
+  return true;
 }
 
 }  // namespace

@@ -143,8 +143,8 @@ class CodeContext {
   }
   // Emits from the cursor up to and including the `close` that matches an
   // `open` just before `bodyStart`, honouring backslash escapes and nesting
-  // when `open` and `close` differ. Returns false (emitting nothing) when no
-  // close is found (before the line end unless `multiline`).
+  // when `open` and `close` differ. Without a close, emits to the line end
+  // (to the end when `multiline`). Returns true.
   bool emitDelimited(TokenKind kind, std::size_t bodyStart, char open, char close, bool multiline);
 
   // Heredoc terminators waiting for the end of the current line.

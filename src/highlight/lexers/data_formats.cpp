@@ -30,8 +30,7 @@ void emitQuoted(Scanner& scan, TokenKind kind, std::size_t end, bool escapes) {
       scan.emit(K::LiteralStringEscape, 2);
       continue;
     }
-    std::size_t next = scan.skipWhile(scan.pos() + 1, [escapes](char c) { return !(escapes && c == '\\'); });
-    scan.emitTo(kind, std::min(next, end));
+    scan.emitTo(kind, scan.skipWhileBefore(scan.pos() + 1, end, [escapes](char c) { return !(escapes && c == '\\'); }));
   }
 }
 
@@ -257,8 +256,8 @@ void tokenizeToml(std::string_view source, TokenWriter& out) {
       continue;
     }
     if (c == '[' && expectKey && inlineTables == 0) {
-      std::size_t close = source.find(']', scan.pos());
       std::size_t end = scan.lineEnd();
+      std::size_t close = source.substr(0, end).find(']', scan.pos());
       if (close != std::string_view::npos && close < end) {
         if (close + 1 < end && source[close + 1] == ']') ++close;
         scan.emitTo(K::Keyword, close + 1);

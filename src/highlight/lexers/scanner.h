@@ -48,6 +48,13 @@ class Scanner {
     while (from < source_.size() && pred(source_[from])) ++from;
     return from;
   }
+  // Like skipWhile, but stops at `limit`.
+  template <typename Pred>
+  std::size_t skipWhileBefore(std::size_t from, std::size_t limit, Pred pred) const {
+    if (limit > source_.size()) limit = source_.size();
+    while (from < limit && pred(source_[from])) ++from;
+    return from;
+  }
   // True when only blanks precede the cursor on its line.
   bool onlyBlanksBefore() const {
     for (std::size_t i = pos_; i > 0; --i) {

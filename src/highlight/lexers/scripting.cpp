@@ -134,8 +134,10 @@ bool rubySpecial(CodeContext& context) {
     if (std::string_view("qQwWiIrsx").find(type) != std::string_view::npos && type != '\0') ++i;
     char open = i < src.size() ? src[i] : '\0';
     if (std::string_view("([{<|!/").find(open) != std::string_view::npos && open != '\0') {
+      // Unclosed, the literal runs to the end, as Ruby itself reads it.
       std::size_t close = findClosing(src, i + 1, open, closingBracket(open));
-      if (close != std::string_view::npos) {
+      if (close == std::string_view::npos) close = src.size() - 1;
+      {
         std::size_t end = close + 1;
         TokenKind kind = K::LiteralStringOther;
         if (type == 'r') {
@@ -213,20 +215,21 @@ bool perlSpecial(CodeContext& context) {
   if (!isQuoteDelimiter(open) || open == '=' || open == ',') return false;
   if (src.substr(wordEnd).starts_with("=>")) return false;
   const char close = closingBracket(open);
+  // Unclosed, the literal runs to the end (as Perl reads it), which keeps
+  // the search from being repeated.
+  const std::size_t last = src.size() - 1;
   std::size_t end = findClosing(src, wordEnd + 1, open, close);
-  if (end == std::string_view::npos) return false;
   const bool twoParts = word == "s" || word == "tr" || word == "y";
-  if (twoParts) {
+  if (twoParts && end != std::string_view::npos) {
     if (open != close) {
       std::size_t second = scan.skipWhile(end + 1, [](char b) { return isBlank(b) || b == '\n'; });
-      if (second >= src.size()) return false;
-      char open2 = src[second];
-      end = findClosing(src, second + 1, open2, closingBracket(open2));
+      end = second >= src.size() ? std::string_view::npos
+                                 : findClosing(src, second + 1, src[second], closingBracket(src[second]));
     } else {
       end = findClosing(src, end + 1, open, close);
     }
-    if (end == std::string_view::npos) return false;
   }
+  if (end == std::string_view::npos) end = last;
   TokenKind kind = word == "q"    ? K::LiteralStringSingle
                    : word == "qq" ? K::LiteralStringDouble
                    : word == "qw" ? K::LiteralStringOther

@@ -23,19 +23,30 @@ class CssLexer {
   enum class Place { selector, property, value };
 
   // At the start of a statement inside a block, a declaration ends with ";"
-  // or "}" while a nested rule's selector reaches "{" first.
-  Place statementPlace() const {
+  // or "}" while a nested rule's selector reaches "{" first. The answer is
+  // kept until the cursor passes the delimiter it found, so no byte is
+  // scanned ahead twice.
+  Place statementPlace() {
     if (depth_ == 0) return Place::selector;
-    for (std::size_t i = scan_.pos(); i < src_.size(); ++i) {
+    const std::size_t pos = scan_.pos();
+    if (pos >= lookaheadFrom_ && pos <= lookaheadAt_ && lookaheadAt_ != 0) return lookaheadPlace_;
+    lookaheadFrom_ = pos;
+    lookaheadAt_ = src_.size();
+    lookaheadPlace_ = Place::property;
+    for (std::size_t i = pos; i < src_.size(); ++i) {
       char c = src_[i];
       if (c == '{') {
-        // "#{" is SCSS interpolation, not a block.
-        if (i > 0 && src_[i - 1] == '#') continue;
-        return Place::selector;
+        if (scss_ && i > 0 && src_[i - 1] == '#') continue;  // interpolation, not a block
+        lookaheadAt_ = i;
+        lookaheadPlace_ = Place::selector;
+        break;
       }
-      if (c == ';' || c == '}') return Place::property;
+      if (c == ';' || c == '}') {
+        lookaheadAt_ = i;
+        break;
+      }
     }
-    return Place::property;
+    return lookaheadPlace_;
   }
 
   void startStatement() {
@@ -220,6 +231,9 @@ class CssLexer {
   bool statementStart_ = true;
   bool afterDefinition_ = false;
   Place place_ = Place::selector;
+  std::size_t lookaheadFrom_ = 0;
+  std::size_t lookaheadAt_ = 0;
+  Place lookaheadPlace_ = Place::selector;
 };
 
 void tokenizeScss(std::string_view source, TokenWriter& out) { CssLexer(source, out, true).run(); }

@@ -130,8 +130,9 @@ void makeExpression(Scanner& scan, std::size_t end) {
       scan.emitTo(K::LiteralString, close == std::string_view::npos ? end : close + 1);
       continue;
     }
-    std::size_t next = scan.skipWhile(scan.pos() + 1, [](char b) { return b != '$' && b != '#' && b != '"' && b != '\''; });
-    scan.emitTo(K::Text, std::min(next, end));
+    scan.emitTo(K::Text, scan.skipWhileBefore(scan.pos() + 1, end, [](char b) {
+      return b != '$' && b != '#' && b != '"' && b != '\'';
+    }));
   }
 }
 
