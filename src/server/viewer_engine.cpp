@@ -1,5 +1,7 @@
 #include "server/viewer_engine.h"
 
+#include "markdown/ext/footnote.h"
+#include "markdown/ext/gfm.h"
 #include "math/math_extension.h"
 
 namespace tolva::server {
@@ -14,6 +16,8 @@ markdown::Engine buildEngine(EngineMode mode) {
   // 3. footnotes
   // 4. code highlighting (class names, not inline styles)
   engine.use(math::mathExtension());
+  engine.use(markdown::ext::GfmExtension{});
+  engine.use(markdown::ext::FootnoteExtension{});
 
   engine.setHeadingIds(true);
   return engine;

@@ -1,6 +1,7 @@
 #include "markdown/ext/autolink.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "markdown/ext/autolink_scan.h"
@@ -95,17 +96,22 @@ class AutolinkTransformer : public TreeTransformer {
  public:
   void transform(Node& root, ParseContext& context) const override {
     std::vector<Node*> texts;
-    collectTexts(root, texts);
+    collectTexts(root, context.document(), texts);
     for (Node* text : texts) TextLinker(context.document(), *text).run();
   }
 
  private:
-  // Text nodes outside links and images, in document order. Collected first
-  // because linking inserts new nodes next to them.
-  static void collectTexts(Node& root, std::vector<Node*>& texts) {
+  // Text nodes outside links and images, in document order, each run of
+  // neighbouring text nodes merged into one (inline parsing splits text at
+  // "_" and other delimiters, which may sit inside an address). Collected
+  // first because linking inserts new nodes next to them.
+  static void collectTexts(Node& root, Document& document, std::vector<Node*>& texts) {
     Node* node = &root;
     while (node != nullptr) {
-      if (node->kind == kinds::Text && !node->literal.empty()) texts.push_back(node);
+      if (node->kind == kinds::Text) {
+        mergeFollowingTexts(*node, document);
+        if (!node->literal.empty()) texts.push_back(node);
+      }
       if (node->firstChild != nullptr && !isLinkLike(node->kind)) {
         node = node->firstChild;
         continue;
@@ -113,6 +119,20 @@ class AutolinkTransformer : public TreeTransformer {
       while (node != &root && node->next == nullptr) node = node->parent;
       node = node == &root ? nullptr : node->next;
     }
+  }
+
+  static void mergeFollowingTexts(Node& text, Document& document) {
+    if (text.next == nullptr || text.next->kind != kinds::Text) return;
+    std::string merged(text.literal);
+    bool contiguous = true;
+    while (text.next != nullptr && text.next->kind == kinds::Text) {
+      Node* following = text.next;
+      contiguous = contiguous && following->literal.data() == text.literal.data() + merged.size();
+      merged += following->literal;
+      following->unlink();
+    }
+    // Pieces cut from one buffer are joined without a copy.
+    text.literal = contiguous ? std::string_view(text.literal.data(), merged.size()) : document.store(merged);
   }
 };
 

@@ -18,12 +18,41 @@ std::string_view lineBytes(std::string_view source, const Segment& segment) {
   return line;
 }
 
+// Columns by which a paragraph line is indented within its container. The
+// engine stores paragraph lines without their leading blanks, so they are
+// measured in the document text: the blanks before the line's text, less
+// the optional space after a block quote marker, or, when the blanks start
+// the line, less the content indentation of the enclosing list items.
+int indentColumns(std::string_view source, const Segment& segment, const Node& paragraph) {
+  std::size_t blanksStart = segment.start;
+  while (blanksStart > 0 && (source[blanksStart - 1] == ' ' || source[blanksStart - 1] == '\t')) --blanksStart;
+  const bool lineStart = blanksStart == 0 || source[blanksStart - 1] == '\n';
+  std::size_t lineBegin = blanksStart;
+  while (lineBegin > 0 && source[lineBegin - 1] != '\n') --lineBegin;
+  int column = 0;
+  int blanksColumn = 0;
+  for (std::size_t i = lineBegin; i < segment.start; ++i) {
+    if (i == blanksStart) blanksColumn = column;
+    column = source[i] == '\t' ? column + 4 - column % 4 : column + 1;
+  }
+  if (blanksStart == segment.start) blanksColumn = column;
+  int indent = column - blanksColumn;
+  if (!lineStart && source[blanksStart - 1] == '>' && indent > 0) --indent;
+  if (lineStart) {
+    for (const Node* n = paragraph.parent; n != nullptr && n->kind != kinds::BlockQuote; n = n->parent) {
+      if (n->kind == kinds::ListItem) indent -= n->block->markerOffset + n->block->padding;
+    }
+  }
+  return indent;
+}
+
 Node* newCell(Document& document, const Segment& line, std::size_t begin, std::size_t end,
               CellAlignment alignment, bool header) {
   Node* cell = document.newBlock(tableCellKind(), nullptr);
   cell->flag = header;
   cell->number = static_cast<std::int32_t>(alignment);
   cell->block->open = false;
+  cell->block->inlineContent = true;
   if (end > begin) cell->block->lines.push_back(Segment{line.start + begin, line.start + end, 0, false});
   return cell;
 }
@@ -54,6 +83,8 @@ class TableParagraphTransformer : public ParagraphTransformer {
     std::vector<Segment>& lines = paragraph.block->lines;
     Document& document = context.document();
     for (std::size_t i = 1; i < lines.size(); ++i) {
+      // A delimiter row indented like code is paragraph text, as with a setext underline.
+      if (indentColumns(document.source(), lines[i], paragraph) >= 4) continue;
       const auto alignments = parseDelimiterRow(lineBytes(document.source(), lines[i]));
       if (!alignments) continue;
       if (splitTableRow(lineBytes(document.source(), lines[i - 1])).size() != alignments->size()) return;
