@@ -18,6 +18,7 @@ namespace {
 
 struct Arguments {
   bool core = false;
+  bool examples = false;  // test batch mode: length-framed inputs and outputs
   std::optional<std::string> file;
 };
 
@@ -30,6 +31,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& erro
     std::string_view argument = argv[i];
     if (!endOfOptions && argument == "--core") {
       arguments.core = true;
+    } else if (!endOfOptions && argument == "--examples") {
+      arguments.examples = true;
     } else if (!endOfOptions && argument == "--") {
       endOfOptions = true;
     } else if (!endOfOptions && argument.size() > 1 && argument[0] == '-') {
@@ -68,6 +71,41 @@ std::optional<std::string> readInput(const Arguments& arguments, std::string& er
   return std::move(buffer).str();
 }
 
+// Batch mode for the conformance tests: each input is "<byte count>\n" and
+// the bytes; each output is framed the same way.
+int renderExamples(const tolva::markdown::Engine& engine, std::string_view input) {
+  std::string out;
+  while (!input.empty()) {
+    std::size_t newline = input.find('\n');
+    if (newline == std::string_view::npos) break;
+    std::size_t length = 0;
+    for (char c : input.substr(0, newline)) {
+      if (c < '0' || c > '9') {
+        std::cerr << "tolva-render: malformed example framing\n";
+        return 1;
+      }
+      length = length * 10 + static_cast<std::size_t>(c - '0');
+    }
+    input.remove_prefix(newline + 1);
+    if (length > input.size()) {
+      std::cerr << "tolva-render: truncated example\n";
+      return 1;
+    }
+    std::string html;
+    tolva::markdown::ParseContext context;
+    if (auto failure = engine.convert(input.substr(0, length), html, context)) {
+      std::cerr << "tolva-render: " << *failure << "\n";
+      return 1;
+    }
+    input.remove_prefix(length);
+    out += std::to_string(html.size());
+    out += '\n';
+    out += html;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +123,7 @@ int main(int argc, char** argv) {
   }
   markdown::Engine coreEngine;
   const markdown::Engine& engine = arguments->core ? coreEngine : server::viewerEngine();
+  if (arguments->examples) return renderExamples(engine, *input);
   std::string html;
   markdown::ParseContext context;
   if (auto failure = engine.convert(*input, html, context)) {

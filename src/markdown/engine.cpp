@@ -53,7 +53,7 @@ void Engine::Impl::rebuild() {
 }
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {
-  detail::registerCoreBlockParsers(*this);
+  detail::registerCoreBlockParsers(*this, *impl_);
   detail::registerCoreInlineParsers(*this);
   detail::registerCoreRenderFunctions(*this);
 }

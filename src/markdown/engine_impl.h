@@ -28,6 +28,7 @@ struct Engine::Impl {
   };
   std::vector<RenderEntry> renderFunctions;  // indexed by kind
   bool headingIds = false;
+  const BlockParser* paragraphParser = nullptr;  // the fallback for text lines
   int registrations = 0;
 
   // Dispatch tables rebuilt after each registration.
@@ -46,7 +47,7 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
 void renderHtml(const Engine::Impl& engine, const Document& document, std::string& out);
 
 // Core registrations.
-void registerCoreBlockParsers(Engine& engine);
+void registerCoreBlockParsers(Engine& engine, Engine::Impl& impl);
 void registerCoreInlineParsers(Engine& engine);
 void registerCoreRenderFunctions(Engine& engine);
 

@@ -1,0 +1,182 @@
+// The CommonMark inline constructs, registered like any extension's parsers.
+
+#include <algorithm>
+
+#include "markdown/inline_state.h"
+
+namespace tolva::markdown::detail {
+
+namespace {
+
+InlineState& inlineState(ParseContext& context) { return *context.conversion->inlines; }
+
+class CodeSpanParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "`"; }
+  Node* parse(Node&, Reader& reader, ParseContext& context) const override {
+    InlineState& state = inlineState(context);
+    std::string_view subject = reader.source();
+    const std::size_t pos = reader.offset();
+    std::size_t openEnd = pos;
+    while (openEnd < subject.size() && subject[openEnd] == '`') ++openEnd;
+    const std::size_t length = openEnd - pos;
+    indexBackticks(state);
+    auto found = std::lower_bound(state.backtickRuns.begin(), state.backtickRuns.end(),
+                                  std::make_pair(length, openEnd));
+    if (found == state.backtickRuns.end() || found->first != length) {
+      // No closer: the whole run is literal text.
+      Node* text = context.document().newNode(kinds::Text);
+      text->literal = subject.substr(pos, length);
+      text->number = 1;
+      reader.advance(length);
+      return text;
+    }
+    const std::size_t closeStart = found->second;
+    Node* code = context.document().newNode(kinds::CodeSpan);
+    code->literal = normalise(context.document(), subject.substr(openEnd, closeStart - openEnd));
+    reader.advance(closeStart + length - pos);
+    return code;
+  }
+
+ private:
+  static void indexBackticks(InlineState& state) {
+    if (state.backticksIndexed) return;
+    state.backticksIndexed = true;
+    std::string_view subject = state.subject;
+    for (std::size_t i = 0; i < subject.size();) {
+      if (subject[i] != '`') {
+        std::size_t next = subject.find('`', i);
+        if (next == std::string_view::npos) break;
+        i = next;
+        continue;
+      }
+      std::size_t start = i;
+      while (i < subject.size() && subject[i] == '`') ++i;
+      state.backtickRuns.emplace_back(i - start, start);
+    }
+    std::sort(state.backtickRuns.begin(), state.backtickRuns.end());
+  }
+
+  // Line endings become spaces; one space is stripped from each end when
+  // both ends have one and the content is not all spaces.
+  static std::string_view normalise(Document& document, std::string_view content) {
+    bool hasNewline = content.find('\n') != std::string_view::npos;
+    std::string_view view = content;
+    auto isSpace = [](char c) { return c == ' ' || c == '\n'; };
+    if (view.size() >= 2 && isSpace(view.front()) && isSpace(view.back()) &&
+        !std::all_of(view.begin(), view.end(), isSpace)) {
+      view = view.substr(1, view.size() - 2);
+    }
+    if (!hasNewline) return view;
+    std::string copy(view);
+    std::replace(copy.begin(), copy.end(), '\n', ' ');
+    return document.store(copy);
+  }
+};
+
+class LinkParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "![]"; }
+  Node* parse(Node&, Reader& reader, ParseContext& context) const override {
+    InlineState& state = inlineState(context);
+    std::string_view subject = reader.source();
+    const std::size_t pos = reader.offset();
+    switch (subject[pos]) {
+      case '[':
+        return opener(state, reader, 1, false);
+      case '!':
+        if (pos + 1 < subject.size() && subject[pos + 1] == '[') return opener(state, reader, 2, true);
+        return nullptr;
+      default:
+        return closeBracket(state, reader);
+    }
+  }
+
+ private:
+  static Node* opener(InlineState& state, Reader& reader, std::size_t width, bool image) {
+    Node* text = state.document->newNode(kinds::Text);
+    text->literal = reader.source().substr(reader.offset(), width);
+    text->number = 1;
+    reader.advance(width);
+    state.block->appendChild(text);
+    pushBracket(state, text, reader.offset(), image);
+    return text;
+  }
+};
+
+class AutolinkParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "<"; }
+  Node* parse(Node&, Reader& reader, ParseContext& context) const override {
+    std::string_view subject = reader.source();
+    const std::size_t pos = reader.offset();
+    std::string_view target;
+    std::size_t end = scan::uriAutolink(subject, pos, target);
+    Node* link = nullptr;
+    if (end != scan::npos) {
+      link = context.document().newNode(kinds::AutoLink);
+      link->literal = target;
+    } else {
+      end = scan::emailAutolink(subject, pos, target);
+      if (end == scan::npos) return nullptr;
+      link = context.document().newNode(kinds::AutoLink);
+      link->literal = context.document().store("mailto:" + std::string(target));
+    }
+    link->extra = target;
+    reader.advance(end - pos);
+    return link;
+  }
+};
+
+class RawHtmlParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "<"; }
+  Node* parse(Node&, Reader& reader, ParseContext& context) const override {
+    std::string_view subject = reader.source();
+    const std::size_t pos = reader.offset();
+    std::size_t end = scan::htmlTag(subject, pos, inlineState(context).htmlMemo);
+    if (end == scan::npos) return nullptr;
+    Node* html = context.document().newNode(kinds::RawHtml);
+    html->literal = subject.substr(pos, end - pos);
+    reader.advance(end - pos);
+    return html;
+  }
+};
+
+class EmphasisProcessor final : public DelimiterProcessor {
+ public:
+  int match(const Delimiter& opener, const Delimiter& closer) const override {
+    // The "multiple of 3" rule for runs that can both open and close.
+    if ((opener.canClose || closer.canOpen) && (opener.originalLength + closer.originalLength) % 3 == 0 &&
+        !(opener.originalLength % 3 == 0 && closer.originalLength % 3 == 0)) {
+      return 0;
+    }
+    return opener.length >= 2 && closer.length >= 2 ? 2 : 1;
+  }
+  Node* makeNode(Document& document, int count) const override {
+    return document.newNode(count == 2 ? kinds::Strong : kinds::Emphasis);
+  }
+};
+
+class EmphasisParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "*_"; }
+  Node* parse(Node&, Reader& reader, ParseContext& context) const override {
+    return context.pushDelimiterRun(reader, processor_);
+  }
+
+ private:
+  EmphasisProcessor processor_;
+};
+
+}  // namespace
+
+void registerCoreInlineParsers(Engine& engine) {
+  engine.addInlineParser(std::make_shared<CodeSpanParser>(), 100);
+  engine.addInlineParser(std::make_shared<LinkParser>(), 200);
+  engine.addInlineParser(std::make_shared<AutolinkParser>(), 300);
+  engine.addInlineParser(std::make_shared<RawHtmlParser>(), 400);
+  engine.addInlineParser(std::make_shared<EmphasisParser>(), 500);
+}
+
+}  // namespace tolva::markdown::detail
