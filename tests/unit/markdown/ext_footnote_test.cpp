@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "ext_render_helper.h"
+
+namespace tolva::markdown::ext {
+namespace {
+
+using testing::render;
+
+std::string ref(int number, std::string_view id) {
+  return "<sup id=\"" + std::string(id) + "\"><a href=\"#fn:" + std::to_string(number) +
+         "\" class=\"footnote-ref\" role=\"doc-noteref\">" + std::to_string(number) + "</a></sup>";
+}
+
+std::string back(std::string_view id) {
+  return "&#160;<a href=\"#" + std::string(id) +
+         "\" class=\"footnote-backref\" role=\"doc-backlink\">&#x21a9;&#xfe0e;</a>";
+}
+
+const std::string kListStart = "<div class=\"footnotes\" role=\"doc-endnotes\">\n<hr>\n<ol>\n";
+const std::string kListEnd = "</ol>\n</div>\n";
+
+TEST(Footnotes, NumberedByFirstReferenceWithBacklinksPerReference) {
+  const std::string markdown =
+      "First[^b], second[^a], again[^b].\n"
+      "\n"
+      "[^a]: Note A.\n"
+      "[^b]: Note B.\n";
+  EXPECT_EQ(render(markdown), "<p>First" + ref(1, "fnref:1") + ", second" + ref(2, "fnref:2") + ", again" +
+                                  ref(1, "fnref1:1") + ".</p>\n" + kListStart + "<li id=\"fn:1\">\n<p>Note B." +
+                                  back("fnref:1") + back("fnref1:1") + "</p>\n</li>\n<li id=\"fn:2\">\n<p>Note A." +
+                                  back("fnref:2") + "</p>\n</li>\n" + kListEnd);
+}
+
+TEST(Footnotes, ThirdReferenceGetsIndexTwo) {
+  const std::string html = render("x[^n] y[^n] z[^n]\n\n[^n]: N\n");
+  EXPECT_NE(html.find(ref(1, "fnref2:1")), std::string::npos);
+  EXPECT_NE(html.find(back("fnref2:1") + "</p>"), std::string::npos);
+}
+
+TEST(Footnotes, UnreferencedDroppedUndefinedLiteralLabelsCaseSensitive) {
+  EXPECT_EQ(render("Text.\n\n[^unused]: Never referenced.\n"), "<p>Text.</p>\n");
+  EXPECT_EQ(render("See [^missing].\n"), "<p>See [^missing].</p>\n");
+  EXPECT_EQ(render("See [^Note].\n\n[^note]: lower case\n"), "<p>See [^Note].</p>\n");
+}
+
+TEST(Footnotes, DefinitionsContinueByIndentationAcrossBlankLines) {
+  const std::string markdown =
+      "Ref[^1].\n"
+      "\n"
+      "[^1]: First paragraph\n"
+      "lazy line.\n"
+      "\n"
+      "    Second paragraph.\n"
+      "\n"
+      "After.\n";
+  EXPECT_EQ(render(markdown), "<p>Ref" + ref(1, "fnref:1") + ".</p>\n<p>After.</p>\n" + kListStart +
+                                  "<li id=\"fn:1\">\n<p>First paragraph\nlazy line.</p>\n<p>Second paragraph." +
+                                  back("fnref:1") + "</p>\n</li>\n" + kListEnd);
+}
+
+TEST(Footnotes, BacklinksGoToTheItemWhenTheLastBlockIsNoParagraph) {
+  const std::string markdown = "Ref[^c].\n\n[^c]: Code follows:\n\n        code\n";
+  EXPECT_EQ(render(markdown), "<p>Ref" + ref(1, "fnref:1") + ".</p>\n" + kListStart +
+                                  "<li id=\"fn:1\">\n<p>Code follows:</p>\n<pre><code>code\n</code></pre>\n" +
+                                  back("fnref:1") + "</li>\n" + kListEnd);
+}
+
+TEST(Footnotes, ExclamationMarkBeforeAReferenceStaysText) {
+  EXPECT_EQ(render("Wow![^1]\n\n[^1]: x\n").substr(0, 40), "<p>Wow!" + ref(1, "fnref:1").substr(0, 33));
+}
+
+TEST(Footnotes, DefinitionsInsideContainersMoveToTheList) {
+  const std::string html = render("> Quote[^q].\n>\n> [^q]: Quoted note.\n");
+  EXPECT_EQ(html, "<blockquote>\n<p>Quote" + ref(1, "fnref:1") + ".</p>\n</blockquote>\n" + kListStart +
+                      "<li id=\"fn:1\">\n<p>Quoted note." + back("fnref:1") + "</p>\n</li>\n" + kListEnd);
+}
+
+TEST(Footnotes, NotADefinition) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[^]: empty label\n", "<p>[^]: empty label</p>\n"},
+      {"[^ ]: blank label\n", "<p>[^ ]: blank label</p>\n"},
+      {"[^a] no colon\n", "<p>[^a] no colon</p>\n"},
+      {"    [^a]: indented\n", "<pre><code>[^a]: indented\n</code></pre>\n"},
+  };
+  for (const auto& [markdown, html] : cases) EXPECT_EQ(render(markdown), html) << markdown;
+}
+
+TEST(Footnotes, RenderingTwiceGivesTheSameNumbers) {
+  const std::string markdown = "a[^x] b[^y]\n\n[^y]: Y\n[^x]: X\n";
+  EXPECT_EQ(render(markdown), render(markdown));
+}
+
+}  // namespace
+}  // namespace tolva::markdown::ext
