@@ -18,6 +18,8 @@ second line
     indented block
 
 <pre id="raw">raw pre</pre>
+
+See [the site](https://example.org/) and [a page](other.md).
 `;
 
 const codeTexts = ['def f():\n    return "<ok>"\n', "plain block\nsecond line\n", "indented block\n", "raw pre"];
@@ -94,6 +96,36 @@ describeWithViewer("buttons", { files: { "doc.md": doc } }, (state) => {
     });
     await page.click("#print-doc");
     assert.equal(await page.evaluate(() => window.__printed), 1);
+    await page.close();
+  });
+
+  it("prints without the controls and with web link addresses", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await page.emulateMedia({ media: "print" });
+    const look = await page.evaluate(() => {
+      const display = (selector) => getComputedStyle(document.querySelector(selector)).display;
+      const after = (selector) => getComputedStyle(document.querySelector(selector), "::after").content;
+      const article = getComputedStyle(document.querySelector(".markdown-body"));
+      return {
+        controls: display("#controls"),
+        copy: display(".tolva-copy"),
+        maxWidth: article.maxWidth,
+        padding: article.paddingTop,
+        background: getComputedStyle(document.body).backgroundColor,
+        webLink: after('a[href^="https"]'),
+        localLink: after('a[href="other.md"]'),
+      };
+    });
+    assert.deepEqual(look, {
+      controls: "none",
+      copy: "none",
+      maxWidth: "none",
+      padding: "0px",
+      background: "rgb(255, 255, 255)",
+      webLink: '" (https://example.org/)"',
+      localLink: "none",
+    });
     await page.close();
   });
 

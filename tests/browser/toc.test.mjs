@@ -114,6 +114,30 @@ describeWithViewer(
       await page.close();
     });
 
+    it("keeps the column centred, and clear of the shown panel", async () => {
+      const page = await state.browser.newPage();
+      const column = () =>
+        page.$eval("article.markdown-body", (article) => {
+          const box = article.getBoundingClientRect();
+          return { left: box.left, right: document.documentElement.clientWidth - box.right, width: box.width };
+        });
+      await page.setViewportSize({ width: 1800, height: 900 });
+      await openPage(page, state.viewer.url);
+      const wide = await column();
+      assert.equal(wide.width, 980);
+      assert.ok(Math.abs(wide.left - wide.right) <= 1, `centred: ${JSON.stringify(wide)}`);
+
+      await page.setViewportSize({ width: 1400, height: 900 });
+      const beside = await column();
+      const panel = await page.locator("#toc").boundingBox();
+      assert.ok(beside.left >= panel.x + panel.width, `clear of the panel: ${JSON.stringify(beside)}`);
+
+      await page.click("#toc-toggle");
+      const collapsed = await column();
+      assert.ok(Math.abs(collapsed.left - collapsed.right) <= 1, `centred: ${JSON.stringify(collapsed)}`);
+      await page.close();
+    });
+
     it("shows neither panel nor button without usable headings", async () => {
       const page = await state.browser.newPage();
       await openPage(page, state.viewer.url + "plain.md");
