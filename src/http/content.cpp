@@ -37,6 +37,7 @@ void writeContentError(Response& response, int status, std::string_view message)
   response.removeHeader("Content-Encoding");
   response.removeHeader("Etag");
   response.removeHeader("Last-Modified");
+  response.removeHeader("Content-Range");
   writeError(response, status, message);
 }
 
@@ -86,6 +87,26 @@ void setWholeBody(Response& response, const Source& source, bool head) {
   }
 }
 
+// Bodies from a reader up to this size are read at once; larger ones are
+// read piece by piece while they are sent.
+constexpr std::uint64_t kStreamAbove = 4u << 20;
+
+void setReadBody(Response& response, const Source& source, ByteRange range) {
+  const ContentReader& reader = **std::get_if<const ContentReader*>(&source.bytes);
+  if (range.length > kStreamAbove) {
+    response.setStreamedBody(range.length, [reader, start = range.start](std::uint64_t offset, std::uint64_t length) {
+      return reader(start + offset, length);
+    });
+    return;
+  }
+  auto bytes = reader(range.start, range.length);
+  if (!bytes) {
+    writeContentError(response, 500, "500 Internal Server Error");
+    return;
+  }
+  response.setBody(std::move(*bytes));
+}
+
 void serve(Response& response, const Request& request, std::string_view name, std::optional<FileTime> modified,
            const Source& source) {
   if (modified && modified->time_since_epoch().count() != 0) {
@@ -125,8 +146,8 @@ void serve(Response& response, const Request& request, std::string_view name, st
     parsed = {};
   }
   if (parsed.result == RangeParse::noOverlap) {
-    response.setHeader("Content-Range", "bytes */" + std::to_string(source.size));
     writeContentError(response, 416, "invalid range: failed to overlap");
+    response.setHeader("Content-Range", "bytes */" + std::to_string(source.size));
     return;
   }
   if (parsed.result == RangeParse::invalid) {
@@ -148,12 +169,7 @@ void serve(Response& response, const Request& request, std::string_view name, st
       return;
     }
     if (std::holds_alternative<const ContentReader*>(source.bytes)) {
-      auto whole = source.read(0, source.size);
-      if (!whole) {
-        writeContentError(response, 500, "500 Internal Server Error");
-        return;
-      }
-      response.setBody(std::move(*whole));
+      setReadBody(response, source, ByteRange{0, source.size});
     } else {
       setWholeBody(response, source, head);
     }
@@ -164,19 +180,16 @@ void serve(Response& response, const Request& request, std::string_view name, st
     const ByteRange range = parsed.ranges.front();
     response.setHeader("Content-Range", contentRangeValue(range, source.size));
     if (!response.header("Content-Encoding")) response.setHeader("Content-Length", std::to_string(range.length));
+    response.setStatus(206);
     if (head) {
       response.setBody(std::string());
     } else if (const auto* data = std::get_if<std::string_view>(&source.bytes)) {
       response.setStaticBody(data->substr(range.start, range.length));
+    } else if (std::holds_alternative<const ContentReader*>(source.bytes)) {
+      setReadBody(response, source, range);
     } else {
-      auto part = source.read(range.start, range.length);
-      if (!part) {
-        writeContentError(response, 500, "500 Internal Server Error");
-        return;
-      }
-      response.setBody(std::move(*part));
+      response.setBody(std::string(source.view().substr(range.start, range.length)));
     }
-    response.setStatus(206);
     return;
   }
 

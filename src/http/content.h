@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,13 +29,13 @@ void serveContent(Response& response, const Request& request, std::string_view n
 void serveOwnedContent(Response& response, const Request& request, std::string_view name,
                        std::optional<FileTime> modified, std::string content);
 
-// Reads `length` bytes at `offset` of content kept elsewhere (an open file);
-// nothing when the read fails or comes up short.
-using ContentReader = std::function<std::optional<std::string>(std::uint64_t offset, std::uint64_t length)>;
+// Reads content kept elsewhere (an open file); see BodyReader.
+using ContentReader = BodyReader;
 
 // The same for content of `size` bytes read on demand: only the bytes the
-// answer needs are read (none for HEAD, 304 and 416). A failed read answers
-// 500 "500 Internal Server Error".
+// answer needs are read (none for HEAD, 304 and 416), and large answers are
+// streamed (the reader is kept by the response until it is sent). A failed
+// read before sending answers 500 "500 Internal Server Error".
 void serveReadableContent(Response& response, const Request& request, std::string_view name,
                           std::optional<FileTime> modified, std::uint64_t size, const ContentReader& read);
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -134,18 +135,19 @@ void writeListing(Response& response, const Request& request, const fs::path& fo
 
 void writeFile(Response& response, const Request& request, const fs::path& file, std::uint64_t size) {
   errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // Shared: a streamed answer keeps reading the file after this returns.
+  auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+  if (!*in) {
     const int code = errno;
     writeFileError(response, std::error_code(code == 0 ? EIO : code, std::generic_category()));
     return;
   }
-  const ContentReader read = [&in](std::uint64_t offset, std::uint64_t length) -> std::optional<std::string> {
+  const ContentReader read = [in](std::uint64_t offset, std::uint64_t length) -> std::optional<std::string> {
     std::string bytes(length, '\0');
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(bytes.data(), static_cast<std::streamsize>(length));
-    if (static_cast<std::uint64_t>(in.gcount()) != length) return std::nullopt;
+    in->clear();
+    in->seekg(static_cast<std::streamoff>(offset));
+    in->read(bytes.data(), static_cast<std::streamsize>(length));
+    if (static_cast<std::uint64_t>(in->gcount()) != length) return std::nullopt;
     return bytes;
   };
   serveReadableContent(response, request, fromFsName(file), modificationTime(file), size, read);

@@ -169,12 +169,30 @@ class Connection {
   bool send(Response& response, bool head, bool close, bool keepAliveHeader) {
     head_.clear();
     appendResponseHead(head_, response, WireOptions{head, close, keepAliveHeader, dates_.now()});
-    const std::string_view body = (head || !statusAllowsBody(response.status())) ? "" : response.body();
+    const bool withBody = !head && statusAllowsBody(response.status());
+    const std::string_view body = withBody ? response.body() : "";
     const std::array<asio::const_buffer, 2> buffers = {asio::buffer(head_.data(), head_.size()),
                                                        asio::buffer(body.data(), body.size())};
     beast::error_code error;
     asio::write(socket_, buffers, error);
+    if (!error && withBody && response.streamedBody()) return sendStreamed(*response.streamedBody()) && !close;
     return !error && !close;
+  }
+
+  // Sends a streamed body piece by piece. A read failing halfway cannot be
+  // reported any more: the connection is closed so the client sees the cut.
+  bool sendStreamed(const StreamedBody& streamed) {
+    constexpr std::uint64_t kPiece = 256u << 10;
+    for (std::uint64_t offset = 0; offset < streamed.length;) {
+      const std::uint64_t length = std::min(kPiece, streamed.length - offset);
+      const auto piece = streamed.read(offset, length);
+      if (!piece || piece->size() != length) return false;
+      beast::error_code error;
+      asio::write(socket_, asio::buffer(piece->data(), piece->size()), error);
+      if (error) return false;
+      offset += length;
+    }
+    return true;
   }
 
   tcp::socket socket_;

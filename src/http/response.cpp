@@ -34,7 +34,13 @@ std::optional<std::string_view> Response::header(std::string_view name) const {
   return std::nullopt;
 }
 
+void Response::setStreamedBody(std::uint64_t length, BodyReader read) {
+  body_ = std::string();
+  streamed_ = StreamedBody{length, std::move(read)};
+}
+
 void Response::appendBody(std::string_view text) {
+  streamed_.reset();
   if (auto* view = std::get_if<std::string_view>(&body_)) body_ = std::string(*view);
   std::get<std::string>(body_).append(text);
 }

@@ -3,7 +3,9 @@
 // returns: status line, headers, and the body (omitted for HEAD, with the
 // length kept). A "Content-Length" is added from the body unless set.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,6 +14,16 @@
 #include "http/request.h"
 
 namespace tolva::http {
+
+// Reads `length` bytes at `offset` of content kept elsewhere (an open file);
+// nothing when the read fails or comes up short.
+using BodyReader = std::function<std::optional<std::string>(std::uint64_t offset, std::uint64_t length)>;
+
+// A body sent in pieces as it is read, so a large file never sits in memory whole.
+struct StreamedBody {
+  std::uint64_t length = 0;
+  BodyReader read;
+};
 
 class Response {
  public:
@@ -27,15 +39,28 @@ class Response {
 
   // The body: owned text, or a view of data that outlives the response
   // (the embedded files), so large assets are never copied.
-  void setBody(std::string body) { body_ = std::move(body); }
-  void setStaticBody(std::string_view body) { body_ = body; }
+  void setBody(std::string body) {
+    body_ = std::move(body);
+    streamed_.reset();
+  }
+  void setStaticBody(std::string_view body) {
+    body_ = body;
+    streamed_.reset();
+  }
   void appendBody(std::string_view text);
   std::string_view body() const;
+
+  // A body of `length` bytes that the connection reads while sending; body()
+  // is empty then. Any of the setters above replaces it.
+  void setStreamedBody(std::uint64_t length, BodyReader read);
+  // The streamed body, or nothing when the body is in memory.
+  const std::optional<StreamedBody>& streamedBody() const { return streamed_; }
 
  private:
   int status_ = 200;
   std::vector<Header> headers_;
   std::variant<std::string, std::string_view> body_;
+  std::optional<StreamedBody> streamed_;
 };
 
 // Every handler answers completely on the response it is given.

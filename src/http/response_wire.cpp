@@ -53,10 +53,12 @@ void appendResponseHead(std::string& out, Response& response, const WireOptions&
     if (sameHeaderName(header.name, "Date")) hasDate = true;
     appendHeaderLine(out, header.name, header.value);
   }
-  if (bodyAllowed && !hasType && !body.empty()) appendHeaderLine(out, "Content-Type", sniffMediaType(body));
+  if (bodyAllowed && !hasType && !body.empty() && !response.streamedBody()) appendHeaderLine(out, "Content-Type", sniffMediaType(body));
   if (!hasDate && !options.date.empty()) appendHeaderLine(out, "Date", options.date);
   if (bodyAllowed) {
-    if (options.head && isDecimal(givenLength) && body.empty()) {
+    if (const auto& streamed = response.streamedBody()) {
+      appendHeaderLine(out, "Content-Length", std::to_string(streamed->length));
+    } else if (options.head && isDecimal(givenLength) && body.empty()) {
       appendHeaderLine(out, "Content-Length", givenLength);
     } else {
       appendHeaderLine(out, "Content-Length", std::to_string(body.size()));

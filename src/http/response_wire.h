@@ -16,7 +16,8 @@ struct WireOptions {
 };
 
 // Appends the status line and the headers, ending in the blank line, to `out`.
-// Sets Content-Length from the body (for HEAD a length the handler set wins),
+// Sets Content-Length from the body (a streamed body's length; for HEAD a
+// length the handler set wins),
 // none for 1xx, 204 and 304; a missing Content-Type is sniffed from a
 // non-empty body; CR and LF in values become spaces.
 void appendResponseHead(std::string& out, Response& response, const WireOptions& options);

@@ -257,3 +257,37 @@ TEST(HttpDate, FormatsAndParses) {
 
 }  // namespace
 }  // namespace tolva::http
+
+namespace tolva::http {
+namespace {
+
+TEST(ServeOwnedContent, RangesAndWholeContent) {
+  Response whole;
+  serveOwnedContent(whole, testing::makeRequest("GET", "/"), "a.bin", std::nullopt, std::string("\x01\x02\x03", 3));
+  EXPECT_EQ(whole.body(), "\x01\x02\x03");
+  EXPECT_EQ(testing::headerOr(whole, "Content-Type"), "application/octet-stream");
+  Response part;
+  serveOwnedContent(part, testing::makeRequest("GET", "/", {{"Range", "bytes=1-1"}}), "a.txt", std::nullopt, "xyz");
+  EXPECT_EQ(part.status(), 206);
+  EXPECT_EQ(part.body(), "y");
+}
+
+TEST(ServeReadableContent, LargeAnswersAreStreamed) {
+  const std::string big(5u << 20, 'z');
+  const ContentReader reader = [&](std::uint64_t offset, std::uint64_t length) -> std::optional<std::string> {
+    return big.substr(offset, length);
+  };
+  Response response;
+  serveReadableContent(response, testing::makeRequest("GET", "/", {{"Range", "bytes=10-"}}), "big.txt",
+                       std::nullopt, big.size(), reader);
+  EXPECT_EQ(response.status(), 206);
+  ASSERT_TRUE(response.streamedBody());
+  EXPECT_EQ(response.streamedBody()->length, big.size() - 10);
+  EXPECT_EQ(testing::headerOr(response, "Content-Length"), std::to_string(big.size() - 10));
+  EXPECT_EQ(response.streamedBody()->read(0, 3), "zzz");
+  response.setBody("replaced");
+  EXPECT_FALSE(response.streamedBody());
+}
+
+}  // namespace
+}  // namespace tolva::http

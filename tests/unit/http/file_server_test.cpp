@@ -70,6 +70,18 @@ TEST_F(FileServerTest, ConditionalsAndRangesApplyToFiles) {
   EXPECT_EQ(headerOr(head, "Content-Length"), "11");
 }
 
+TEST_F(FileServerTest, LargeFilesAreStreamedFromTheFile) {
+  std::string big(6u << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
+  folder_.write("root/big.bin", big);
+  const Response response = get("/big.bin");
+  EXPECT_EQ(response.status(), 200);
+  ASSERT_TRUE(response.streamedBody());
+  EXPECT_EQ(response.streamedBody()->length, big.size());
+  EXPECT_EQ(response.streamedBody()->read(5u << 20, 1000), big.substr(5u << 20, 1000));
+  EXPECT_FALSE(response.streamedBody()->read(big.size() - 10, 20));
+}
+
 TEST_F(FileServerTest, RelativeRedirects) {
   struct Case {
     std::string path;

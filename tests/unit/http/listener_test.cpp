@@ -38,6 +38,13 @@ std::uint16_t serverPort() {
       response.setBody(std::string(request.header("X-Probe").value_or("none")));
     });
     router->handle("/empty", [](Response& response, const Request&) { response.setStatus(204); });
+    router->handle("/streamed", [](Response& response, const Request&) {
+      response.setStreamedBody(3u << 20, [](std::uint64_t offset, std::uint64_t length) {
+        std::string piece(length, 'a');
+        for (std::uint64_t i = 0; i < length; ++i) piece[i] = static_cast<char>('a' + (offset + i) % 26);
+        return std::optional<std::string>(std::move(piece));
+      });
+    });
     std::thread([listener, router] { listener->serve([router](Response& r, const Request& q) { router->serve(r, q); }); })
         .detach();
     return listener->port();
@@ -122,6 +129,20 @@ TEST(Listener, TargetForms) {
   EXPECT_EQ(exchange("GET /%ff%fe HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/\xff\xfe||");
   EXPECT_EQ(exchange("OPTIONS * HTTP/1.1\r\nHost: h\r\n\r\n").result_int(), 200);
   EXPECT_EQ(exchange("GET /header HTTP/1.1\r\nx-probe: yes\r\n\r\n").body(), "yes");
+}
+
+TEST(Listener, StreamedBodiesArriveWhole) {
+  Client client;
+  client.send("GET /streamed HTTP/1.1\r\nHost: h\r\n\r\n");
+  const auto response = client.receive();
+  ASSERT_EQ(response.body().size(), 3u << 20);
+  for (std::size_t i = 0; i < response.body().size(); i += 4099) {
+    ASSERT_EQ(response.body()[i], static_cast<char>('a' + i % 26)) << i;
+  }
+  client.send("HEAD /streamed HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(client.receive(true)[bhttp::field::content_length], std::to_string(3u << 20));
+  client.send("GET /after HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(client.receive().body(), "GET|/after||");
 }
 
 TEST(Listener, StatusWithoutBodyHasNoLength) {
