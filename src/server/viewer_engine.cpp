@@ -3,6 +3,7 @@
 #include "markdown/ext/footnote.h"
 #include "markdown/ext/gfm.h"
 #include "math/math_extension.h"
+#include "server/code_block_renderer.h"
 
 namespace tolva::server {
 
@@ -18,6 +19,7 @@ markdown::Engine buildEngine(EngineMode mode) {
   engine.use(math::mathExtension());
   engine.use(markdown::ext::GfmExtension{});
   engine.use(markdown::ext::FootnoteExtension{});
+  registerCodeBlockRenderer(engine);
 
   engine.setHeadingIds(true);
   return engine;
