@@ -25,7 +25,8 @@ constexpr std::string_view kHelpText =
     "- 코드 블록 구문 강조\n"
     "- 코드 블록 복사 버튼\n"
     "- 목차 사이드바와 본문 검색\n"
-    "- 라이트/다크 테마: 기본은 시스템 설정을 따르며, 오른쪽 위 버튼으로 자동 → 라이트 → 다크 순환 (선택은 저장됨)\n"
+    "- 라이트/다크 테마: 기본은 시스템 설정을 따르며, 오른쪽 위 버튼으로 자동 → 라이트 → 다크 순환 (선택은 "
+    "저장됨)\n"
     "- 파일을 저장하면 자동 새로고침\n"
     "- 인쇄/PDF 스타일\n"
     "- 문서 기준 상대 경로의 이미지와 링크 지원 (`.md` 링크도 렌더링해서 표시)\n"
@@ -41,8 +42,8 @@ constexpr std::string_view kRecentHeading = "\n\n## 최근 파일\n\n";
 constexpr std::string_view kOpenPrefix = "/__tolva/open?p=";
 
 bool isUnreservedInQuery(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
 }
 
 // The form encoding of a query value: a space becomes "+", every byte
@@ -65,7 +66,9 @@ void appendQueryEscaped(std::string& out, std::string_view value) {
 
 }  // namespace
 
-std::string_view helpText() { return kHelpText; }
+std::string_view helpText() {
+  return kHelpText;
+}
 
 std::string helpSource(const std::vector<std::string>& recentFiles, platform::PathStyle style) {
   std::string source(kHelpText);
@@ -84,6 +87,8 @@ std::string helpSource(const std::vector<std::string>& recentFiles, platform::Pa
   return source;
 }
 
-std::string helpSource() { return helpSource(settings::loadRecentFiles(), platform::nativePathStyle); }
+std::string helpSource() {
+  return helpSource(settings::loadRecentFiles(), platform::nativePathStyle);
+}
 
 }  // namespace tolva::server

@@ -18,7 +18,9 @@ namespace {
 
 constexpr char kSettingsFolder[] = "tolva";
 
-fs::path pathFromUtf8(std::string_view path) { return fs::path(std::u8string(path.begin(), path.end())); }
+fs::path pathFromUtf8(std::string_view path) {
+  return fs::path(std::u8string(path.begin(), path.end()));
+}
 
 // Group and others never get write access, whatever the umask allows.
 constexpr fs::perms kNotForOthers = fs::perms::group_write | fs::perms::others_write;

@@ -30,9 +30,13 @@ bool containsSamePath(const std::vector<std::string>& list, platform::PathStyle 
 
 }  // namespace
 
-RecentFilesPlace nativeRecentFilesPlace() { return RecentFilesPlace{recentFile(), nativePathContext()}; }
+RecentFilesPlace nativeRecentFilesPlace() {
+  return RecentFilesPlace{recentFile(), nativePathContext()};
+}
 
-std::string recentFile() { return settingsFilePath(kRecentFileName); }
+std::string recentFile() {
+  return settingsFilePath(kRecentFileName);
+}
 
 std::vector<std::string> loadRecentFiles(const RecentFilesPlace& place) {
   if (place.file.empty()) return {};
@@ -50,7 +54,9 @@ std::vector<std::string> loadRecentFiles(const RecentFilesPlace& place) {
   return kept;
 }
 
-std::vector<std::string> loadRecentFiles() { return loadRecentFiles(nativeRecentFilesPlace()); }
+std::vector<std::string> loadRecentFiles() {
+  return loadRecentFiles(nativeRecentFilesPlace());
+}
 
 void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   std::string cleaned = cleanRecentPath(place.paths, path);
@@ -67,7 +73,9 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   replaceFile(place.file, encodeRecentState(state));
 }
 
-void rememberRecentFile(std::string_view path) { rememberRecentFile(nativeRecentFilesPlace(), path); }
+void rememberRecentFile(std::string_view path) {
+  rememberRecentFile(nativeRecentFilesPlace(), path);
+}
 
 bool knownRecentFile(const RecentFilesPlace& place, std::string_view path) {
   const std::string cleaned = cleanRecentPath(place.paths, path);
@@ -75,6 +83,8 @@ bool knownRecentFile(const RecentFilesPlace& place, std::string_view path) {
   return containsSamePath(loadRecentFiles(place), place.paths.style, cleaned);
 }
 
-bool knownRecentFile(std::string_view path) { return knownRecentFile(nativeRecentFilesPlace(), path); }
+bool knownRecentFile(std::string_view path) {
+  return knownRecentFile(nativeRecentFilesPlace(), path);
+}
 
 }  // namespace tolva::settings

@@ -8,9 +8,13 @@ namespace {
 
 using platform::PathStyle;
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // A Windows path that is neither absolute nor plainly relative: rooted
 // without a drive ("\\x") or on a drive without a root ("D:x"). Nothing for
@@ -23,7 +27,8 @@ std::optional<std::string> windowsPartlyAbsolute(const std::string& currentDir, 
   if (platform::windowsVolumeLength(path) != 2) return std::nullopt;
   const bool sameDrive = currentVolume == 2 && asciiUpper(currentDir[0]) == asciiUpper(path[0]);
   if (sameDrive) return platform::joinPath(PathStyle::windows, currentDir, path.substr(2));
-  return platform::cleanPath(PathStyle::windows, std::string(path.substr(0, 2)) + "\\" + std::string(path.substr(2)));
+  return platform::cleanPath(PathStyle::windows,
+                             std::string(path.substr(0, 2)) + "\\" + std::string(path.substr(2)));
 }
 
 }  // namespace
@@ -45,7 +50,9 @@ std::string cleanRecentPath(const PathContext& context, std::string_view path) {
   return platform::isAbsolutePath(context.style, *resolved) ? *resolved : std::string();
 }
 
-std::string cleanRecentPath(std::string_view path) { return cleanRecentPath(nativePathContext(), path); }
+std::string cleanRecentPath(std::string_view path) {
+  return cleanRecentPath(nativePathContext(), path);
+}
 
 bool samePath(PathStyle style, std::string_view a, std::string_view b) {
   const std::string left = platform::cleanPath(style, a);
@@ -67,6 +74,8 @@ bool samePath(PathStyle style, std::string_view a, std::string_view b) {
   return i == left.size() && j == right.size();
 }
 
-bool samePath(std::string_view a, std::string_view b) { return samePath(platform::nativePathStyle, a, b); }
+bool samePath(std::string_view a, std::string_view b) {
+  return samePath(platform::nativePathStyle, a, b);
+}
 
 }  // namespace tolva::settings

@@ -29,9 +29,13 @@ std::string_view trimWhiteSpace(std::string_view text) {
 
 }  // namespace
 
-bool isThemeChoice(std::string_view word) { return word == "auto" || word == "light" || word == "dark"; }
+bool isThemeChoice(std::string_view word) {
+  return word == "auto" || word == "light" || word == "dark";
+}
 
-std::string themeFile() { return settingsFilePath(kThemeFileName); }
+std::string themeFile() {
+  return settingsFilePath(kThemeFileName);
+}
 
 std::string parseTheme(std::string_view content) {
   const std::string_view word = trimWhiteSpace(content);

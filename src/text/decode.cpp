@@ -15,7 +15,9 @@ bool startsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
-bool isAscii(unsigned char byte) { return byte < 0x80; }
+bool isAscii(unsigned char byte) {
+  return byte < 0x80;
+}
 
 // The index entry of a lead/trail pair, or 0 when the pair has none.
 char32_t eucKrCodePoint(unsigned char lead, unsigned char trail) {

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::uint32_t size = 0;
-    for (int i = 0; i < 4; ++i) size |= static_cast<std::uint32_t>(static_cast<unsigned char>(input[pos + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      size |= static_cast<std::uint32_t>(static_cast<unsigned char>(input[pos + i])) << (8 * i);
     pos += 4;
     if (input.size() - pos < size) {
       std::cerr << "tolva-decode-probe: truncated record\n";

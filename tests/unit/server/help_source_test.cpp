@@ -59,7 +59,8 @@ TEST(HelpText, HoldsEveryPartInOrder) {
   EXPECT_TRUE(endsWith(text, kClosing));
   // Thirteen features, three ways to open a file.
   std::size_t bullets = 0;
-  for (std::size_t at = text.find("\n- "); at != std::string_view::npos; at = text.find("\n- ", at + 1)) ++bullets;
+  for (std::size_t at = text.find("\n- "); at != std::string_view::npos; at = text.find("\n- ", at + 1))
+    ++bullets;
   EXPECT_EQ(bullets, 13u);
   EXPECT_NE(text.find("\n3. "), std::string_view::npos);
   EXPECT_EQ(text.find("\n4. "), std::string_view::npos);
@@ -71,8 +72,8 @@ TEST(HelpSource, WithoutRecentFilesIsTheFixedText) {
 }
 
 TEST(HelpSource, ListsRecentFilesAsOpenLinks) {
-  const std::string source = helpSource(
-      {"D:\\문서\\노트 메모.md", "C:\\a&b\\'x\" <y>.md", "C:\\~a-b_c.d.md"}, PathStyle::windows);
+  const std::string source =
+      helpSource({"D:\\문서\\노트 메모.md", "C:\\a&b\\'x\" <y>.md", "C:\\~a-b_c.d.md"}, PathStyle::windows);
   const std::string expected =
       std::string(helpText()) +
       "\n\n## 최근 파일\n\n"
@@ -92,8 +93,9 @@ TEST(HelpSource, PosixBaseNames) {
 // The native form reads the list afresh from the configuration folder.
 TEST(HelpSource, ReadsTheCurrentRecentFilesList) {
   std::random_device random;
-  const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                     ("tolva-help-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() /
+      ("tolva-help-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
   std::filesystem::create_directories(root);
   ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
   EXPECT_TRUE(endsWith(helpSource(), kClosing));

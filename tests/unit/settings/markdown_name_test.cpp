@@ -17,7 +17,9 @@ TEST(IsMarkdown, DecidesByExtension) {
       {"C:\\docs\\x.mdown", true},
       {"/home/u/y.mkd", true},
       {".md", true},
-      {"notes.M\xE2\x84\xAA" "D", true},  // KELVIN SIGN lower-cases to "k"
+      {"notes.M\xE2\x84\xAA"
+       "D",
+       true},  // KELVIN SIGN lower-cases to "k"
       {"notes.md.txt", false},
       {"notes.md.", false},
       {"folder.md/name", false},

@@ -18,7 +18,9 @@ using testing::ConfigFolder;
 using Files = std::vector<std::string>;
 using platform::PathStyle;
 
-std::string numbered(int n) { return "/docs/note" + std::to_string(n) + ".md"; }
+std::string numbered(int n) {
+  return "/docs/note" + std::to_string(n) + ".md";
+}
 
 // The list's file in the temporary folder, with Windows paths inside it.
 RecentFilesPlace windowsPlace(const ConfigFolder& config) {
@@ -173,7 +175,9 @@ TEST(RecentFiles, ConcurrentRemembersLoseNothingAndReadersSeeWholeFiles) {
   for (int round = 0; round < kRounds; ++round) {
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w) {
-      writers.emplace_back([&, w] { rememberRecentFile(place, "/r" + std::to_string(round) + "/f" + std::to_string(w) + ".md"); });
+      writers.emplace_back([&, w] {
+        rememberRecentFile(place, "/r" + std::to_string(round) + "/f" + std::to_string(w) + ".md");
+      });
     }
     for (std::thread& writer : writers) writer.join();
     const Files list = loadRecentFiles(place);

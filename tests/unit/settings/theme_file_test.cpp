@@ -21,15 +21,21 @@ TEST(ParseTheme, TrimsUnicodeWhiteSpaceAndWantsExactWords) {
       {"dark\n", "dark"},
       {"  light  ", "light"},
       {"\r\n\tauto\r\n", "auto"},
-      {"\xE3\x80\x80" "dark\xC2\xA0\xE2\x80\xA8", "dark"},  // ideographic space, NBSP, line separator
+      {"\xE3\x80\x80"
+       "dark\xC2\xA0\xE2\x80\xA8",
+       "dark"},  // ideographic space, NBSP, line separator
       {"Dark", "auto"},
       {"LIGHT", "auto"},
       {"dark mode", "auto"},
       {"darkness", "auto"},
       {"", "auto"},
       {"\n", "auto"},
-      {"\xFF" "dark", "auto"},
-      {"d\x00" "ark", "auto"},
+      {"\xFF"
+       "dark",
+       "auto"},
+      {"d\x00"
+       "ark",
+       "auto"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseTheme(c.content), c.expected) << c.content;
 }
