@@ -1,5 +1,6 @@
 #include "settings/file_store.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSettingsFolder[] = "tolva";
+constexpr int kRenameAttempts = 5;
+constexpr std::chrono::milliseconds kRenamePause{20};
 
 fs::path pathFromUtf8(std::string_view path) {
   return fs::path(std::u8string(path.begin(), path.end()));
@@ -101,7 +104,15 @@ bool replaceFile(const std::string& path, std::string_view content) {
   } else {
     fs::permissions(temporary, kNotForOthers, fs::perm_options::remove, error);
   }
-  fs::rename(temporary, target, error);
+  // Windows refuses to replace a file that a reader holds open at this
+  // moment; such a reader is done within milliseconds, so try a few times.
+  for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(kRenamePause);
+    error.clear();
+    fs::rename(temporary, target, error);
+    std::error_code ignored;
+    if (!error || fs::is_directory(target, ignored)) break;
+  }
   if (error) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
