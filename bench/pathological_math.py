@@ -59,7 +59,7 @@ def main():
         max_bytes = int(args[i + 1])
         del args[i : i + 2]
     build = os.environ.get("TOLVA_BUILD_DIR", "build")
-    binary = args[0] if args else os.path.join(build, "src", "app", "tolva-render")
+    binary = args[0] if args else os.path.join(build, "tolva-render")
     if not os.path.exists(binary):
         print(f"tolva-render not found at {binary}", file=sys.stderr)
         return 2

@@ -23,13 +23,13 @@ std::optional<std::size_t> findBackslashClose(std::string_view source, std::size
                                               std::size_t stop, char closing);
 
 // The first "$" of the first "$$" in [start, stop) whose backslash run is
-// even. Line breaks do not end this search: callers give it one line.
-std::optional<std::size_t> findDoubleDollarInLine(std::string_view source, std::size_t start,
+// even. Line breaks do not end this search (no pair spans one).
+std::optional<std::size_t> findDoubleDollarPair(std::string_view source, std::size_t start,
                                                   std::size_t stop);
 
 // The backslash of the first "\" + `closing` pair in [start, stop) whose
 // backslash run is even. Line breaks do not end this search.
-std::optional<std::size_t> findBackslashPairInLine(std::string_view source, std::size_t start,
+std::optional<std::size_t> findBackslashPair(std::string_view source, std::size_t start,
                                                    std::size_t stop, char closing);
 
 }  // namespace tolva::math

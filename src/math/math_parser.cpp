@@ -56,23 +56,13 @@ markdown::Node* finishFormula(markdown::Reader& reader, markdown::ParseContext& 
   return node;
 }
 
-// The walk shared by the two in-block searches: from just past the opening
-// pair, each line of the rest of the inline text is handed to `findInLine`.
-template <class FindInLine>
-std::optional<std::size_t> findInRestOfBlock(markdown::Reader& reader, FindInLine findInLine) {
-  const markdown::Reader::Position start = reader.position();
-  const std::string_view source = reader.source();
-  reader.advance(2);
-  std::optional<std::size_t> found;
-  while (!found) {
-    const std::optional<markdown::Reader::Line> line = reader.peekLine();
-    if (!line || line->bytes.empty()) break;
-    found = findInLine(source, line->segment.start, line->segment.stop);
-    reader.advanceLine();
-  }
-  reader.setPosition(start);
-  return found;
-}
+// The in-block searches look at the rest of the opening line and then each
+// later line of the inline text. The reader's text is that inline text, and
+// no closing pair spans a line break, so one pass over the rest of the text
+// from just past the opening pair finds the same pair as a walk line by line,
+// without measuring every line first (which would make a long line of
+// openers quadratic). The reader itself is not moved.
+std::size_t afterOpeningPair(const markdown::Reader& reader) { return reader.offset() + 2; }
 
 }  // namespace
 
@@ -80,10 +70,11 @@ std::string_view mathParser::triggers() const { return "$\\"; }
 
 markdown::Node* mathParser::parse(markdown::Node& parent, markdown::Reader& reader,
                                   markdown::ParseContext& context) const {
-  const std::optional<markdown::Reader::Line> line = reader.peekLine();
-  if (!line || line->bytes.empty()) return nullptr;
-  const std::string_view bytes = line->bytes;
+  // The current line from the trigger on; only its first two bytes matter, so
+  // the line is not measured.
   const std::size_t trigger = reader.offset();
+  if (reader.padding() > 0 || trigger >= reader.source().size()) return nullptr;
+  const std::string_view bytes = reader.source().substr(trigger, 2);
   failedSearches(context, &parent, reader.source());
   markdown::Node* node = nullptr;
   if (bytes[0] == '$') {
@@ -135,14 +126,14 @@ markdown::Node* parseBackslashMath(markdown::Reader& reader, markdown::ParseCont
   return finishFormula(reader, context, start, *close, *close + 2, display);
 }
 
-std::optional<std::size_t> findDoubleDollarCloseInBlock(markdown::Reader& reader) {
-  return findInRestOfBlock(reader, findDoubleDollarInLine);
+std::optional<std::size_t> findDoubleDollarCloseInBlock(const markdown::Reader& reader) {
+  const std::string_view source = reader.source();
+  return findDoubleDollarPair(source, afterOpeningPair(reader), source.size());
 }
 
-std::optional<std::size_t> findBackslashCloseInBlock(markdown::Reader& reader, char closing) {
-  return findInRestOfBlock(reader, [closing](std::string_view source, std::size_t start, std::size_t stop) {
-    return findBackslashPairInLine(source, start, stop, closing);
-  });
+std::optional<std::size_t> findBackslashCloseInBlock(const markdown::Reader& reader, char closing) {
+  const std::string_view source = reader.source();
+  return findBackslashPair(source, afterOpeningPair(reader), source.size(), closing);
 }
 
 markdown::Node* normalizeTableCellMath(const markdown::Node& parent, markdown::Node* node,

@@ -42,12 +42,13 @@ markdown::Node* parseBackslashMath(markdown::Reader& reader, markdown::ParseCont
                                    std::size_t backslash, char closing, bool display);
 
 // The first "$" of the "$$" closing the "$$" at the reader: searched in the
-// rest of the opening line and then each later line of the inline text.
-std::optional<std::size_t> findDoubleDollarCloseInBlock(markdown::Reader& reader);
+// rest of the opening line and then each later line of the inline text. The
+// reader is not moved.
+std::optional<std::size_t> findDoubleDollarCloseInBlock(const markdown::Reader& reader);
 
 // The backslash of the pair "\" + `closing` closing the pair at the reader,
 // searched like findDoubleDollarCloseInBlock.
-std::optional<std::size_t> findBackslashCloseInBlock(markdown::Reader& reader, char closing);
+std::optional<std::size_t> findBackslashCloseInBlock(const markdown::Reader& reader, char closing);
 
 // Inside a table cell (`parent` or an ancestor is one) every "\|" in the
 // node's TeX becomes "|"; elsewhere the node is returned unchanged.

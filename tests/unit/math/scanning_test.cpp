@@ -130,17 +130,17 @@ TEST(DelimiterSearch, BackslashPairs) {
   for (const Case& c : cases) {
     EXPECT_EQ(findBackslashClose(c.source, c.start, c.stop, c.closing), c.close) << c.source;
   }
-  EXPECT_EQ(findBackslashPairInLine("a\\]\n", 0, kAll, ']'), 1u);
-  EXPECT_EQ(findBackslashPairInLine("\\\\]\n", 0, kAll, ']'), std::nullopt);
-  EXPECT_EQ(findBackslashPairInLine("x\n\\]", 0, kAll, ']'), 2u);
+  EXPECT_EQ(findBackslashPair("a\\]\n", 0, kAll, ']'), 1u);
+  EXPECT_EQ(findBackslashPair("\\\\]\n", 0, kAll, ']'), std::nullopt);
+  EXPECT_EQ(findBackslashPair("x\n\\]", 0, kAll, ']'), 2u);
 }
 
 TEST(DelimiterSearch, DoubleDollarInLine) {
-  EXPECT_EQ(findDoubleDollarInLine("a$$$", 0, kAll), 1u);
-  EXPECT_EQ(findDoubleDollarInLine("a\\$$ $$", 0, kAll), 5u);
-  EXPECT_EQ(findDoubleDollarInLine("a\\\\$$", 0, kAll), 3u);
-  EXPECT_EQ(findDoubleDollarInLine("a$ $\n", 0, kAll), std::nullopt);
-  EXPECT_EQ(findDoubleDollarInLine("a$$", 0, 2), std::nullopt);
+  EXPECT_EQ(findDoubleDollarPair("a$$$", 0, kAll), 1u);
+  EXPECT_EQ(findDoubleDollarPair("a\\$$ $$", 0, kAll), 5u);
+  EXPECT_EQ(findDoubleDollarPair("a\\\\$$", 0, kAll), 3u);
+  EXPECT_EQ(findDoubleDollarPair("a$ $\n", 0, kAll), std::nullopt);
+  EXPECT_EQ(findDoubleDollarPair("a$$", 0, 2), std::nullopt);
 }
 
 TEST(EscapedBars, ReplacedLeftToRight) {
