@@ -1,10 +1,11 @@
 // Highlighting throughput: tokenising a 1 MB mix of code in the built-in
-// languages, and rendering one 1 MB fenced code block to HTML.
+// languages, and rendering one 1 MB fenced code block to HTML. Times are
+// process CPU time, best of the iterations.
 //
 // Usage: highlight_throughput [iterations]
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,9 +103,11 @@ const Snippet kSnippets[] = {
     {"text", "Plain text is not tokenised further.\n"},
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Process CPU time in seconds: on a shared machine wall time mostly measures
+// the neighbours, so the figures are taken from CPU time.
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+double secondsSince(double start) { return std::max(cpuSeconds() - start, 1e-9); }
 
 // Each language's share of the mix: its snippet repeated to `bytesEach`.
 struct Piece {
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
   double best = 1e9;
   std::size_t tokens = 0;
   for (int i = 0; i < iterations; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     tokens = 0;
     for (const Piece& piece : mix) tokens += tolva::highlight::tokenize(*piece.lexer, piece.code)->size();
     best = std::min(best, secondsSince(start));
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
   best = 1e9;
   std::size_t htmlBytes = 0;
   for (int i = 0; i < iterations; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     htmlBytes = 0;
     for (const Piece& piece : mix) htmlBytes += tolva::highlight::renderFencedCode(piece.language, piece.code).size();
     best = std::min(best, secondsSince(start));
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
     code.resize(1 << 20);
     best = 1e9;
     for (int i = 0; i < iterations; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = cpuSeconds();
       const std::string html = tolva::highlight::renderFencedCode(language, code);
       best = std::min(best, secondsSince(start));
     }
@@ -182,7 +185,7 @@ int main(int argc, char** argv) {
   for (const Piece& piece : mix) {
     double bestPiece = 1e9;
     for (int i = 0; i < iterations; ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = cpuSeconds();
       (void)tolva::highlight::tokenize(*piece.lexer, piece.code);
       bestPiece = std::min(bestPiece, secondsSince(start));
     }

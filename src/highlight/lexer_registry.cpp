@@ -22,7 +22,15 @@ auto buildLexers() {
        &typescriptLexer(), &xmlLexer(),       &yamlLexer()});
 }
 
-bool equalsLower(std::string_view a, std::string_view lowerB) { return text::asciiLower(a) == lowerB; }
+// Whether `a`, lower-cased, equals `lowerB`; without allocating.
+bool equalsLower(std::string_view a, std::string_view lowerB) {
+  if (a.size() != lowerB.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    if (c != lowerB[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace
 

@@ -86,6 +86,8 @@ constexpr CodeLanguage kPython = {
     .hashbang = true,
     .magicNames = true,
     .decoratorPrefix = '@',
+    .operatorChars = "+-*/%=&|^!<>~@",
+    .punctuationChars = "()[]{},;.:",
     .hook = pythonDocstring,
 };
 
