@@ -49,6 +49,7 @@ std::string urlBase(std::string_view path) {
 }
 
 // Relative redirects keep working under any prefix the folder is served at.
+// `location` is already a URL (escaped), so a "?" or "%" in a name stays in the path.
 void localRedirect(Response& response, const Request& request, std::string location) {
   if (!request.rawQuery.empty()) location += "?" + request.rawQuery;
   response.setHeader("Location", std::move(location));
@@ -183,13 +184,13 @@ void FileServer::serve(Response& response, const Request& request) const {
 
   const bool isFolder = fs::is_directory(status);
   if (isFolder && urlPath.back() != '/') {
-    localRedirect(response, request, urlBase(urlPath) + "/");
+    localRedirect(response, request, escapeUrlPath(urlBase(urlPath)) + "/");
     return;
   }
   if (!isFolder && urlPath.back() == '/') {
     std::string base = urlBase(urlPath);
     if (base == "/" || base == ".") base.clear();
-    localRedirect(response, request, "../" + base);
+    localRedirect(response, request, "../" + escapeUrlPath(base));
     return;
   }
 

@@ -96,7 +96,10 @@ TEST_F(FileServerTest, RelativeRedirects) {
       {"/missing/index.html", "", "./"},
       {"/hello.txt/", "", "../hello.txt"},
       {"/list/d", "", "d/"},
+      {"/odd name?%", "", "odd%20name%3F%25/"},
+      {"/list/a b.txt/", "", "../a%20b.txt"},
   };
+  folder_.makeFolder("root/odd name?%");
   for (const Case& c : cases) {
     const Response response = get(c.path, {}, c.query);
     EXPECT_EQ(response.status(), 301) << c.path;
