@@ -1,0 +1,15 @@
+#ifndef _WIN32
+#include <cstdlib>
+
+#include "platform/environment.h"
+
+namespace tolva::platform {
+
+std::optional<std::string> environmentVariable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace tolva::platform
+#endif
