@@ -50,8 +50,17 @@ def main() -> int:
         "#include <array>",
         "",
     ]
+    # Read-only data: ".rodata" in ELF, ".rdata" in PE/COFF, whose assembler
+    # has no ".previous" (the compiler emits its own section before any code).
+    lines.append("#ifdef _WIN32")
+    lines.append('#define TOLVA_EMBEDDED_SECTION ".section .rdata,\\"dr\\"\\n"')
+    lines.append('#define TOLVA_EMBEDDED_END ".text\\n"')
+    lines.append("#else")
+    lines.append('#define TOLVA_EMBEDDED_SECTION ".section .rodata\\n"')
+    lines.append('#define TOLVA_EMBEDDED_END ".previous\\n"')
+    lines.append("#endif")
     lines.append("__asm__(")
-    lines.append('    ".section .rodata\\n"')
+    lines.append("    TOLVA_EMBEDDED_SECTION")
     for index, (name, path, _) in enumerate(entries):
         escaped = path.replace("\\", "\\\\").replace('"', '\\"')
         lines.append('    ".balign 16\\n"')
@@ -59,7 +68,7 @@ def main() -> int:
         lines.append(f'    "tolva_embedded_{index}:\\n"')
         lines.append(f'    ".incbin \\"{escaped}\\"\\n"')
         lines.append('    ".byte 0\\n"')
-    lines.append('    ".previous\\n");')
+    lines.append("    TOLVA_EMBEDDED_END);")
     lines.append("")
     lines.append('extern "C" {')
     for index in range(len(entries)):

@@ -10,6 +10,7 @@
 #include "highlight/theme_css.h"
 #include "http/listener.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -53,7 +54,8 @@ server::SettingsHooks settingsHooks() {
 
 int run(int argc, char** argv) {
   platform::attachConsole();
-  if (argc > 1 && (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-v")) {
+  const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
+  if (arguments.size() > 1 && (arguments[1] == "--version" || arguments[1] == "-v")) {
     std::printf("%s %s\n", kProductName, kVersion);
     return 0;
   }
@@ -68,8 +70,8 @@ int run(int argc, char** argv) {
                                        [](const std::string& path) { settings::rememberRecentFile(path); });
 
   std::string documentPath;
-  if (argc > 1) {
-    documentPath = argv[1];
+  if (arguments.size() > 1) {
+    documentPath = arguments[1];
   } else {
     platform::chooseMarkdownFile(documentPath);
   }

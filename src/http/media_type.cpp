@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/media_types.h"
 #include "text/utf8.h"
 
 namespace tolva::http {
@@ -52,6 +53,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 34> kTypesBy
 std::optional<std::string> mediaTypeByExtension(std::string_view extension) {
   if (extension.empty() || extension.size() > 16) return std::nullopt;
   const std::string lower = text::asciiLower(extension);
+  // The system's own registrations, where it has any, take precedence.
+  if (std::optional<std::string> registered = platform::systemMediaType(lower)) return registered;
   for (const auto& [ext, type] : kTypesByExtension) {
     if (ext == lower) return std::string(type);
   }

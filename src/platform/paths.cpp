@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace tolva::platform {
 namespace {
 
@@ -85,7 +87,8 @@ std::string cleanPath(PathStyle style, std::string_view path) {
       cleanElements(rest, rooted, separator, style == PathStyle::windows ? windowsSep : posixSep);
   if (rooted) out.push_back(separator);
   out += elements;
-  if (!rooted && elements.empty()) out.push_back('.');
+  // "C:" alone means the drive's current folder, "C:."; a share alone is complete.
+  if (!rooted && elements.empty() && volLength <= 2) out.push_back('.');
   return out;
 }
 
@@ -146,14 +149,16 @@ std::optional<std::string> makeAbsolute(std::string_view path) {
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
   if (error) return std::nullopt;
-  return joinPath(nativePathStyle, current.string(), path);
+  // UTF-8 whatever the system's narrow code page (on Windows, from the wide name).
+  const std::u8string currentUtf8 = current.u8string();
+  return joinPath(nativePathStyle, std::string(currentUtf8.begin(), currentUtf8.end()), path);
 }
 
 std::optional<std::string> userConfigDir() {
 #ifdef _WIN32
-  const char* appData = std::getenv("AppData");
-  if (appData == nullptr || *appData == '\0') return std::nullopt;
-  return std::string(appData);
+  std::optional<std::string> appData = environmentVariable("AppData");
+  if (!appData || appData->empty()) return std::nullopt;
+  return appData;
 #else
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg != nullptr && *xdg != '\0') {
