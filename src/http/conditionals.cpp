@@ -16,12 +16,18 @@ std::string_view trimSpace(std::string_view text) {
   return text;
 }
 
-bool isGetOrHead(const Request& request) { return request.method == "GET" || request.method == "HEAD"; }
+bool isGetOrHead(const Request& request) {
+  return request.method == "GET" || request.method == "HEAD";
+}
 
 // Dates carry whole seconds, so the time is compared at that precision.
-std::chrono::sys_seconds toSeconds(TimePoint time) { return std::chrono::floor<std::chrono::seconds>(time); }
+std::chrono::sys_seconds toSeconds(TimePoint time) {
+  return std::chrono::floor<std::chrono::seconds>(time);
+}
 
-bool strongMatch(std::string_view a, std::string_view b) { return a == b && !a.empty() && a.front() == '"'; }
+bool strongMatch(std::string_view a, std::string_view b) {
+  return a == b && !a.empty() && a.front() == '"';
+}
 
 bool weakMatch(std::string_view a, std::string_view b) {
   if (a.substr(0, 2) == "W/") a.remove_prefix(2);
@@ -29,7 +35,9 @@ bool weakMatch(std::string_view a, std::string_view b) {
   return a == b;
 }
 
-std::string_view responseEtag(const Response& response) { return response.header("Etag").value_or(""); }
+std::string_view responseEtag(const Response& response) {
+  return response.header("Etag").value_or("");
+}
 
 Condition checkIfMatch(const Request& request, const Response& response) {
   std::string_view list = request.header("If-Match").value_or("");
@@ -132,7 +140,8 @@ PreconditionResult checkPreconditions(const Request& request, const Response& re
     case Condition::isFalse:
       return {isGetOrHead(request) ? Precondition::notModified : Precondition::failed, {}};
     case Condition::none:
-      if (checkIfModifiedSince(request, modified) == Condition::isFalse) return {Precondition::notModified, {}};
+      if (checkIfModifiedSince(request, modified) == Condition::isFalse)
+        return {Precondition::notModified, {}};
       break;
     case Condition::isTrue:
       break;

@@ -25,7 +25,8 @@ PreconditionResult checkPreconditions(const Request& request, const Response& re
                                       std::optional<std::chrono::system_clock::time_point> modified);
 
 // True when a GET or HEAD carries an If-Modified-Since at or after the time.
-bool isNotModifiedSince(const Request& request, std::optional<std::chrono::system_clock::time_point> modified);
+bool isNotModifiedSince(const Request& request,
+                        std::optional<std::chrono::system_clock::time_point> modified);
 
 // Turns the response into a 304: drops the type, the length and the encoding,
 // and Last-Modified when an Etag is set.

@@ -94,9 +94,10 @@ constexpr std::uint64_t kStreamAbove = 4u << 20;
 void setReadBody(Response& response, const Source& source, ByteRange range) {
   const ContentReader& reader = **std::get_if<const ContentReader*>(&source.bytes);
   if (range.length > kStreamAbove) {
-    response.setStreamedBody(range.length, [reader, start = range.start](std::uint64_t offset, std::uint64_t length) {
-      return reader(start + offset, length);
-    });
+    response.setStreamedBody(range.length,
+                             [reader, start = range.start](std::uint64_t offset, std::uint64_t length) {
+                               return reader(start + offset, length);
+                             });
     return;
   }
   auto bytes = reader(range.start, range.length);
@@ -107,8 +108,8 @@ void setReadBody(Response& response, const Source& source, ByteRange range) {
   response.setBody(std::move(*bytes));
 }
 
-void serve(Response& response, const Request& request, std::string_view name, std::optional<FileTime> modified,
-           const Source& source) {
+void serve(Response& response, const Request& request, std::string_view name,
+           std::optional<FileTime> modified, const Source& source) {
   if (modified && modified->time_since_epoch().count() != 0) {
     response.setHeader("Last-Modified", formatHttpDate(*modified));
   }
@@ -163,7 +164,8 @@ void serve(Response& response, const Request& request, std::string_view name, st
   response.setHeader("Accept-Ranges", "bytes");
   if (parsed.ranges.empty()) {
     response.setStatus(200);
-    if (!response.header("Content-Encoding")) response.setHeader("Content-Length", std::to_string(source.size));
+    if (!response.header("Content-Encoding"))
+      response.setHeader("Content-Length", std::to_string(source.size));
     if (head) {
       response.setBody(std::string());
       return;
@@ -179,7 +181,8 @@ void serve(Response& response, const Request& request, std::string_view name, st
   if (parsed.ranges.size() == 1) {
     const ByteRange range = parsed.ranges.front();
     response.setHeader("Content-Range", contentRangeValue(range, source.size));
-    if (!response.header("Content-Encoding")) response.setHeader("Content-Length", std::to_string(range.length));
+    if (!response.header("Content-Encoding"))
+      response.setHeader("Content-Length", std::to_string(range.length));
     response.setStatus(206);
     if (head) {
       response.setBody(std::string());
@@ -200,7 +203,8 @@ void serve(Response& response, const Request& request, std::string_view name, st
     return;
   }
   response.setHeader("Content-Type", "multipart/byteranges; boundary=" + *boundary);
-  if (!response.header("Content-Encoding")) response.setHeader("Content-Length", std::to_string(body->size()));
+  if (!response.header("Content-Encoding"))
+    response.setHeader("Content-Length", std::to_string(body->size()));
   response.setBody(head ? std::string() : std::move(*body));
   response.setStatus(206);
 }

@@ -1,18 +1,17 @@
 #include "http/listener.h"
 
 #include <array>
-#include <chrono>
-#include <ctime>
-#include <exception>
-#include <thread>
-
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <thread>
 
 #include "http/http_date.h"
 #include "http/request_target.h"
@@ -51,7 +50,9 @@ class DateCache {
   std::string text_;
 };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return sameHeaderName(a, b); }
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return sameHeaderName(a, b);
+}
 
 class Connection {
  public:
@@ -160,7 +161,8 @@ class Connection {
         if (waiting == 0) break;
       }
       while (waiting > 0 && !error) {
-        const std::size_t got = socket_.read_some(asio::buffer(sink.data(), std::min(waiting, sink.size())), error);
+        const std::size_t got =
+            socket_.read_some(asio::buffer(sink.data(), std::min(waiting, sink.size())), error);
         waiting -= std::min(waiting, got);
       }
     }
@@ -175,7 +177,8 @@ class Connection {
                                                        asio::buffer(body.data(), body.size())};
     beast::error_code error;
     asio::write(socket_, buffers, error);
-    if (!error && withBody && response.streamedBody()) return sendStreamed(*response.streamedBody()) && !close;
+    if (!error && withBody && response.streamedBody())
+      return sendStreamed(*response.streamedBody()) && !close;
     return !error && !close;
   }
 

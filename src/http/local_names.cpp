@@ -4,7 +4,9 @@ namespace tolva::http {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool equalsUpper(std::string_view text, std::string_view upperWord) {
   if (text.size() != upperWord.size()) return false;
@@ -15,7 +17,8 @@ bool equalsUpper(std::string_view text, std::string_view upperWord) {
 }
 
 bool isDeviceBaseName(std::string_view base) {
-  if (equalsUpper(base, "CON") || equalsUpper(base, "PRN") || equalsUpper(base, "AUX") || equalsUpper(base, "NUL")) {
+  if (equalsUpper(base, "CON") || equalsUpper(base, "PRN") || equalsUpper(base, "AUX") ||
+      equalsUpper(base, "NUL")) {
     return true;
   }
   if (base.size() >= 4 && (equalsUpper(base.substr(0, 3), "COM") || equalsUpper(base.substr(0, 3), "LPT"))) {

@@ -24,7 +24,9 @@ bool isDecimal(std::string_view text) {
 
 }  // namespace
 
-bool statusAllowsBody(int status) { return !(status >= 100 && status < 200) && status != 204 && status != 304; }
+bool statusAllowsBody(int status) {
+  return !(status >= 100 && status < 200) && status != 204 && status != 304;
+}
 
 void appendResponseHead(std::string& out, Response& response, const WireOptions& options) {
   int status = response.status();
@@ -48,12 +50,14 @@ void appendResponseHead(std::string& out, Response& response, const WireOptions&
       givenLength = header.value;
       continue;
     }
-    if (sameHeaderName(header.name, "Transfer-Encoding") || sameHeaderName(header.name, "Connection")) continue;
+    if (sameHeaderName(header.name, "Transfer-Encoding") || sameHeaderName(header.name, "Connection"))
+      continue;
     if (sameHeaderName(header.name, "Content-Type")) hasType = true;
     if (sameHeaderName(header.name, "Date")) hasDate = true;
     appendHeaderLine(out, header.name, header.value);
   }
-  if (bodyAllowed && !hasType && !body.empty() && !response.streamedBody()) appendHeaderLine(out, "Content-Type", sniffMediaType(body));
+  if (bodyAllowed && !hasType && !body.empty() && !response.streamedBody())
+    appendHeaderLine(out, "Content-Type", sniffMediaType(body));
   if (!hasDate && !options.date.empty()) appendHeaderLine(out, "Date", options.date);
   if (bodyAllowed) {
     if (const auto& streamed = response.streamedBody()) {

@@ -9,10 +9,10 @@
 namespace tolva::http {
 
 struct WireOptions {
-  bool head = false;                // a HEAD request: no body, the length kept
-  bool close = false;               // the connection closes after this response
-  bool keepAliveHeader = false;     // an HTTP/1.0 client asked for keep-alive
-  std::string_view date;            // the Date value, unless the handler set one
+  bool head = false;             // a HEAD request: no body, the length kept
+  bool close = false;            // the connection closes after this response
+  bool keepAliveHeader = false;  // an HTTP/1.0 client asked for keep-alive
+  std::string_view date;         // the Date value, unless the handler set one
 };
 
 // Appends the status line and the headers, ending in the blank line, to `out`.

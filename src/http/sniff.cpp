@@ -13,11 +13,17 @@ namespace {
 
 constexpr std::size_t kSniffLength = 512;
 
-bool isWhiteSpace(unsigned char c) { return c == '\t' || c == '\n' || c == '\x0c' || c == '\r' || c == ' '; }
+bool isWhiteSpace(unsigned char c) {
+  return c == '\t' || c == '\n' || c == '\x0c' || c == '\r' || c == ' ';
+}
 
-bool isTagTerminator(unsigned char c) { return c == ' ' || c == '>'; }
+bool isTagTerminator(unsigned char c) {
+  return c == ' ' || c == '>';
+}
 
-unsigned char byteAt(std::string_view data, std::size_t i) { return static_cast<unsigned char>(data[i]); }
+unsigned char byteAt(std::string_view data, std::size_t i) {
+  return static_cast<unsigned char>(data[i]);
+}
 
 // An HTML tag opener, matched without regard to the case of its letters and
 // followed by a space or ">".
@@ -43,12 +49,15 @@ bool matchesMasked(std::string_view data, std::string_view pattern, std::string_
   return true;
 }
 
-bool startsWith(std::string_view data, std::string_view prefix) { return data.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view data, std::string_view prefix) {
+  return data.substr(0, prefix.size()) == prefix;
+}
 
 // The ISO base media file (MP4) check: an "ftyp" box whose brands include "mp4".
 bool isMp4(std::string_view data) {
   if (data.size() < 12) return false;
-  const std::uint32_t boxSize = (std::uint32_t{byteAt(data, 0)} << 24) | (std::uint32_t{byteAt(data, 1)} << 16) |
+  const std::uint32_t boxSize = (std::uint32_t{byteAt(data, 0)} << 24) |
+                                (std::uint32_t{byteAt(data, 1)} << 16) |
                                 (std::uint32_t{byteAt(data, 2)} << 8) | std::uint32_t{byteAt(data, 3)};
   if (data.size() < boxSize || boxSize % 4 != 0) return false;
   if (data.substr(4, 4) != "ftyp") return false;
@@ -70,8 +79,8 @@ bool looksLikeText(std::string_view data) {
 using namespace std::string_view_literals;
 
 constexpr std::string_view kHtmlTags[] = {
-    "<!DOCTYPE HTML", "<HTML", "<HEAD",  "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
-    "<A",             "<STYLE", "<TITLE", "<B",      "<BODY",   "<BR", "<P",   "<!--"};
+    "<!DOCTYPE HTML", "<HTML",  "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE", "<A",
+    "<STYLE",         "<TITLE", "<B",    "<BODY",   "<BR",     "<P",  "<!--"};
 
 struct Signature {
   std::string_view pattern;
@@ -92,24 +101,31 @@ constexpr Signature kLeadingSignatures[] = {
     {"BM"sv, ""sv, "image/bmp"sv},
     {"GIF87a"sv, ""sv, "image/gif"sv},
     {"GIF89a"sv, ""sv, "image/gif"sv},
-    {"RIFF\x00\x00\x00\x00WEBPVP"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF"sv, "image/webp"sv},
+    {"RIFF\x00\x00\x00\x00WEBPVP"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF"sv,
+     "image/webp"sv},
     {"\x89PNG\x0D\x0A\x1A\x0A"sv, ""sv, "image/png"sv},
     {"\xFF\xD8\xFF"sv, ""sv, "image/jpeg"sv},
     {".snd"sv, ""sv, "audio/basic"sv},
-    {"FORM\x00\x00\x00\x00" "AIFF"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "audio/aiff"sv},
+    {"FORM\x00\x00\x00\x00"
+     "AIFF"sv,
+     "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "audio/aiff"sv},
     {"ID3"sv, ""sv, "audio/mpeg"sv},
     {"OggS\x00"sv, ""sv, "application/ogg"sv},
     {"MThd\x00\x00\x00\x06"sv, ""sv, "audio/midi"sv},
-    {"RIFF\x00\x00\x00\x00" "AVI "sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "video/avi"sv},
+    {"RIFF\x00\x00\x00\x00"
+     "AVI "sv,
+     "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "video/avi"sv},
     {"RIFF\x00\x00\x00\x00WAVE"sv, "\xFF\xFF\xFF\xFF\x00\x00\x00\x00\xFF\xFF\xFF\xFF"sv, "audio/wave"sv},
 };
 
 constexpr Signature kTrailingSignatures[] = {
     {"\x1A\x45\xDF\xA3"sv, ""sv, "video/webm"sv},
     // 34 arbitrary bytes, then "LP": an Embedded OpenType font.
-    {"\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    {"\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+     "\x00"
      "\x00\x00\x00\x00\x00\x00\x00\x00LP"sv,
-     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+     "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+     "\x00"
      "\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF"sv,
      "application/vnd.ms-fontobject"sv},
     {"\x00\x01\x00\x00"sv, ""sv, "font/ttf"sv},

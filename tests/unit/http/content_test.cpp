@@ -47,8 +47,9 @@ TEST(ServeContent, TypeFromHandlerThenExtensionThenSniffing) {
 
   EXPECT_EQ(headerOr(serve(makeRequest("GET", "/"), std::nullopt, "<html>", "a.JS"), "Content-Type"),
             "text/javascript; charset=utf-8");
-  EXPECT_EQ(headerOr(serve(makeRequest("GET", "/"), std::nullopt, "<html> x", "KaTeX_Main.woff2x"), "Content-Type"),
-            "text/html; charset=utf-8");
+  EXPECT_EQ(
+      headerOr(serve(makeRequest("GET", "/"), std::nullopt, "<html> x", "KaTeX_Main.woff2x"), "Content-Type"),
+      "text/html; charset=utf-8");
   EXPECT_EQ(headerOr(serve(makeRequest("GET", "/"), std::nullopt, "wOF2\x01\x02", "font"), "Content-Type"),
             "font/woff2");
   EXPECT_FALSE(serve(makeRequest("GET", "/"), std::nullopt).header("Last-Modified"));
@@ -61,14 +62,10 @@ TEST(ServeContent, SingleRanges) {
     std::string contentRange;
   };
   const Case cases[] = {
-      {"bytes=0-4", "01234", "bytes 0-4/20"},
-      {"bytes=5-", "56789abcdefghij", "bytes 5-19/20"},
-      {"bytes=-3", "hij", "bytes 17-19/20"},
-      {"bytes=-100", std::string(kDigits), "bytes 0-19/20"},
-      {"bytes=18-1000", "ij", "bytes 18-19/20"},
-      {"bytes= 2 - 3 ", "23", "bytes 2-3/20"},
-      {"bytes=19-19", "j", "bytes 19-19/20"},
-      {"bytes=30-,1-1", "1", "bytes 1-1/20"},
+      {"bytes=0-4", "01234", "bytes 0-4/20"},    {"bytes=5-", "56789abcdefghij", "bytes 5-19/20"},
+      {"bytes=-3", "hij", "bytes 17-19/20"},     {"bytes=-100", std::string(kDigits), "bytes 0-19/20"},
+      {"bytes=18-1000", "ij", "bytes 18-19/20"}, {"bytes= 2 - 3 ", "23", "bytes 2-3/20"},
+      {"bytes=19-19", "j", "bytes 19-19/20"},    {"bytes=30-,1-1", "1", "bytes 1-1/20"},
   };
   for (const Case& c : cases) {
     const Response response = serve(makeRequest("GET", "/", {{"Range", c.range}}));
@@ -86,7 +83,8 @@ TEST(ServeContent, UnsatisfiableAndInvalidRanges) {
     EXPECT_EQ(headerOr(response, "Content-Range"), "bytes */20") << range;
     EXPECT_EQ(headerOr(response, "Content-Type"), "text/plain; charset=utf-8");
   }
-  for (const std::string range : {"items=0-1", "bytes=5-2", "bytes=a-b", "bytes=1", "bytes=--1", "bytes=-x"}) {
+  for (const std::string range :
+       {"items=0-1", "bytes=5-2", "bytes=a-b", "bytes=1", "bytes=--1", "bytes=-x"}) {
     const Response response = serve(makeRequest("GET", "/", {{"Range", range}}));
     EXPECT_EQ(response.status(), 416) << range;
     EXPECT_FALSE(response.header("Content-Range")) << range;
@@ -110,13 +108,17 @@ TEST(ServeContent, SeveralRangesAnswerMultipart) {
   ASSERT_EQ(type.substr(0, prefix.size()), prefix);
   const std::string boundary = type.substr(prefix.size());
   EXPECT_EQ(boundary.size(), 60u);
-  const std::string expected = "--" + boundary +
-                               "\r\nContent-Range: bytes 0-1/20\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n01"
-                               "\r\n--" + boundary +
-                               "\r\nContent-Range: bytes 10-12/20\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nabc"
-                               "\r\n--" + boundary +
-                               "\r\nContent-Range: bytes 18-19/20\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nij"
-                               "\r\n--" + boundary + "--\r\n";
+  const std::string expected =
+      "--" + boundary +
+      "\r\nContent-Range: bytes 0-1/20\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n01"
+      "\r\n--" +
+      boundary +
+      "\r\nContent-Range: bytes 10-12/20\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nabc"
+      "\r\n--" +
+      boundary +
+      "\r\nContent-Range: bytes 18-19/20\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nij"
+      "\r\n--" +
+      boundary + "--\r\n";
   EXPECT_EQ(response.body(), expected);
   EXPECT_EQ(headerOr(response, "Content-Length"), std::to_string(expected.size()));
   // Every answer draws a new boundary.
@@ -225,7 +227,8 @@ TEST(ServeReadableContent, ReadsOnlyWhatIsNeeded) {
     return std::string(kDigits.substr(offset, length));
   };
   Response ranged;
-  serveReadableContent(ranged, makeRequest("GET", "/", {{"Range", "bytes=4-6"}}), "a.txt", std::nullopt, 20, reader);
+  serveReadableContent(ranged, makeRequest("GET", "/", {{"Range", "bytes=4-6"}}), "a.txt", std::nullopt, 20,
+                       reader);
   EXPECT_EQ(ranged.body(), "456");
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0], std::make_pair(std::uint64_t{4}, std::uint64_t{3}));
@@ -248,9 +251,9 @@ TEST(HttpDate, FormatsAndParses) {
   const auto parsed = parseHttpDate(kSampleDate);
   ASSERT_TRUE(parsed);
   EXPECT_EQ(*parsed, std::chrono::floor<std::chrono::seconds>(sampleTime()));
-  for (const char* bad : {"", "Tue, 02 Jan 2024 03:04:05", "Tue, 32 Jan 2024 03:04:05 GMT",
-                          "Tue, 02 Foo 2024 03:04:05 GMT", "Tue, 02 Jan 2024 25:04:05 GMT",
-                          "Tue, 02 Jan 2024 03:04:05 GMT x"}) {
+  for (const char* bad :
+       {"", "Tue, 02 Jan 2024 03:04:05", "Tue, 32 Jan 2024 03:04:05 GMT", "Tue, 02 Foo 2024 03:04:05 GMT",
+        "Tue, 02 Jan 2024 25:04:05 GMT", "Tue, 02 Jan 2024 03:04:05 GMT x"}) {
     EXPECT_FALSE(parseHttpDate(bad)) << bad;
   }
 }
@@ -263,11 +266,13 @@ namespace {
 
 TEST(ServeOwnedContent, RangesAndWholeContent) {
   Response whole;
-  serveOwnedContent(whole, testing::makeRequest("GET", "/"), "a.bin", std::nullopt, std::string("\x01\x02\x03", 3));
+  serveOwnedContent(whole, testing::makeRequest("GET", "/"), "a.bin", std::nullopt,
+                    std::string("\x01\x02\x03", 3));
   EXPECT_EQ(whole.body(), "\x01\x02\x03");
   EXPECT_EQ(testing::headerOr(whole, "Content-Type"), "application/octet-stream");
   Response part;
-  serveOwnedContent(part, testing::makeRequest("GET", "/", {{"Range", "bytes=1-1"}}), "a.txt", std::nullopt, "xyz");
+  serveOwnedContent(part, testing::makeRequest("GET", "/", {{"Range", "bytes=1-1"}}), "a.txt", std::nullopt,
+                    "xyz");
   EXPECT_EQ(part.status(), 206);
   EXPECT_EQ(part.body(), "y");
 }

@@ -144,9 +144,9 @@ TEST_F(FileServerTest, MissingNamesAre404) {
   folder_.write("root/conout$", "device");
   folder_.write("root/nul .txt", "device");
   using namespace std::string_literals;
-  for (const std::string& path : std::vector<std::string>{"/missing.txt"s, "/hello.txt/more", "/CON.txt", "/con", "/a\\b.txt", "/lpt1",
-                                 "/sub/Aux.md", "/COM\xC2\xB9.log", "/conout$", "/list/x:y", "/nul .txt",
-                                 "/hello.txt\0"s}) {
+  for (const std::string& path : std::vector<std::string>{
+           "/missing.txt"s, "/hello.txt/more", "/CON.txt", "/con", "/a\\b.txt", "/lpt1", "/sub/Aux.md",
+           "/COM\xC2\xB9.log", "/conout$", "/list/x:y", "/nul .txt", "/hello.txt\0"s}) {
     const Response response = get(path);
     EXPECT_EQ(response.status(), 404) << path;
     EXPECT_EQ(response.body(), "404 page not found\n") << path;
@@ -180,9 +180,9 @@ TEST_F(FileServerTest, FollowsLinksLikeOpening) {
 // Thousands of hostile paths: none may reach the file beside the root.
 TEST_F(FileServerTest, HostilePathsNeverLeaveTheRoot) {
   const std::vector<std::string> pieces = {
-      "..",    ".",      "/",      "\\",     "%2e%2e", "%2E%2e", "%2f",  "%5c",     "%5C",  "outside.txt",
-      "root",  "hello.txt", "%00", "..%2f", "..%5c",  "%252e",  "....", "..;",     ":",    "C:",
-      "%c0%ae", "\xC0\xAE", "~",   "list",  "sub",    "//",     "%",    "%2",      "?x=1", "#",
+      "..",     ".",         "/",   "\\",    "%2e%2e", "%2E%2e", "%2f",  "%5c", "%5C",  "outside.txt",
+      "root",   "hello.txt", "%00", "..%2f", "..%5c",  "%252e",  "....", "..;", ":",    "C:",
+      "%c0%ae", "\xC0\xAE",  "~",   "list",  "sub",    "//",     "%",    "%2",  "?x=1", "#",
   };
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);

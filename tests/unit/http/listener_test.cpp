@@ -45,8 +45,9 @@ std::uint16_t serverPort() {
         return std::optional<std::string>(std::move(piece));
       });
     });
-    std::thread([listener, router] { listener->serve([router](Response& r, const Request& q) { router->serve(r, q); }); })
-        .detach();
+    std::thread([listener, router] {
+      listener->serve([router](Response& r, const Request& q) { router->serve(r, q); });
+    }).detach();
     return listener->port();
   }();
   return port;

@@ -79,12 +79,18 @@ TEST(MediaType, Sniffing) {
       {"RIFF\x10\0\0\0WEBPVP8 "s, "image/webp"},
       {"\0\0\1\0\1\0"s, "image/x-icon"},
       {"RIFF\x10\0\0\0WAVEfmt "s, "audio/wave"},
-      {"RIFF\x10\0\0\0" "AVI LIST"s, "video/avi"},
+      {"RIFF\x10\0\0\0"
+       "AVI LIST"s,
+       "video/avi"},
       {"OggS\0\2"s, "application/ogg"},
       {"MThd\0\0\0\6\0\1"s, "audio/midi"},
       {"ID3\3\0"s, "audio/mpeg"},
-      {"\0\0\0\x18" "ftypmp42\0\0\0\0isommp42"s, "video/mp4"},
-      {"\0\0\0\x14" "ftypisom\0\0\0\0isom"s, "application/octet-stream"},
+      {"\0\0\0\x18"
+       "ftypmp42\0\0\0\0isommp42"s,
+       "video/mp4"},
+      {"\0\0\0\x14"
+       "ftypisom\0\0\0\0isom"s,
+       "application/octet-stream"},
       {"\x1A\x45\xDF\xA3\x01", "video/webm"},
       {"wOFF\0\1\0\0"s, "font/woff"},
       {"wOF2\0\1\0\0"s, "font/woff2"},

@@ -35,8 +35,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("tolva-http-" + std::to_string(random()) + "-" +
-                                                      std::to_string(random()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("tolva-http-" + std::to_string(random()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {
@@ -54,7 +54,9 @@ class TempFolder {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
   }
-  void makeFolder(const std::string& relative) const { std::filesystem::create_directories(path_ / relative); }
+  void makeFolder(const std::string& relative) const {
+    std::filesystem::create_directories(path_ / relative);
+  }
 
  private:
   std::filesystem::path path_;
