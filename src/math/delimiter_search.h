@@ -19,17 +19,16 @@ std::optional<std::size_t> findSingleDollarClose(std::string_view source, std::s
 // The backslash of the closing pair "\" + `closing` of a "\(...\)" formula,
 // searching [start, stop); a line feed or carriage return ends the search.
 // The pair closes when the backslash run in front of its backslash is even.
-std::optional<std::size_t> findBackslashClose(std::string_view source, std::size_t start,
-                                              std::size_t stop, char closing);
+std::optional<std::size_t> findBackslashClose(std::string_view source, std::size_t start, std::size_t stop,
+                                              char closing);
 
 // The first "$" of the first "$$" in [start, stop) whose backslash run is
 // even. Line breaks do not end this search (no pair spans one).
-std::optional<std::size_t> findDoubleDollarPair(std::string_view source, std::size_t start,
-                                                  std::size_t stop);
+std::optional<std::size_t> findDoubleDollarPair(std::string_view source, std::size_t start, std::size_t stop);
 
 // The backslash of the first "\" + `closing` pair in [start, stop) whose
 // backslash run is even. Line breaks do not end this search.
-std::optional<std::size_t> findBackslashPair(std::string_view source, std::size_t start,
-                                                   std::size_t stop, char closing);
+std::optional<std::size_t> findBackslashPair(std::string_view source, std::size_t start, std::size_t stop,
+                                             char closing);
 
 }  // namespace tolva::math

@@ -9,18 +9,38 @@ namespace {
 
 bool isMathCharacter(char32_t c) {
   switch (c) {
-    case U'\\': case U'_': case U'^': case U'{': case U'}':
-    case U'=': case U'+': case U'-': case U'*': case U'/': case U'<': case U'>':
-    case 0x2211: case 0x221A: case 0x221E: case 0x222B:
-    case 0x2248: case 0x2260: case 0x2264: case 0x2265:
+    case U'\\':
+    case U'_':
+    case U'^':
+    case U'{':
+    case U'}':
+    case U'=':
+    case U'+':
+    case U'-':
+    case U'*':
+    case U'/':
+    case U'<':
+    case U'>':
+    case 0x2211:
+    case 0x221A:
+    case 0x221E:
+    case 0x222B:
+    case 0x2248:
+    case 0x2260:
+    case 0x2264:
+    case 0x2265:
       return true;
     default:
       return false;
   }
 }
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool holdsMathCharacter(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {

@@ -26,7 +26,9 @@ void consumeLine(markdown::Reader& reader, std::string_view lineBytes) {
 
 }  // namespace
 
-std::string_view mathBlockParser::triggers() const { return "$"; }
+std::string_view mathBlockParser::triggers() const {
+  return "$";
+}
 
 markdown::BlockOpenResult mathBlockParser::open(markdown::Node&, markdown::Reader& reader,
                                                 markdown::ParseContext& context) const {

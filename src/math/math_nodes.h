@@ -31,13 +31,19 @@ markdown::NodeKind mathBlockKind();
 // A new unlinked mathNode holding a copy of `value`.
 markdown::Node* newMathNode(markdown::Document& document, std::string_view value, bool display);
 // The TeX of a mathNode and its display flag.
-inline std::string_view mathValue(const markdown::Node& node) { return node.literal; }
-inline bool mathDisplay(const markdown::Node& node) { return node.flag; }
+inline std::string_view mathValue(const markdown::Node& node) {
+  return node.literal;
+}
+inline bool mathDisplay(const markdown::Node& node) {
+  return node.flag;
+}
 
 // A new unlinked mathBlockNode opened by `parser`, with no lines yet.
 markdown::Node* newMathBlockNode(markdown::Document& document, const markdown::BlockParser* parser);
 // Always true: the engine never parses a math block's lines for inline syntax.
-inline bool mathBlockIsRaw() { return true; }
+inline bool mathBlockIsRaw() {
+  return true;
+}
 // The TeX of a mathBlockNode: its lines' texts (padding, bytes, forced line
 // break) concatenated; `source` is the document text.
 std::string mathBlockTeX(const markdown::Node& node, std::string_view source);

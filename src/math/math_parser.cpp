@@ -62,11 +62,15 @@ markdown::Node* finishFormula(markdown::Reader& reader, markdown::ParseContext& 
 // from just past the opening pair finds the same pair as a walk line by line,
 // without measuring every line first (which would make a long line of
 // openers quadratic). The reader itself is not moved.
-std::size_t afterOpeningPair(const markdown::Reader& reader) { return reader.offset() + 2; }
+std::size_t afterOpeningPair(const markdown::Reader& reader) {
+  return reader.offset() + 2;
+}
 
 }  // namespace
 
-std::string_view mathParser::triggers() const { return "$\\"; }
+std::string_view mathParser::triggers() const {
+  return "$\\";
+}
 
 markdown::Node* mathParser::parse(markdown::Node& parent, markdown::Reader& reader,
                                   markdown::ParseContext& context) const {
@@ -90,7 +94,8 @@ markdown::Node* mathParser::parse(markdown::Node& parent, markdown::Reader& read
   return normalizeTableCellMath(parent, node, context.document());
 }
 
-markdown::Node* parseDollarMath(markdown::Reader& reader, markdown::ParseContext& context, std::size_t dollar) {
+markdown::Node* parseDollarMath(markdown::Reader& reader, markdown::ParseContext& context,
+                                std::size_t dollar) {
   const std::string_view source = reader.source();
   if (dollar + 1 < source.size() && source[dollar + 1] == '$') {
     const std::optional<std::size_t> close = findDoubleDollarCloseInBlock(reader);

@@ -34,7 +34,8 @@ class mathParser : public markdown::InlineParser {
 // where it was.
 
 // "$...$" or "$$...$$" opening at `dollar` (the reader's position).
-markdown::Node* parseDollarMath(markdown::Reader& reader, markdown::ParseContext& context, std::size_t dollar);
+markdown::Node* parseDollarMath(markdown::Reader& reader, markdown::ParseContext& context,
+                                std::size_t dollar);
 
 // "\(...\)" (closing ')', display false) or "\[...\]" (closing ']', display
 // true) opening at `backslash` (the reader's position).

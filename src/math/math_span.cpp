@@ -7,12 +7,23 @@ void appendEscapedTeX(std::string& out, std::string_view tex) {
   for (std::size_t pos = 0; pos < tex.size(); ++pos) {
     std::string_view reference;
     switch (tex[pos]) {
-      case '&': reference = "&amp;"; break;
-      case '\'': reference = "&#39;"; break;
-      case '<': reference = "&lt;"; break;
-      case '>': reference = "&gt;"; break;
-      case '"': reference = "&#34;"; break;
-      default: continue;
+      case '&':
+        reference = "&amp;";
+        break;
+      case '\'':
+        reference = "&#39;";
+        break;
+      case '<':
+        reference = "&lt;";
+        break;
+      case '>':
+        reference = "&gt;";
+        break;
+      case '"':
+        reference = "&#34;";
+        break;
+      default:
+        continue;
     }
     out.append(tex, plainStart, pos - plainStart);
     out.append(reference);

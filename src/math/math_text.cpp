@@ -6,9 +6,20 @@ namespace tolva::math {
 
 bool isMathWhiteSpace(char32_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -47,7 +58,9 @@ std::string_view trimMathWhiteSpace(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-bool isBlankMath(std::string_view text) { return trimMathWhiteSpace(text).empty(); }
+bool isBlankMath(std::string_view text) {
+  return trimMathWhiteSpace(text).empty();
+}
 
 bool hasEvenBackslashRun(std::string_view source, std::size_t pos, std::size_t floor) {
   std::size_t run = 0;

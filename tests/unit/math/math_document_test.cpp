@@ -80,6 +80,11 @@ TEST(MathDocument, InlineForms) {
       {"unicode space content", "$\xE3\x80\x80$", "<p>$\xE3\x80\x80$</p>\n"},
       {"unicode space double", "$$\xC2\xA0$$", "<p>$$\xC2\xA0$$</p>\n"},
       {"lone dollar", "a $ b", "<p>a $ b</p>\n"},
+      {"paren opener inside paren", "\\(a \\(b\\)", "<p>" + inl("a \\(b") + "</p>\n"},
+      {"failed paren, next line closes", "\\(x\n\\(y\\)", "<p>(x\n" + inl("y") + "</p>\n"},
+      {"failed paren, next paragraph closes", "\\(x\n\n\\(y\\)", "<p>(x</p>\n<p>" + inl("y") + "</p>\n"},
+      {"failed brackets", "\\[a\n\\[b", "<p>[a\n[b</p>\n"},
+      {"bracket opener inside bracket", "\\[a\n\\[b\\]", "<p>" + disp("a\n\\[b") + "</p>\n"},
       {"trailing backslash", "a \\", "<p>a \\</p>\n"},
       {"backslash other", "\\*a\\*", "<p>*a*</p>\n"},
   };
@@ -91,8 +96,7 @@ TEST(MathDocument, ContainersAroundInlineMath) {
       {"block quote", "> a $$b\n> c$$ d", "<blockquote>\n<p>a " + disp("b\nc") + " d</p>\n</blockquote>\n"},
       {"lazy quote line", "> a $$b\nc$$ d", "<blockquote>\n<p>a " + disp("b\nc") + " d</p>\n</blockquote>\n"},
       {"list item", "- a \\[b\n  c\\]", "<ul>\n<li>a " + disp("b\nc") + "</li>\n</ul>\n"},
-      {"text then block", "text $$\nx = 1\n$$",
-       "<p>text $$\nx = 1</p>\n" + disp("") + "\n"},
+      {"text then block", "text $$\nx = 1\n$$", "<p>text $$\nx = 1</p>\n" + disp("") + "\n"},
   };
   expectAll(mathEngine(), cases);
 }
@@ -121,7 +125,8 @@ TEST(MathDocument, DisplayBlocks) {
       {"no markdown inside", "$$\n*a*\n$$\n", disp("*a*\n") + "\n"},
       {"escaping in block", "$$\nx < y\n$$\n", disp("x &lt; y\n") + "\n"},
       {"block quote", "> $$\n> x\n> $$\n", "<blockquote>\n" + disp("x\n") + "\n</blockquote>\n"},
-      {"ends with its quote", "> $$\n> x\ny\n", "<blockquote>\n" + disp("x\n") + "\n</blockquote>\n<p>y</p>\n"},
+      {"ends with its quote", "> $$\n> x\ny\n",
+       "<blockquote>\n" + disp("x\n") + "\n</blockquote>\n<p>y</p>\n"},
       {"list item", "- $$\n  x\n  $$\n- b\n", "<ul>\n<li>\n" + disp("x\n") + "\n</li>\n<li>b</li>\n</ul>\n"},
       {"bracket is never a block", "\\[\nx\n\\]\n", "<p>" + disp("\nx\n") + "</p>\n"},
       {"rest with blank unicode", "$$\xC2\xA0\nx\n$$\n", disp("x\n") + "\n"},
@@ -141,6 +146,8 @@ TEST(MathDocument, TableCells) {
        "<table>\n<thead>\n<tr>\n<th>" + inl("a | b") + "</th>\n<th>c</th>\n</tr>\n</thead>\n</table>\n"},
       {"formula never crosses cells", "| $a+b | c$ |\n|---|---|\n",
        "<table>\n<thead>\n<tr>\n<th>$a+b</th>\n<th>c$</th>\n</tr>\n</thead>\n</table>\n"},
+      {"failed search in one cell only", "| \\(a | \\(b\\) |\n|---|---|\n",
+       "<table>\n<thead>\n<tr>\n<th>(a</th>\n<th>" + inl("b") + "</th>\n</tr>\n</thead>\n</table>\n"},
       {"display and paren in body", "| a |\n|---|\n| $$x \\| y$$ \\(z\\) |\n",
        "<table>\n<thead>\n<tr>\n<th>a</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n<td>" + disp("x | y") + " " +
            inl("z") + "</td>\n</tr>\n</tbody>\n</table>\n"},

@@ -12,7 +12,9 @@
 
 namespace tolva::math::testing {
 
-inline markdown::Engine coreEngine() { return markdown::Engine(); }
+inline markdown::Engine coreEngine() {
+  return markdown::Engine();
+}
 
 inline markdown::Engine mathEngine(bool withTables = false) {
   markdown::Engine engine;

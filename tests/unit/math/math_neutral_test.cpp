@@ -62,7 +62,8 @@ TEST(MathNeutral, CommonMarkExamplesWithoutMathRenderAsInCore) {
   for (const Example& example : examples) {
     if (mentionsMath(example.markdown)) continue;
     EXPECT_EQ(testing::render(withMath, example.markdown), testing::render(core, example.markdown))
-        << "example " << example.number << ":\n" << example.markdown;
+        << "example " << example.number << ":\n"
+        << example.markdown;
   }
 }
 

@@ -34,10 +34,10 @@ TEST(MathWhiteSpace, TrimAndBlank) {
   const Case cases[] = {
       {"", ""},
       {" \t\r\n\v\f", ""},
-      {"\xC2\xA0x\xE3\x80\x80", "x"},          // U+00A0 and U+3000 around x
-      {"\xE2\x80\xA8 a b \xC2\x85", "a b"},    // U+2028 and U+0085
-      {"\xE2\x80\x8B", "\xE2\x80\x8B"},        // U+200B is not white space
-      {"\xC2 ", "\xC2"},                       // a broken sequence is a character
+      {"\xC2\xA0x\xE3\x80\x80", "x"},        // U+00A0 and U+3000 around x
+      {"\xE2\x80\xA8 a b \xC2\x85", "a b"},  // U+2028 and U+0085
+      {"\xE2\x80\x8B", "\xE2\x80\x8B"},      // U+200B is not white space
+      {"\xC2 ", "\xC2"},                     // a broken sequence is a character
       {" \xE2\x80", "\xE2\x80"},
   };
   for (const Case& c : cases) {
@@ -54,9 +54,9 @@ TEST(MathEscapes, BackslashRunParity) {
     bool even;
   };
   const Case cases[] = {
-      {"$", 0, 0, true},      {"a$", 1, 0, true},       {"\\$", 1, 0, false},
-      {"\\\\$", 2, 0, true},  {"\\\\\\$", 3, 0, false}, {"a\\\\\\$", 4, 0, false},
-      {"\\\\\\$", 3, 1, true},  // the floor cuts the run to two
+      {"$", 0, 0, true},        {"a$", 1, 0, true},        {"\\$", 1, 0, false},    {"\\\\$", 2, 0, true},
+      {"\\\\\\$", 3, 0, false}, {"a\\\\\\$", 4, 0, false}, {"\\\\\\$", 3, 1, true},  // the floor cuts the run
+                                                                                     // to two
   };
   for (const Case& c : cases) EXPECT_EQ(hasEvenBackslashRun(c.source, c.pos, c.floor), c.even) << c.source;
 }
@@ -67,20 +67,44 @@ TEST(InlineMathContent, TellsMathFromProse) {
     bool math;
   };
   const Case cases[] = {
-      {"x", true},       {"n", true},        {"x2", true},          {"Z123", true},   {" x ", true},
-      {"a_1", true},     {"\\alpha", true},  {"a<b", true},         {"-5", true},     {"a+b", true},
-      {"x^2", true},     {"{}", true},       {"a=b", true},         {"a*b", true},    {"a/b", true},
-      {"a>b", true},     {"\xE2\x88\x91", true},                    // U+2211
-      {"\xE2\x88\x9A", true}, {"\xE2\x88\x9E", true}, {"\xE2\x88\xAB", true},
-      {"\xE2\x89\x88", true}, {"\xE2\x89\xA0", true},
-      {"x\xE2\x89\xA4y", true},                                  // x ≤ y
+      {"x", true},
+      {"n", true},
+      {"x2", true},
+      {"Z123", true},
+      {" x ", true},
+      {"a_1", true},
+      {"\\alpha", true},
+      {"a<b", true},
+      {"-5", true},
+      {"a+b", true},
+      {"x^2", true},
+      {"{}", true},
+      {"a=b", true},
+      {"a*b", true},
+      {"a/b", true},
+      {"a>b", true},
+      {"\xE2\x88\x91", true},  // U+2211
+      {"\xE2\x88\x9A", true},
+      {"\xE2\x88\x9E", true},
+      {"\xE2\x88\xAB", true},
+      {"\xE2\x89\x88", true},
+      {"\xE2\x89\xA0", true},
+      {"x\xE2\x89\xA4y", true},  // x ≤ y
       {"\xE2\x89\xA5", true},
-      {"", false},       {"  ", false},      {"5", false},          {"3.14", false},  {"1,000", false},
-      {"ab", false},     {"f(x)", false},    {"2x", false},         {"x y", false},   {"5 and ", false},
-      {"\xCE\xB1", false},                                         // α alone
-      {"\xE2\x88", false},                                         // broken U+2211
-      {"x\xC2\xA0", true},                                         // trailing U+00A0 is trimmed
-      {"\xC3\xA9", false},                                         // é is not an ASCII letter
+      {"", false},
+      {"  ", false},
+      {"5", false},
+      {"3.14", false},
+      {"1,000", false},
+      {"ab", false},
+      {"f(x)", false},
+      {"2x", false},
+      {"x y", false},
+      {"5 and ", false},
+      {"\xCE\xB1", false},  // α alone
+      {"\xE2\x88", false},  // broken U+2211
+      {"x\xC2\xA0", true},  // trailing U+00A0 is trimmed
+      {"\xC3\xA9", false},  // é is not an ASCII letter
   };
   for (const Case& c : cases) EXPECT_EQ(looksLikeInlineMathBytes(c.content), c.math) << c.content;
 }
@@ -97,16 +121,17 @@ TEST(DelimiterSearch, SingleDollar) {
   const Case cases[] = {
       {"$x$", 1, kAll, 2},
       {"$x", 1, kAll, std::nullopt},
-      {"$x\\$y$", 1, kAll, 5},        // escaped dollar passed over
-      {"$x\\\\$y", 1, kAll, 4},       // even run closes
-      {"$a$$b$", 1, kAll, 5},         // "$$" is no closing "$"
+      {"$x\\$y$", 1, kAll, 5},   // escaped dollar passed over
+      {"$x\\\\$y", 1, kAll, 4},  // even run closes
+      {"$a$$b$", 1, kAll, 5},    // "$$" is no closing "$"
       {"$a$$", 1, kAll, std::nullopt},
       {"$x\ny$", 1, kAll, std::nullopt},
       {"$x\ry$", 1, kAll, std::nullopt},
       {"$a+b | c$", 1, 5, std::nullopt},  // the cell ends at 5
       {"$a$b$", 1, kAll, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(findSingleDollarClose(c.source, c.start, c.stop), c.close) << c.source;
+  for (const Case& c : cases)
+    EXPECT_EQ(findSingleDollarClose(c.source, c.start, c.stop), c.close) << c.source;
 }
 
 TEST(DelimiterSearch, BackslashPairs) {
@@ -125,7 +150,7 @@ TEST(DelimiterSearch, BackslashPairs) {
       {"\\(x\\]", 2, kAll, ')', std::nullopt},
       {"\\(x\n\\)", 2, kAll, ')', std::nullopt},
       {"\\(x\\", 2, kAll, ')', std::nullopt},
-      {"\\(x\\) y", 2, 4, ')', std::nullopt},      // pair cut by the cell end
+      {"\\(x\\) y", 2, 4, ')', std::nullopt},  // pair cut by the cell end
   };
   for (const Case& c : cases) {
     EXPECT_EQ(findBackslashClose(c.source, c.start, c.stop, c.closing), c.close) << c.source;
