@@ -12,11 +12,20 @@ void appendHtmlEscaped(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::string_view entity;
     switch (text[i]) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
-      default: continue;
+      case '&':
+        entity = "&amp;";
+        break;
+      case '<':
+        entity = "&lt;";
+        break;
+      case '>':
+        entity = "&gt;";
+        break;
+      case '"':
+        entity = "&quot;";
+        break;
+      default:
+        continue;
     }
     out.append(text, start, i - start);
     out += entity;
@@ -41,7 +50,9 @@ std::string normalizeLineEndings(std::string_view code) {
 
 }  // namespace
 
-std::string_view codeLanguage(std::string_view info) { return info.substr(0, info.find(' ')); }
+std::string_view codeLanguage(std::string_view info) {
+  return info.substr(0, info.find(' '));
+}
 
 std::string renderPlainCode(std::string_view language, std::string_view code) {
   std::string out;

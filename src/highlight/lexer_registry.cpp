@@ -12,14 +12,39 @@ namespace {
 
 auto buildLexers() {
   using namespace lexers;
-  return std::to_array<const Lexer*>(
-      {&lexers::plainTextLexer(), &bashLexer(),       &consoleLexer(),  &cLexer(),          &cppLexer(),
-       &csharpLexer(),    &cssLexer(),        &scssLexer(),     &diffLexer(),       &dockerfileLexer(),
-       &goLexer(),        &htmlLexer(),       &iniLexer(),      &javaLexer(),       &javascriptLexer(),
-       &jsonLexer(),      &kotlinLexer(),     &luaLexer(),      &makefileLexer(),   &markdownLexer(),
-       &perlLexer(),      &phpLexer(),        &powershellLexer(), &pythonLexer(),   &rLexer(),
-       &rubyLexer(),      &rustLexer(),       &sqlLexer(),      &swiftLexer(),      &tomlLexer(),
-       &typescriptLexer(), &xmlLexer(),       &yamlLexer()});
+  return std::to_array<const Lexer*>({&lexers::plainTextLexer(),
+                                      &bashLexer(),
+                                      &consoleLexer(),
+                                      &cLexer(),
+                                      &cppLexer(),
+                                      &csharpLexer(),
+                                      &cssLexer(),
+                                      &scssLexer(),
+                                      &diffLexer(),
+                                      &dockerfileLexer(),
+                                      &goLexer(),
+                                      &htmlLexer(),
+                                      &iniLexer(),
+                                      &javaLexer(),
+                                      &javascriptLexer(),
+                                      &jsonLexer(),
+                                      &kotlinLexer(),
+                                      &luaLexer(),
+                                      &makefileLexer(),
+                                      &markdownLexer(),
+                                      &perlLexer(),
+                                      &phpLexer(),
+                                      &powershellLexer(),
+                                      &pythonLexer(),
+                                      &rLexer(),
+                                      &rubyLexer(),
+                                      &rustLexer(),
+                                      &sqlLexer(),
+                                      &swiftLexer(),
+                                      &tomlLexer(),
+                                      &typescriptLexer(),
+                                      &xmlLexer(),
+                                      &yamlLexer()});
 }
 
 // Whether `a`, lower-cased, equals `lowerB`; without allocating.
@@ -39,7 +64,9 @@ std::span<const Lexer* const> allLexers() {
   return lexers;
 }
 
-const Lexer& plainTextLexer() { return lexers::plainTextLexer(); }
+const Lexer& plainTextLexer() {
+  return lexers::plainTextLexer();
+}
 
 const Lexer* findLexer(std::string_view language) {
   const auto lexers = allLexers();

@@ -95,7 +95,9 @@ constexpr std::array<Style, 2> kStyles = {{
 
 }  // namespace
 
-std::span<const Style> builtinStyles() { return kStyles; }
+std::span<const Style> builtinStyles() {
+  return kStyles;
+}
 
 const Style& findStyle(std::string_view name) {
   const std::string lower = text::asciiLower(name);

@@ -196,7 +196,7 @@ std::string styleRulesCSS(const Style& style) {
 std::string buildThemeCSS(std::string_view styleName, std::string_view markdownBodySheet) {
   std::string out;
   out += styleName.find("dark") != std::string_view::npos ? "body{margin:0;background:#0d1117}\n"
-                                                           : "body{margin:0;background:#fff}\n";
+                                                          : "body{margin:0;background:#fff}\n";
   out += markdownBodySheet;
   out += '\n';
   out += styleRulesCSS(findStyle(styleName));

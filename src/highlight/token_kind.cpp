@@ -116,13 +116,19 @@ constexpr std::array<KindInfo, kTokenKindCount> kKinds = {{
     {"TextPunctuation", "", K::Text},
 }};
 
-const KindInfo& info(TokenKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+const KindInfo& info(TokenKind kind) {
+  return kKinds[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace
 
-std::string_view tokenKindName(TokenKind kind) { return info(kind).name; }
+std::string_view tokenKindName(TokenKind kind) {
+  return info(kind).name;
+}
 
-TokenKind parentKind(TokenKind kind) { return info(kind).parent; }
+TokenKind parentKind(TokenKind kind) {
+  return info(kind).parent;
+}
 
 std::string_view tokenClass(TokenKind kind) {
   // Chains are at most three long and always end at a family head.

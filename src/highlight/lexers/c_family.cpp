@@ -30,7 +30,8 @@ constexpr WordGroup kCWords[] = {
     {K::KeywordConstant, "NULL true false nullptr"},
     {K::NameBuiltin,
      "printf fprintf sprintf snprintf scanf malloc calloc realloc free memcpy memmove memset memcmp strlen "
-     "strcmp strncmp strcpy strncpy strcat strchr strstr fopen fclose fread fwrite fgets fputs puts exit abort "
+     "strcmp strncmp strcpy strncpy strcat strchr strstr fopen fclose fread fwrite fgets fputs puts exit "
+     "abort "
      "assert"},
 };
 
@@ -116,7 +117,9 @@ constexpr StringRule kCsharpVerbatim = {"\"", "\"", K::LiteralString, false, tru
 // Verbatim strings @"..." (doubled quotes, several lines), also with "$".
 bool csharpVerbatimString(CodeContext& context) {
   Scanner& scan = context.scan;
-  std::size_t prefix = scan.startsWith("@\"") ? 1 : (scan.startsWith("$@\"") || scan.startsWith("@$\"")) ? 2 : 0;
+  std::size_t prefix = scan.startsWith("@\"")                                 ? 1
+                       : (scan.startsWith("$@\"") || scan.startsWith("@$\"")) ? 2
+                                                                              : 0;
   if (prefix == 0) return false;
   const bool interpolated = prefix == 2;
   scan.emit(K::LiteralStringAffix, prefix);
@@ -338,7 +341,8 @@ constexpr WordGroup kKotlinWords[] = {
      "MutableMap"},
     {K::KeywordConstant, "true false null"},
     {K::KeywordPseudo, "this it"},
-    {K::NameBuiltin, "println print listOf mapOf setOf mutableListOf mutableMapOf arrayOf require check error"},
+    {K::NameBuiltin,
+     "println print listOf mapOf setOf mutableListOf mutableMapOf arrayOf require check error"},
 };
 
 constexpr StringRule kKotlinStrings[] = {
@@ -397,8 +401,8 @@ constexpr CodeLanguage kSwift = {
 constexpr std::string_view kCAliases[] = {"c"};
 constexpr std::string_view kCFiles[] = {"*.c", "*.h", "*.idc"};
 constexpr std::string_view kCppAliases[] = {"cpp", "c++", "cc", "cxx", "h", "hpp", "hh", "hxx"};
-constexpr std::string_view kCppFiles[] = {"*.cpp", "*.hpp", "*.c++", "*.h++", "*.cc", "*.hh", "*.cxx",
-                                          "*.hxx", "*.C", "*.H", "*.cp", "*.CPP", "*.ipp", "*.tpp"};
+constexpr std::string_view kCppFiles[] = {"*.cpp", "*.hpp", "*.c++", "*.h++", "*.cc",  "*.hh",  "*.cxx",
+                                          "*.hxx", "*.C",   "*.H",   "*.cp",  "*.CPP", "*.ipp", "*.tpp"};
 constexpr std::string_view kCsharpAliases[] = {"csharp", "cs", "c#"};
 constexpr std::string_view kCsharpFiles[] = {"*.cs"};
 constexpr std::string_view kJavaAliases[] = {"java"};

@@ -13,7 +13,9 @@ constexpr int kMaxInterpolationDepth = 8;
 // Longest word looked up in the word table; longer words are never keywords.
 constexpr std::size_t kMaxWordLength = 64;
 
-bool contains(std::string_view set, char c) { return c != '\0' && set.find(c) != std::string_view::npos; }
+bool contains(std::string_view set, char c) {
+  return c != '\0' && set.find(c) != std::string_view::npos;
+}
 
 bool isKeywordKind(TokenKind kind) {
   return (kind >= K::Keyword && kind <= K::KeywordType) || kind == K::OperatorWord;
@@ -123,13 +125,12 @@ void CodeLexer::newline() {
   for (const auto& heredoc : pending) {
     while (!scan_.atEnd()) {
       std::size_t lineStart = scan_.pos();
-      std::size_t contentStart =
-          heredoc.indented ? scan_.skipWhile(lineStart, isBlank) : lineStart;
+      std::size_t contentStart = heredoc.indented ? scan_.skipWhile(lineStart, isBlank) : lineStart;
       std::size_t end = scan_.lineEnd();
       std::string_view line = src_.substr(contentStart, end - contentStart);
-      bool isTerminator = line.starts_with(heredoc.terminator) &&
-                          (line.size() == heredoc.terminator.size() ||
-                           !isIdentifierChar(line[heredoc.terminator.size()]));
+      bool isTerminator =
+          line.starts_with(heredoc.terminator) &&
+          (line.size() == heredoc.terminator.size() || !isIdentifierChar(line[heredoc.terminator.size()]));
       if (isTerminator) {
         scan_.emitTo(K::Text, contentStart);
         scan_.emit(K::LiteralStringDelimiter, heredoc.terminator.size());
@@ -205,7 +206,8 @@ bool CodeLexer::prefixedString() {
   for (const StringRule& rule : lang_.strings) candidate = candidate || rule.open[0] == first;
   if (!candidate) return false;
   std::size_t prefixEnd = start;
-  while (prefixEnd - start < 3 && prefixEnd < src_.size() && contains(lang_.stringPrefixes, src_[prefixEnd])) {
+  while (prefixEnd - start < 3 && prefixEnd < src_.size() &&
+         contains(lang_.stringPrefixes, src_[prefixEnd])) {
     ++prefixEnd;
   }
   for (std::size_t openAt = prefixEnd + 1; openAt-- > start;) {
@@ -213,7 +215,8 @@ bool CodeLexer::prefixedString() {
     for (const StringRule& rule : lang_.strings) {
       if (!rest.starts_with(rule.open)) continue;
       std::string_view prefix = src_.substr(start, openAt - start);
-      bool raw = std::any_of(prefix.begin(), prefix.end(), [this](char c) { return contains(lang_.rawPrefixes, c); });
+      bool raw = std::any_of(prefix.begin(), prefix.end(),
+                             [this](char c) { return contains(lang_.rawPrefixes, c); });
       Interpolation interpolation = rule.interpolation;
       if (std::any_of(prefix.begin(), prefix.end(),
                       [this](char c) { return contains(lang_.interpolationPrefixes, c); })) {
@@ -242,7 +245,8 @@ void CodeLexer::escape() {
       i = hexRun(i, 2);
     } else if ((c == 'u' || c == 'U' || c == 'N') && i < src_.size() && src_[i] == '{') {
       std::size_t close = src_.find('}', i);
-      if (close != std::string_view::npos && close - i <= 64 && src_.substr(i, close - i).find('\n') == std::string_view::npos) {
+      if (close != std::string_view::npos && close - i <= 64 &&
+          src_.substr(i, close - i).find('\n') == std::string_view::npos) {
         i = close + 1;
       }
     } else if (c == 'u') {
@@ -300,7 +304,8 @@ bool CodeLexer::interpolation(Interpolation kind) {
       break;
   }
   if (c != '$') return false;
-  if (next == '{' && kind == Interpolation::shell) return emitDelimited(K::NameVariable, scan_.pos() + 2, '{', '}', false);
+  if (next == '{' && kind == Interpolation::shell)
+    return emitDelimited(K::NameVariable, scan_.pos() + 2, '{', '}', false);
   if (next == '{' && kind != Interpolation::dollarName) {
     nested("${", K::LiteralStringInterpol, '}');
     return true;
@@ -372,18 +377,21 @@ bool CodeLexer::lexNumber() {
     i += 2;
     run(isHexDigit);
     kind = K::LiteralNumberHex;
-  } else if (src_[i] == '0' && (second == 'b' || second == 'B') && i + 2 < src_.size() && isBin(src_[i + 2])) {
+  } else if (src_[i] == '0' && (second == 'b' || second == 'B') && i + 2 < src_.size() &&
+             isBin(src_[i + 2])) {
     i += 2;
     run(isBin);
     kind = K::LiteralNumberBin;
-  } else if (src_[i] == '0' && (second == 'o' || second == 'O') && i + 2 < src_.size() && isOct(src_[i + 2])) {
+  } else if (src_[i] == '0' && (second == 'o' || second == 'O') && i + 2 < src_.size() &&
+             isOct(src_[i + 2])) {
     i += 2;
     run(isOct);
     kind = K::LiteralNumberOct;
   } else {
     run(isDigit);
     if (lang_.cOctal && src_[start] == '0' && i - start > 1 &&
-        std::all_of(src_.begin() + static_cast<std::ptrdiff_t>(start), src_.begin() + static_cast<std::ptrdiff_t>(i), isOct)) {
+        std::all_of(src_.begin() + static_cast<std::ptrdiff_t>(start),
+                    src_.begin() + static_cast<std::ptrdiff_t>(i), isOct)) {
       kind = K::LiteralNumberOct;
     }
     if (i < src_.size() && src_[i] == '.') {
@@ -427,7 +435,8 @@ bool CodeLexer::sigil() {
 }
 
 bool CodeLexer::decorator() {
-  if (lang_.decoratorPrefix == '\0' || scan_.peek() != lang_.decoratorPrefix || !isIdentifierStart(scan_.peek(1))) {
+  if (lang_.decoratorPrefix == '\0' || scan_.peek() != lang_.decoratorPrefix ||
+      !isIdentifierStart(scan_.peek(1))) {
     return false;
   }
   std::size_t end = scan_.skipWhile(scan_.pos() + 1, isIdentifierChar);
@@ -479,7 +488,9 @@ void CodeLexer::word() {
     return;
   }
   if (declares) {
-    kind = ctx_.pending == WordRole::className ? K::NameClass : magic ? K::NameFunctionMagic : K::NameFunction;
+    kind = ctx_.pending == WordRole::className ? K::NameClass
+           : magic                             ? K::NameFunctionMagic
+                                               : K::NameFunction;
     ctx_.pending = WordRole::none;
   } else if (entry != nullptr) {
     kind = entry->kind;
@@ -570,7 +581,8 @@ bool CodeLexer::heredocStart() {
     terminator = std::string(src_.substr(i, end - i));
     // "x << y" is a shift in Ruby and Perl unless the word is upper case.
     if (!indented && (lang_.heredoc == Heredoc::ruby || lang_.heredoc == Heredoc::perl) &&
-        !std::all_of(terminator.begin(), terminator.end(), [](char c) { return isUpper(c) || isDigit(c) || c == '_'; })) {
+        !std::all_of(terminator.begin(), terminator.end(),
+                     [](char c) { return isUpper(c) || isDigit(c) || c == '_'; })) {
       return false;
     }
   }
@@ -634,20 +646,25 @@ bool CodeLexer::emitDelimited(TokenKind kind, std::size_t bodyStart, char open, 
 
 }  // namespace
 
-void CodeContext::lexCode(char terminator) { CodeLexer(*this).lexCode(terminator); }
+void CodeContext::lexCode(char terminator) {
+  CodeLexer(*this).lexCode(terminator);
+}
 
 void CodeContext::lexString(const StringRule& rule, bool raw, Interpolation interpolation) {
   CodeLexer(*this).lexString(rule, raw, interpolation);
 }
 
-bool CodeContext::lexInterpolation(Interpolation kind) { return CodeLexer(*this).interpolation(kind); }
+bool CodeContext::lexInterpolation(Interpolation kind) {
+  return CodeLexer(*this).interpolation(kind);
+}
 
 bool CodeContext::lexNumber() {
   if (scan.atEnd() || !(isDigit(scan.peek()) || (scan.peek() == '.' && isDigit(scan.peek(1))))) return false;
   return CodeLexer(*this).lexNumber();
 }
 
-bool CodeContext::emitDelimited(TokenKind kind, std::size_t bodyStart, char open, char close, bool multiline) {
+bool CodeContext::emitDelimited(TokenKind kind, std::size_t bodyStart, char open, char close,
+                                bool multiline) {
   return CodeLexer(*this).emitDelimited(kind, bodyStart, open, close, multiline);
 }
 

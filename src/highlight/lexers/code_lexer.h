@@ -113,8 +113,7 @@ enum class Previous : std::uint8_t { start, word, type, keyword, operand, open, 
 // The state of one run of the code lexer, handed to hooks.
 class CodeContext {
  public:
-  CodeContext(const CodeLanguage& language, const WordTable& words,
-              Scanner& scanner)
+  CodeContext(const CodeLanguage& language, const WordTable& words, Scanner& scanner)
       : language(language), words(words), scan(scanner) {}
 
   const CodeLanguage& language;
@@ -162,8 +161,8 @@ class CodeContext {
 
 // Tokenises `source` with `language`. `words` is the language's compiled
 // word table (see compileWords).
-void lexCodeSource(const CodeLanguage& language, const WordTable& words,
-                   std::string_view source, TokenWriter& out);
+void lexCodeSource(const CodeLanguage& language, const WordTable& words, std::string_view source,
+                   TokenWriter& out);
 
 // Builds the word table of a language. Keys view the language's constant
 // word lists, which must outlive the table.

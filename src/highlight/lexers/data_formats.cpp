@@ -10,16 +10,21 @@ namespace {
 
 using K = TokenKind;
 
-bool isNewlineOrBlank(char c) { return c == '\n' || isBlank(c); }
+bool isNewlineOrBlank(char c) {
+  return c == '\n' || isBlank(c);
+}
 
-void emitBlanks(Scanner& scan) { scan.emitTo(K::Text, scan.skipWhile(scan.pos(), isNewlineOrBlank)); }
+void emitBlanks(Scanner& scan) {
+  scan.emitTo(K::Text, scan.skipWhile(scan.pos(), isNewlineOrBlank));
+}
 
 // End of a quoted string starting at `start` (after the closing quote, or
 // at the line end when unclosed). Backslash escapes when `escapes`.
 std::size_t quotedEnd(std::string_view src, std::size_t start, bool escapes, bool multiline = false) {
   const char quote = src[start];
   std::size_t i = start + 1;
-  while (i < src.size() && src[i] != quote && (multiline || src[i] != '\n')) i += escapes && src[i] == '\\' ? 2 : 1;
+  while (i < src.size() && src[i] != quote && (multiline || src[i] != '\n'))
+    i += escapes && src[i] == '\\' ? 2 : 1;
   return std::min(i < src.size() && src[i] == quote ? i + 1 : i, src.size());
 }
 
@@ -30,7 +35,8 @@ void emitQuoted(Scanner& scan, TokenKind kind, std::size_t end, bool escapes) {
       scan.emit(K::LiteralStringEscape, 2);
       continue;
     }
-    scan.emitTo(kind, scan.skipWhileBefore(scan.pos() + 1, end, [escapes](char c) { return !(escapes && c == '\\'); }));
+    scan.emitTo(kind, scan.skipWhileBefore(scan.pos() + 1, end,
+                                           [escapes](char c) { return !(escapes && c == '\\'); }));
   }
 }
 
@@ -140,8 +146,9 @@ class YamlLexer {
     std::size_t i = scan_.pos();
     if (i < end && (src_[i] == '"' || src_[i] == '\'')) {
       std::size_t close = quotedEnd(src_, i, src_[i] == '"');
-      return close < end && src_[close] == ':' && (close + 1 == end || isBlank(src_[close + 1])) ? close
-                                                                                                  : std::string_view::npos;
+      return close < end && src_[close] == ':' && (close + 1 == end || isBlank(src_[close + 1]))
+                 ? close
+                 : std::string_view::npos;
     }
     for (; i < end; ++i) {
       char c = src_[i];
@@ -176,12 +183,16 @@ class YamlLexer {
         // A quoted scalar may run over several lines.
         end = scan_.lineEnd();
       } else if ((c == '|' || c == '>') && onlyIndicatorsFollow(end)) {
-        scan_.emitTo(K::Punctuation, scan_.skipWhile(scan_.pos() + 1, [](char b) { return b == '-' || b == '+' || isDigit(b); }));
+        scan_.emitTo(K::Punctuation, scan_.skipWhile(scan_.pos() + 1, [](char b) {
+          return b == '-' || b == '+' || isDigit(b);
+        }));
         blockIndent_ = indent;
       } else if (c == '&' || c == '*' || c == '!') {
-        std::size_t nameEnd = scan_.skipWhile(scan_.pos() + 1, [](char b) { return !isNewlineOrBlank(b) && b != ',' && b != ']' && b != '}'; });
+        std::size_t nameEnd = scan_.skipWhile(
+            scan_.pos() + 1, [](char b) { return !isNewlineOrBlank(b) && b != ',' && b != ']' && b != '}'; });
         scan_.emitTo(c == '&' ? K::NameLabel : c == '*' ? K::NameVariable : K::KeywordType, nameEnd);
-      } else if (c == '[' || c == ']' || c == '{' || c == '}' || c == ',' || c == ':' || c == '-' || c == '?') {
+      } else if (c == '[' || c == ']' || c == '{' || c == '}' || c == ',' || c == ':' || c == '-' ||
+                 c == '?') {
         if (c == '-' && scan_.pos() + 1 < end && !isBlank(src_[scan_.pos() + 1])) {
           plainScalar(end);
         } else {
@@ -195,7 +206,8 @@ class YamlLexer {
   }
 
   bool onlyIndicatorsFollow(std::size_t end) const {
-    std::size_t i = scan_.skipWhile(scan_.pos() + 1, [](char b) { return b == '-' || b == '+' || isDigit(b); });
+    std::size_t i =
+        scan_.skipWhile(scan_.pos() + 1, [](char b) { return b == '-' || b == '+' || isDigit(b); });
     i = scan_.skipWhile(i, isBlank);
     return i == end || src_[i] == '#';
   }
@@ -213,8 +225,9 @@ class YamlLexer {
     while (i > scan_.pos() && isBlank(src_[i - 1])) --i;
     if (i == scan_.pos()) i = scan_.pos() + 1;
     std::string_view text = src_.substr(scan_.pos(), i - scan_.pos());
-    static constexpr std::string_view kConstants[] = {"true", "false", "True", "False", "TRUE", "FALSE", "null",
-                                                      "Null", "NULL", "~", "yes", "no", "Yes", "No", "on", "off"};
+    static constexpr std::string_view kConstants[] = {"true", "false", "True", "False", "TRUE", "FALSE",
+                                                      "null", "Null",  "NULL", "~",     "yes",  "no",
+                                                      "Yes",  "No",    "on",   "off"};
     TokenKind kind = K::LiteralString;
     TokenKind numberKind = K::LiteralNumberInteger;
     if (std::find(std::begin(kConstants), std::end(kConstants), text) != std::end(kConstants)) {
@@ -230,11 +243,15 @@ class YamlLexer {
   long blockIndent_ = -1;  // indentation of the key owning an open block scalar
 };
 
-void tokenizeYaml(std::string_view source, TokenWriter& out) { YamlLexer(source, out).run(); }
+void tokenizeYaml(std::string_view source, TokenWriter& out) {
+  YamlLexer(source, out).run();
+}
 
 // ---- TOML ------------------------------------------------------------------
 
-bool isBareKeyChar(char c) { return isIdentifierChar(c) || c == '-'; }
+bool isBareKeyChar(char c) {
+  return isIdentifierChar(c) || c == '-';
+}
 
 void tokenizeToml(std::string_view source, TokenWriter& out) {
   Scanner scan(source, out);
@@ -305,8 +322,10 @@ void tokenizeToml(std::string_view source, TokenWriter& out) {
       std::string_view delimiter = source.substr(scan.pos(), 3);
       std::size_t close = source.find(delimiter, scan.pos() + 3);
       std::size_t end = close == std::string_view::npos ? source.size() : close + 3;
-      while (end < source.size() && source[end] == delimiter[0] && end - close < 5) ++end;  // """"" ends with quotes
-      emitQuoted(scan, delimiter[0] == '"' ? K::LiteralStringDouble : K::LiteralStringSingle, end, delimiter[0] == '"');
+      while (end < source.size() && source[end] == delimiter[0] && end - close < 5)
+        ++end;  // """"" ends with quotes
+      emitQuoted(scan, delimiter[0] == '"' ? K::LiteralStringDouble : K::LiteralStringSingle, end,
+                 delimiter[0] == '"');
       continue;
     }
     if (c == '"' || c == '\'') {
@@ -317,21 +336,29 @@ void tokenizeToml(std::string_view source, TokenWriter& out) {
     if (isDigit(c) || c == '+' || c == '-') {
       // Dates and times: 1979-05-27T07:32:00Z, 07:32:00.
       std::size_t digits = scan.skipWhile(scan.pos(), isDigit);
-      if (digits - scan.pos() >= 2 && digits < source.size() && (source[digits] == '-' || source[digits] == ':') &&
-          digits + 1 < source.size() && isDigit(source[digits + 1])) {
+      if (digits - scan.pos() >= 2 && digits < source.size() &&
+          (source[digits] == '-' || source[digits] == ':') && digits + 1 < source.size() &&
+          isDigit(source[digits + 1])) {
         std::size_t end = scan.skipWhile(scan.pos(), [](char b) {
-          return isDigit(b) || b == '-' || b == ':' || b == '.' || b == 'T' || b == 'Z' || b == '+' || b == 't' || b == 'z';
+          return isDigit(b) || b == '-' || b == ':' || b == '.' || b == 'T' || b == 'Z' || b == '+' ||
+                 b == 't' || b == 'z';
         });
-        if (end + 1 < source.size() && source[end] == ' ' && isDigit(source[end + 1]) && source[end - 1] != ':') {
-          end = scan.skipWhile(end + 1, [](char b) { return isDigit(b) || b == ':' || b == '.' || b == 'Z' || b == '+' || b == '-'; });
+        if (end + 1 < source.size() && source[end] == ' ' && isDigit(source[end + 1]) &&
+            source[end - 1] != ':') {
+          end = scan.skipWhile(end + 1, [](char b) {
+            return isDigit(b) || b == ':' || b == '.' || b == 'Z' || b == '+' || b == '-';
+          });
         }
         scan.emitTo(K::LiteralDate, end);
         continue;
       }
       std::size_t sign = scan.pos() + ((c == '+' || c == '-') ? 1 : 0);
-      if (source.substr(sign).starts_with("0x") || source.substr(sign).starts_with("0o") || source.substr(sign).starts_with("0b")) {
+      if (source.substr(sign).starts_with("0x") || source.substr(sign).starts_with("0o") ||
+          source.substr(sign).starts_with("0b")) {
         char base = source[sign + 1];
-        scan.emitTo(base == 'x' ? K::LiteralNumberHex : base == 'o' ? K::LiteralNumberOct : K::LiteralNumberBin,
+        scan.emitTo(base == 'x'   ? K::LiteralNumberHex
+                    : base == 'o' ? K::LiteralNumberOct
+                                  : K::LiteralNumberBin,
                     scan.skipWhile(sign + 2, [](char b) { return isHexDigit(b) || b == '_'; }));
         continue;
       }
@@ -392,17 +419,18 @@ void tokenizeIni(std::string_view source, TokenWriter& out) {
 }
 
 constexpr std::string_view kJsonAliases[] = {"json", "jsonc", "json5", "jsonl", "geojson"};
-constexpr std::string_view kJsonFiles[] = {"*.json", "*.jsonc", "*.json5", "*.jsonl", "*.geojson", "*.avsc",
-                                           "*.ipynb", "*.webmanifest", ".babelrc", ".eslintrc", "*.har"};
+constexpr std::string_view kJsonFiles[] = {"*.json",    "*.jsonc",   "*.json5", "*.jsonl",
+                                           "*.geojson", "*.avsc",    "*.ipynb", "*.webmanifest",
+                                           ".babelrc",  ".eslintrc", "*.har"};
 constexpr std::string_view kYamlAliases[] = {"yaml", "yml"};
 constexpr std::string_view kYamlFiles[] = {"*.yaml", "*.yml"};
 constexpr std::string_view kTomlAliases[] = {"toml"};
 constexpr std::string_view kTomlFiles[] = {"*.toml", "Pipfile", "poetry.lock", "Cargo.lock"};
-constexpr std::string_view kIniAliases[] = {"ini", "cfg", "conf", "dosini", "properties", "editorconfig",
-                                            "gitconfig", "desktop", "systemd"};
-constexpr std::string_view kIniFiles[] = {"*.ini", "*.cfg", "*.conf", "*.inf", ".editorconfig", ".gitconfig",
-                                          "*.properties", "*.desktop", "*.service", "*.socket", "*.timer",
-                                          "*.target", "*.mount", "*.path"};
+constexpr std::string_view kIniAliases[] = {"ini",          "cfg",       "conf",    "dosini", "properties",
+                                            "editorconfig", "gitconfig", "desktop", "systemd"};
+constexpr std::string_view kIniFiles[] = {
+    "*.ini",     "*.cfg",     "*.conf",   "*.inf",   ".editorconfig", ".gitconfig", "*.properties",
+    "*.desktop", "*.service", "*.socket", "*.timer", "*.target",      "*.mount",    "*.path"};
 
 }  // namespace
 

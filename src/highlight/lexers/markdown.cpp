@@ -54,8 +54,8 @@ class MarkdownLexer {
     scan_.emitTo(K::Text, indentEnd);
     if (indentedLittle && content.starts_with(">")) {
       scan_.emit(K::Keyword, 1);
-    } else if (indentedLittle && content.size() >= 2 && (content[0] == '-' || content[0] == '*' || content[0] == '+') &&
-               content[1] == ' ') {
+    } else if (indentedLittle && content.size() >= 2 &&
+               (content[0] == '-' || content[0] == '*' || content[0] == '+') && content[1] == ' ') {
       scan_.emit(K::Keyword, 1);
     } else if (indentedLittle) {
       std::size_t digits = content.find_first_not_of("0123456789");
@@ -143,7 +143,9 @@ class MarkdownLexer {
   std::string fence_;  // the open code fence, empty outside code
 };
 
-void tokenizeMarkdown(std::string_view source, TokenWriter& out) { MarkdownLexer(source, out).run(); }
+void tokenizeMarkdown(std::string_view source, TokenWriter& out) {
+  MarkdownLexer(source, out).run();
+}
 
 constexpr std::string_view kAliases[] = {"markdown", "md", "mkd", "mdown"};
 constexpr std::string_view kFiles[] = {"*.md", "*.markdown", "*.mkd", "*.mdown"};

@@ -8,9 +8,13 @@ namespace {
 
 using K = TokenKind;
 
-bool isTagNameChar(char c) { return isIdentifierChar(c) || c == '-' || c == ':' || c == '.'; }
+bool isTagNameChar(char c) {
+  return isIdentifierChar(c) || c == '-' || c == ':' || c == '.';
+}
 
-char asciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLowerChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view lowerB) {
   if (a.size() != lowerB.size()) return false;
@@ -60,7 +64,8 @@ void lexTagRest(Scanner& scan) {
       }));
     } else {
       std::size_t end = scan.skipWhile(scan.pos(), [](char b) {
-        return !isBlank(b) && b != '\n' && b != '>' && b != '<' && b != '=' && b != '/' && b != '"' && b != '\'';
+        return !isBlank(b) && b != '\n' && b != '>' && b != '<' && b != '=' && b != '/' && b != '"' &&
+               b != '\'';
       });
       if (end == scan.pos()) end = scan.pos() + 1;
       scan.emitTo(K::NameAttribute, end);
@@ -115,7 +120,8 @@ void lexMarkup(std::string_view source, TokenWriter& out, bool html) {
       }
     }
     if (c == '&') {
-      std::size_t end = scan.skipWhile(scan.pos() + 1, [](char b) { return isIdentifierChar(b) || b == '#'; });
+      std::size_t end =
+          scan.skipWhile(scan.pos() + 1, [](char b) { return isIdentifierChar(b) || b == '#'; });
       if (end > scan.pos() + 1 && end < source.size() && source[end] == ';') {
         scan.emitTo(K::NameEntity, end + 1);
         continue;
@@ -126,18 +132,22 @@ void lexMarkup(std::string_view source, TokenWriter& out, bool html) {
   }
 }
 
-void tokenizeXml(std::string_view source, TokenWriter& out) { lexMarkup(source, out, false); }
+void tokenizeXml(std::string_view source, TokenWriter& out) {
+  lexMarkup(source, out, false);
+}
 
 constexpr std::string_view kHtmlAliases[] = {"html", "htm", "xhtml"};
 constexpr std::string_view kHtmlFiles[] = {"*.html", "*.htm", "*.xhtml", "*.xslt"};
 constexpr std::string_view kXmlAliases[] = {"xml", "svg", "xsl", "xslt", "rss", "plist", "xaml"};
-constexpr std::string_view kXmlFiles[] = {"*.xml", "*.xsl", "*.rss", "*.xslt", "*.xsd", "*.wsdl", "*.wsf", "*.svg",
-                                          "*.csproj", "*.vcxproj", "*.fsproj", "*.props", "*.targets",
-                                          "*.plist", "*.xaml", "*.resx", "*.config"};
+constexpr std::string_view kXmlFiles[] = {
+    "*.xml",     "*.xsl",    "*.rss",   "*.xslt",    "*.xsd",   "*.wsdl", "*.wsf",  "*.svg",   "*.csproj",
+    "*.vcxproj", "*.fsproj", "*.props", "*.targets", "*.plist", "*.xaml", "*.resx", "*.config"};
 
 }  // namespace
 
-void tokenizeHtml(std::string_view source, TokenWriter& out) { lexMarkup(source, out, true); }
+void tokenizeHtml(std::string_view source, TokenWriter& out) {
+  lexMarkup(source, out, true);
+}
 
 const Lexer& htmlLexer() {
   static constexpr Lexer lexer{"HTML", kHtmlAliases, kHtmlFiles, 0, tokenizeHtml};

@@ -5,7 +5,9 @@
 namespace tolva::highlight::lexers {
 namespace {
 
-void tokenizePlainText(std::string_view source, TokenWriter& out) { out.emit(TokenKind::Text, source); }
+void tokenizePlainText(std::string_view source, TokenWriter& out) {
+  out.emit(TokenKind::Text, source);
+}
 
 constexpr std::string_view kAliases[] = {"text", "plain", "no-highlight", "txt", "plaintext"};
 constexpr std::string_view kFiles[] = {"*.txt"};

@@ -8,18 +8,30 @@
 
 namespace tolva::highlight::lexers {
 
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+inline bool isHexDigit(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+inline bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 // Bytes of non-ASCII characters count as letters so identifiers keep
 // multi-byte characters whole.
 inline bool isIdentifierStart(char c) {
   return isAsciiLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
-inline bool isIdentifierChar(char c) { return isIdentifierStart(c) || isDigit(c); }
+inline bool isIdentifierChar(char c) {
+  return isIdentifierStart(c) || isDigit(c);
+}
 // Horizontal white space; "\n" is handled separately as the line end.
-inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+inline bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // A cursor that emits tokens as it advances. Every emit covers the bytes
 // from the cursor onwards, so tokens always tile the source.

@@ -14,15 +14,22 @@ constexpr std::string_view kHashComments[] = {"#"};
 
 char closingBracket(char open) {
   switch (open) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case '<': return '>';
-    default: return open;
+    case '(':
+      return ')';
+    case '[':
+      return ']';
+    case '{':
+      return '}';
+    case '<':
+      return '>';
+    default:
+      return open;
   }
 }
 
-bool isQuoteDelimiter(char c) { return c != '\0' && std::string_view("/{([<|!#'\"~,:^@%+=").find(c) != std::string_view::npos; }
+bool isQuoteDelimiter(char c) {
+  return c != '\0' && std::string_view("/{([<|!#'\"~,:^@%+=").find(c) != std::string_view::npos;
+}
 
 // ---- Python ----------------------------------------------------------------
 
@@ -120,7 +127,8 @@ bool rubySpecial(CodeContext& context) {
   // Hash keys written as name: value.
   if (isIdentifierStart(c)) {
     std::size_t end = scan.skipWhile(scan.pos(), isIdentifierChar);
-    if (end + 1 < src.size() && src[end] == ':' && src[end + 1] != ':' && (isBlank(src[end + 1]) || src[end + 1] == '\n')) {
+    if (end + 1 < src.size() && src[end] == ':' && src[end + 1] != ':' &&
+        (isBlank(src[end + 1]) || src[end + 1] == '\n')) {
       const WordEntry* entry = context.findWord(src.substr(scan.pos(), end - scan.pos()));
       if (entry == nullptr || !entry->isKeyword) {
         scan.emitTo(K::LiteralStringSymbol, end + 1);
@@ -362,8 +370,7 @@ bool rSpecial(CodeContext& context) {
 
 constexpr WordGroup kRWords[] = {
     {K::Keyword, "if else repeat while function for in next break return switch"},
-    {K::KeywordConstant,
-     "TRUE FALSE NULL NA NaN Inf NA_integer_ NA_real_ NA_character_ T F"},
+    {K::KeywordConstant, "TRUE FALSE NULL NA NaN Inf NA_integer_ NA_real_ NA_character_ T F"},
     {K::NameBuiltin,
      "c print cat paste paste0 library require list data.frame length sum mean median sd vector matrix "
      "apply sapply lapply vapply seq rep names nrow ncol head tail str summary stop warning is.na which "
@@ -423,7 +430,8 @@ bool powershellSpecial(CodeContext& context) {
     std::size_t end = scan.skipWhile(scan.pos(), [](char b) { return isIdentifierChar(b) || b == '-'; });
     std::string_view word = src.substr(scan.pos(), end - scan.pos());
     std::size_t dash = word.find('-');
-    if (dash != std::string_view::npos && dash > 0 && dash + 1 < word.size() && isAsciiLetter(word[dash + 1])) {
+    if (dash != std::string_view::npos && dash > 0 && dash + 1 < word.size() &&
+        isAsciiLetter(word[dash + 1])) {
       scan.emitTo(context.pending == WordRole::function ? K::NameFunction : K::NameBuiltin, end);
       context.pending = WordRole::none;
       context.previous = Previous::word;
@@ -488,8 +496,7 @@ bool bashSpecial(CodeContext& context) {
 }
 
 constexpr WordGroup kBashWords[] = {
-    {K::Keyword,
-     "if then else elif fi case esac for select while until do done in function time coproc"},
+    {K::Keyword, "if then else elif fi case esac for select while until do done in function time coproc"},
     {K::NameBuiltin,
      "alias bg bind break builtin caller cd command compgen complete continue declare dirs disown echo "
      "enable eval exec exit export false fc fg getopts hash help history jobs kill let local logout "
@@ -558,13 +565,14 @@ constexpr CodeLanguage kSql = {
     .operatorChars = "+-*/%=&|^!<>~:@",
 };
 
-constexpr std::string_view kPythonAliases[] = {"python", "py", "python3", "py3", "sage", "gyp", "bazel", "starlark"};
-constexpr std::string_view kPythonFiles[] = {"*.py", "*.pyw", "*.pyi", "*.jy", "*.sage", "*.sc", "SConstruct",
-                                             "SConscript", "*.bzl", "BUCK", "BUILD", "BUILD.bazel",
-                                             "WORKSPACE", "*.tac"};
+constexpr std::string_view kPythonAliases[] = {"python", "py",  "python3", "py3",
+                                               "sage",   "gyp", "bazel",   "starlark"};
+constexpr std::string_view kPythonFiles[] = {"*.py",  "*.pyw",       "*.pyi",      "*.jy",  "*.sage",
+                                             "*.sc",  "SConstruct",  "SConscript", "*.bzl", "BUCK",
+                                             "BUILD", "BUILD.bazel", "WORKSPACE",  "*.tac"};
 constexpr std::string_view kRubyAliases[] = {"ruby", "rb", "duby"};
-constexpr std::string_view kRubyFiles[] = {"*.rb", "*.rbw", "Rakefile", "*.rake", "*.gemspec", "*.rbx",
-                                           "*.duby", "Gemfile", "Vagrantfile"};
+constexpr std::string_view kRubyFiles[] = {"*.rb",  "*.rbw",  "Rakefile", "*.rake",     "*.gemspec",
+                                           "*.rbx", "*.duby", "Gemfile",  "Vagrantfile"};
 constexpr std::string_view kPerlAliases[] = {"perl", "pl", "pm"};
 constexpr std::string_view kPerlFiles[] = {"*.pl", "*.pm", "*.t"};
 constexpr std::string_view kLuaAliases[] = {"lua"};
@@ -574,15 +582,18 @@ constexpr std::string_view kRFiles[] = {"*.S", "*.R", "*.r", ".Rhistory", ".Rpro
 constexpr std::string_view kPowershellAliases[] = {"powershell", "posh", "ps1", "psm1", "psd1", "pwsh"};
 constexpr std::string_view kPowershellFiles[] = {"*.ps1", "*.psm1", "*.psd1"};
 constexpr std::string_view kBashAliases[] = {"bash", "sh", "ksh", "zsh", "shell"};
-constexpr std::string_view kBashFiles[] = {"*.sh", "*.ksh", "*.bash", "*.ebuild", "*.eclass", ".bashrc",
-                                           "bashrc", ".bash_*", "bash_*", "zshrc", ".zshrc", "PKGBUILD",
-                                           "*.zsh"};
-constexpr std::string_view kSqlAliases[] = {"sql", "mysql", "postgresql", "postgres", "sqlite", "plsql", "tsql"};
+constexpr std::string_view kBashFiles[] = {"*.sh",    "*.ksh",    "*.bash",  "*.ebuild", "*.eclass",
+                                           ".bashrc", "bashrc",   ".bash_*", "bash_*",   "zshrc",
+                                           ".zshrc",  "PKGBUILD", "*.zsh"};
+constexpr std::string_view kSqlAliases[] = {"sql",    "mysql", "postgresql", "postgres",
+                                            "sqlite", "plsql", "tsql"};
 constexpr std::string_view kSqlFiles[] = {"*.sql"};
 
 }  // namespace
 
-void tokenizeBash(std::string_view source, TokenWriter& out) { codeTokenizer<kBash>(source, out); }
+void tokenizeBash(std::string_view source, TokenWriter& out) {
+  codeTokenizer<kBash>(source, out);
+}
 
 const Lexer& pythonLexer() {
   static constexpr Lexer lexer{"Python", kPythonAliases, kPythonFiles, 0, codeTokenizer<kPython>};
@@ -605,7 +616,8 @@ const Lexer& rLexer() {
   return lexer;
 }
 const Lexer& powershellLexer() {
-  static constexpr Lexer lexer{"PowerShell", kPowershellAliases, kPowershellFiles, 0, codeTokenizer<kPowershell>};
+  static constexpr Lexer lexer{"PowerShell", kPowershellAliases, kPowershellFiles, 0,
+                               codeTokenizer<kPowershell>};
   return lexer;
 }
 const Lexer& bashLexer() {

@@ -8,12 +8,17 @@ namespace {
 
 using K = TokenKind;
 
-bool isCssNameChar(char c) { return isIdentifierChar(c) || c == '-'; }
-bool isCssNameStart(char c) { return isIdentifierStart(c) || c == '-'; }
+bool isCssNameChar(char c) {
+  return isIdentifierChar(c) || c == '-';
+}
+bool isCssNameStart(char c) {
+  return isIdentifierStart(c) || c == '-';
+}
 
 class CssLexer {
  public:
-  CssLexer(std::string_view source, TokenWriter& out, bool scss) : scan_(source, out), src_(source), scss_(scss) {}
+  CssLexer(std::string_view source, TokenWriter& out, bool scss)
+      : scan_(source, out), src_(source), scss_(scss) {}
 
   void run() {
     while (!scan_.atEnd()) step();
@@ -172,7 +177,8 @@ class CssLexer {
 
   void value(char c) {
     if (isDigit(c) || (c == '.' && isDigit(scan_.peek(1))) ||
-        ((c == '-' || c == '+') && (isDigit(scan_.peek(1)) || (scan_.peek(1) == '.' && isDigit(scan_.peek(2)))))) {
+        ((c == '-' || c == '+') &&
+         (isDigit(scan_.peek(1)) || (scan_.peek(1) == '.' && isDigit(scan_.peek(2)))))) {
       std::size_t i = scan_.skipWhile(scan_.pos() + 1, isDigit);
       bool isFloat = false;
       if (i + 1 < src_.size() && src_[i] == '.' && isDigit(src_[i + 1])) {
@@ -236,7 +242,9 @@ class CssLexer {
   Place lookaheadPlace_ = Place::selector;
 };
 
-void tokenizeScss(std::string_view source, TokenWriter& out) { CssLexer(source, out, true).run(); }
+void tokenizeScss(std::string_view source, TokenWriter& out) {
+  CssLexer(source, out, true).run();
+}
 
 constexpr std::string_view kCssAliases[] = {"css"};
 constexpr std::string_view kCssFiles[] = {"*.css"};
@@ -245,7 +253,9 @@ constexpr std::string_view kScssFiles[] = {"*.scss"};
 
 }  // namespace
 
-void tokenizeCss(std::string_view source, TokenWriter& out) { CssLexer(source, out, false).run(); }
+void tokenizeCss(std::string_view source, TokenWriter& out) {
+  CssLexer(source, out, false).run();
+}
 
 const Lexer& cssLexer() {
   static constexpr Lexer lexer{"CSS", kCssAliases, kCssFiles, 0, tokenizeCss};

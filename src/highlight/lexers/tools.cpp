@@ -69,7 +69,8 @@ std::size_t promptLength(std::string_view line) {
       bool bare = j == i;
       std::string_view prefix = line.substr(i, j - i);
       if (bare || prefix.find('@') != std::string_view::npos || prefix.find(':') != std::string_view::npos ||
-          prefix.find('~') != std::string_view::npos || prefix.starts_with("PS ") || prefix.starts_with("[")) {
+          prefix.find('~') != std::string_view::npos || prefix.starts_with("PS ") ||
+          prefix.starts_with("[")) {
         return std::min(j + 2, line.size());
       }
       return 0;
@@ -151,8 +152,8 @@ void makeRecipe(Scanner& scan, TokenWriter& out, std::size_t end) {
 
 void tokenizeMakefile(std::string_view source, TokenWriter& out) {
   static constexpr std::array<std::string_view, 16> kDirectives = {
-      "include", "-include", "sinclude", "ifeq",   "ifneq",    "ifdef", "ifndef", "else",
-      "endif",   "define",   "endef",    "export", "unexport", "override", "vpath", "undefine"};
+      "include", "-include", "sinclude", "ifeq",   "ifneq",    "ifdef",    "ifndef", "else",
+      "endif",   "define",   "endef",    "export", "unexport", "override", "vpath",  "undefine"};
   Scanner scan(source, out);
   while (!scan.atEnd()) {
     const std::size_t end = continuedLineEnd(scan, scan.pos());
@@ -163,7 +164,8 @@ void tokenizeMakefile(std::string_view source, TokenWriter& out) {
       continue;
     }
     scan.emitTo(K::Text, scan.skipWhile(scan.pos(), isBlank));
-    const std::size_t wordEnd = scan.skipWhile(scan.pos(), [](char c) { return isIdentifierChar(c) || c == '-' || c == '.'; });
+    const std::size_t wordEnd =
+        scan.skipWhile(scan.pos(), [](char c) { return isIdentifierChar(c) || c == '-' || c == '.'; });
     const std::string_view word = source.substr(scan.pos(), wordEnd - scan.pos());
     if (std::find(kDirectives.begin(), kDirectives.end(), word) != kDirectives.end()) {
       scan.emitTo(K::Keyword, wordEnd);
@@ -178,9 +180,9 @@ void tokenizeMakefile(std::string_view source, TokenWriter& out) {
     // NAME = value, NAME := value, NAME += value, NAME ?= value, NAME != value.
     const std::size_t afterName = scan.skipWhile(wordEnd, isBlank);
     const std::string_view rest = source.substr(afterName, end - afterName);
-    const bool assignment = wordEnd > scan.pos() &&
-                            (rest.starts_with("=") || rest.starts_with(":=") || rest.starts_with("::=") ||
-                             rest.starts_with("+=") || rest.starts_with("?=") || rest.starts_with("!="));
+    const bool assignment =
+        wordEnd > scan.pos() && (rest.starts_with("=") || rest.starts_with(":=") || rest.starts_with("::=") ||
+                                 rest.starts_with("+=") || rest.starts_with("?=") || rest.starts_with("!="));
     if (assignment) {
       scan.emitTo(K::NameVariable, wordEnd);
       scan.emitTo(K::Text, afterName);
@@ -192,7 +194,8 @@ void tokenizeMakefile(std::string_view source, TokenWriter& out) {
     // targets: prerequisites
     std::size_t colon = source.substr(0, end).find(':', scan.pos());
     std::size_t equals = source.substr(0, end).find('=', scan.pos());
-    if (colon != std::string_view::npos && colon > scan.pos() && (equals == std::string_view::npos || equals > colon) &&
+    if (colon != std::string_view::npos && colon > scan.pos() &&
+        (equals == std::string_view::npos || equals > colon) &&
         source.substr(scan.pos(), colon - scan.pos()).find('$') == std::string_view::npos) {
       scan.emitTo(K::NameFunction, colon);
       scan.emitTo(K::Operator, source[colon + 1 < end ? colon + 1 : colon] == ':' ? colon + 2 : colon + 1);
@@ -209,8 +212,9 @@ void tokenizeMakefile(std::string_view source, TokenWriter& out) {
 
 void tokenizeDockerfile(std::string_view source, TokenWriter& out) {
   static constexpr std::array<std::string_view, 18> kInstructions = {
-      "from", "run", "cmd", "label", "maintainer", "expose", "env", "add", "copy",
-      "entrypoint", "volume", "user", "workdir", "arg", "onbuild", "stopsignal", "healthcheck", "shell"};
+      "from",    "run", "cmd",     "label",      "maintainer",  "expose",
+      "env",     "add", "copy",    "entrypoint", "volume",      "user",
+      "workdir", "arg", "onbuild", "stopsignal", "healthcheck", "shell"};
   Scanner scan(source, out);
   while (!scan.atEnd()) {
     scan.emitTo(K::Text, scan.skipWhile(scan.pos(), isBlank));
@@ -233,13 +237,15 @@ void tokenizeDockerfile(std::string_view source, TokenWriter& out) {
 
 constexpr std::string_view kDiffAliases[] = {"diff", "patch", "udiff"};
 constexpr std::string_view kDiffFiles[] = {"*.diff", "*.patch"};
-constexpr std::string_view kConsoleAliases[] = {"console", "shell-session", "shellsession", "sh-session",
-                                                "terminal", "bash-session", "zsh-session"};
+constexpr std::string_view kConsoleAliases[] = {"console",  "shell-session", "shellsession", "sh-session",
+                                                "terminal", "bash-session",  "zsh-session"};
 constexpr std::string_view kConsoleFiles[] = {"*.sh-session", "*.shell-session"};
 constexpr std::string_view kMakefileAliases[] = {"makefile", "make", "mf", "bsdmake", "mk"};
-constexpr std::string_view kMakefileFiles[] = {"*.mak", "*.mk", "Makefile", "makefile", "Makefile.*", "GNUmakefile"};
+constexpr std::string_view kMakefileFiles[] = {"*.mak",    "*.mk",       "Makefile",
+                                               "makefile", "Makefile.*", "GNUmakefile"};
 constexpr std::string_view kDockerAliases[] = {"dockerfile", "docker", "containerfile"};
-constexpr std::string_view kDockerFiles[] = {"Dockerfile", "Dockerfile.*", "*.docker", "*.dockerfile", "Containerfile"};
+constexpr std::string_view kDockerFiles[] = {"Dockerfile", "Dockerfile.*", "*.docker", "*.dockerfile",
+                                             "Containerfile"};
 
 }  // namespace
 

@@ -162,7 +162,9 @@ constexpr std::string_view kPhpFiles[] = {"*.php", "*.php[345678]", "*.inc", "*.
 
 }  // namespace
 
-void tokenizeJavaScript(std::string_view source, TokenWriter& out) { codeTokenizer<kJavaScript>(source, out); }
+void tokenizeJavaScript(std::string_view source, TokenWriter& out) {
+  codeTokenizer<kJavaScript>(source, out);
+}
 
 const Lexer& javascriptLexer() {
   static constexpr Lexer lexer{"JavaScript", kJsAliases, kJsFiles, 0, codeTokenizer<kJavaScript>};

@@ -18,7 +18,8 @@ TEST(FencedCode, MermaidIsNeverHighlighted) {
 TEST(FencedCode, JsonIsHighlightedWithOneLineSpanPairPerLine) {
   EXPECT_EQ(renderFencedCode("json", "{\"a\": 1}\n[]\n"),
             "<pre class=\"hilite\"><code>"
-            "<span class=\"line\"><span class=\"cl\"><span class=\"p\">{</span><span class=\"nt\">&#34;a&#34;</span>"
+            "<span class=\"line\"><span class=\"cl\"><span class=\"p\">{</span><span "
+            "class=\"nt\">&#34;a&#34;</span>"
             "<span class=\"p\">:</span> <span class=\"mi\">1</span><span class=\"p\">}</span>\n</span></span>"
             "<span class=\"line\"><span class=\"cl\"><span class=\"p\">[]</span>\n</span></span>"
             "</code></pre>");
@@ -82,24 +83,27 @@ TEST(FencedCode, InlineLineNumbersAreRightAligned) {
   std::string code;
   for (int i = 0; i < 10; ++i) code += "x\n";
   const std::string html = renderFencedCode("text {linenos=true}", code);
-  EXPECT_TRUE(html.starts_with("<pre class=\"hilite\"><code><span class=\"line\"><span class=\"ln\"> 1</span>"
-                               "<span class=\"cl\">x\n</span></span>"));
+  EXPECT_TRUE(
+      html.starts_with("<pre class=\"hilite\"><code><span class=\"line\"><span class=\"ln\"> 1</span>"
+                       "<span class=\"cl\">x\n</span></span>"));
   EXPECT_NE(html.find("<span class=\"line\"><span class=\"ln\">10</span><span class=\"cl\">x\n</span></span>"
                       "</code></pre>"),
             std::string::npos);
   for (std::string_view info : {"text {linenos=inline}", "text {linenos=\"anything\"}", "text {linenos}"}) {
-    EXPECT_TRUE(renderFencedCode(info, "x\n").find("<span class=\"ln\">1</span>") != std::string::npos) << info;
+    EXPECT_TRUE(renderFencedCode(info, "x\n").find("<span class=\"ln\">1</span>") != std::string::npos)
+        << info;
   }
   EXPECT_EQ(renderFencedCode("text {linenos=false}", "x\n"), renderFencedCode("text", "x\n"));
 }
 
 TEST(FencedCode, LineNumberStartAndHighlightedLines) {
-  EXPECT_EQ(renderFencedCode("text {linenos=true linenostart=9 hl_lines=[1, \"3-4\", \"x\", true]}", "a\nb\nc\n"),
-            "<pre class=\"hilite\"><code>"
-            "<span class=\"line hl\"><span class=\"ln\"> 9</span><span class=\"cl\">a\n</span></span>"
-            "<span class=\"line\"><span class=\"ln\">10</span><span class=\"cl\">b\n</span></span>"
-            "<span class=\"line hl\"><span class=\"ln\">11</span><span class=\"cl\">c\n</span></span>"
-            "</code></pre>");
+  EXPECT_EQ(
+      renderFencedCode("text {linenos=true linenostart=9 hl_lines=[1, \"3-4\", \"x\", true]}", "a\nb\nc\n"),
+      "<pre class=\"hilite\"><code>"
+      "<span class=\"line hl\"><span class=\"ln\"> 9</span><span class=\"cl\">a\n</span></span>"
+      "<span class=\"line\"><span class=\"ln\">10</span><span class=\"cl\">b\n</span></span>"
+      "<span class=\"line hl\"><span class=\"ln\">11</span><span class=\"cl\">c\n</span></span>"
+      "</code></pre>");
   EXPECT_EQ(renderFencedCode("text {hl_lines=[2] hl_style=\"color: red\"}", "a\nb\n"),
             "<pre class=\"hilite\"><code>"
             "<span class=\"line\"><span class=\"cl\">a\n</span></span>"
@@ -123,8 +127,8 @@ TEST(FencedCode, TableLineNumbers) {
 
 TEST(FencedCode, MalformedAttributeListsHaveNoEffect) {
   const std::string plain = renderFencedCode("text", "x\n");
-  for (std::string_view info : {"text {linenos=table", "text {linenos=[1,}", "text {=1}", "text {linenos=\"a}",
-                                "text {unknown=1}"}) {
+  for (std::string_view info :
+       {"text {linenos=table", "text {linenos=[1,}", "text {=1}", "text {linenos=\"a}", "text {unknown=1}"}) {
     EXPECT_EQ(renderFencedCode(info, "x\n"), plain) << info;
   }
 }

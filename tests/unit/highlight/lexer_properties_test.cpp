@@ -18,15 +18,70 @@ namespace {
 // characters and bytes that are not UTF-8.
 const std::vector<std::string>& fragments() {
   static const std::vector<std::string> all = {
-      "\"", "'", "`", "$", "#", "{", "}", "(", ")", "[", "]", "<", ">", "/", "\\", "*", "-", "+", "=", ":", ";",
-      ",", ".", "@", "%", "!", "?", "&", "|", "^", "~", "\n", "\t", " ", "  ", "\r", "\r\n", "x", "foo", "if",
-      "def", "fn", "func", "class", "function", "import", "0", "0x1F", "1.5e3", "9", "<<EOF", "<<-EOF", "<<~EOF",
-      "<<<EOF", "EOF", "/*", "*/", "//", "<!--", "-->", "<?php", "?>", "<?", "${", "#{", "\\(", "$(", "\"\"\"",
-      "'''", "[[", "]]", "--[[", "--[==[", "```", "~~~", "R\"x(", ")x\"", "r#\"", "\"#", "<script>", "</script>",
-      "<style>", "</style>", "q{", "qw(", "s/", "%w[", "=begin", "=end", "=pod", "=cut", "|\n  ", ">-\n",
-      "- ", "key: ", "[table]", "@@ -1 +1 @@", "+", "$ ", "user@host:~$ ", "\tcmd", "FROM x", "RUN ", "f\"",
-      "r'", "b\"", "@\"", "$\"", "'a", "'\\n'", "&amp;", "&#x41;", "<a href=", "é", "한글", "😀", "\xff",
-      "\x80", "\xc3", std::string(1, '\0'), "#include <", "#define X \\\n", "\\\n", "**", "__", "_", "#!",
+      "\"",          "'",
+      "`",           "$",
+      "#",           "{",
+      "}",           "(",
+      ")",           "[",
+      "]",           "<",
+      ">",           "/",
+      "\\",          "*",
+      "-",           "+",
+      "=",           ":",
+      ";",           ",",
+      ".",           "@",
+      "%",           "!",
+      "?",           "&",
+      "|",           "^",
+      "~",           "\n",
+      "\t",          " ",
+      "  ",          "\r",
+      "\r\n",        "x",
+      "foo",         "if",
+      "def",         "fn",
+      "func",        "class",
+      "function",    "import",
+      "0",           "0x1F",
+      "1.5e3",       "9",
+      "<<EOF",       "<<-EOF",
+      "<<~EOF",      "<<<EOF",
+      "EOF",         "/*",
+      "*/",          "//",
+      "<!--",        "-->",
+      "<?php",       "?>",
+      "<?",          "${",
+      "#{",          "\\(",
+      "$(",          "\"\"\"",
+      "'''",         "[[",
+      "]]",          "--[[",
+      "--[==[",      "```",
+      "~~~",         "R\"x(",
+      ")x\"",        "r#\"",
+      "\"#",         "<script>",
+      "</script>",   "<style>",
+      "</style>",    "q{",
+      "qw(",         "s/",
+      "%w[",         "=begin",
+      "=end",        "=pod",
+      "=cut",        "|\n  ",
+      ">-\n",        "- ",
+      "key: ",       "[table]",
+      "@@ -1 +1 @@", "+",
+      "$ ",          "user@host:~$ ",
+      "\tcmd",       "FROM x",
+      "RUN ",        "f\"",
+      "r'",          "b\"",
+      "@\"",         "$\"",
+      "'a",          "'\\n'",
+      "&amp;",       "&#x41;",
+      "<a href=",    "é",
+      "한글",        "😀",
+      "\xff",        "\x80",
+      "\xc3",        std::string(1, '\0'),
+      "#include <",  "#define X \\\n",
+      "\\\n",        "**",
+      "__",          "_",
+      "#!",
   };
   return all;
 }
@@ -55,7 +110,11 @@ std::string htmlText(std::string_view html) {
     if (html[i] == '&') {
       std::size_t end = html.find(';', i);
       std::string_view entity = html.substr(i, end - i + 1);
-      text += entity == "&amp;" ? "&" : entity == "&lt;" ? "<" : entity == "&gt;" ? ">" : entity == "&#39;" ? "'" : "\"";
+      text += entity == "&amp;"   ? "&"
+              : entity == "&lt;"  ? "<"
+              : entity == "&gt;"  ? ">"
+              : entity == "&#39;" ? "'"
+                                  : "\"";
       i = end;
       continue;
     }
@@ -111,11 +170,11 @@ TEST(LexerProperties, HostileInputsEndAndTile) {
     return text;
   };
   const std::vector<std::string> inputs = {
-      repeat("`${", 20000),   repeat("\"$(", 20000), repeat("f\"{", 20000), repeat("\"#{", 20000),
-      repeat("\"\\(", 20000), repeat("{", 50000),   repeat("[", 50000),    repeat("= /[", 20000),
-      repeat("<<EOF\n", 5000), repeat("/*", 20000),  repeat("*", 50000),    repeat("$(", 20000),
-      repeat("<a ", 20000),   repeat("- ", 20000),  repeat("a: |\n", 5000), repeat("#{", 20000),
-      repeat("'", 50000),     repeat("\\", 50000),  repeat("q{", 20000),    repeat("[[", 20000),
+      repeat("`${", 20000),    repeat("\"$(", 20000), repeat("f\"{", 20000),  repeat("\"#{", 20000),
+      repeat("\"\\(", 20000),  repeat("{", 50000),    repeat("[", 50000),     repeat("= /[", 20000),
+      repeat("<<EOF\n", 5000), repeat("/*", 20000),   repeat("*", 50000),     repeat("$(", 20000),
+      repeat("<a ", 20000),    repeat("- ", 20000),   repeat("a: |\n", 5000), repeat("#{", 20000),
+      repeat("'", 50000),      repeat("\\", 50000),   repeat("q{", 20000),    repeat("[[", 20000),
   };
   for (const Lexer* lexer : allLexers()) {
     for (const std::string& input : inputs) {

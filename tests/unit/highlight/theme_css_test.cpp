@@ -85,7 +85,8 @@ constexpr std::string_view kLightRules = R"css(/* Background */ .bg { background
 /* TextWhitespace */ .hilite .w { color: #ffffff }
 )css";
 
-constexpr std::string_view kDarkRules = R"css(/* Background */ .bg { color: #e6edf3; background-color: #0d1117; }
+constexpr std::string_view kDarkRules =
+    R"css(/* Background */ .bg { color: #e6edf3; background-color: #0d1117; }
 /* PreWrapper */ .hilite { color: #e6edf3; background-color: #0d1117; -webkit-text-size-adjust: none; }
 /* Error */ .hilite .err { color: #f85149 }
 /* LineLink */ .hilite .lnlinks { outline: none; text-decoration: none; color: inherit }
@@ -167,7 +168,8 @@ constexpr std::string_view kDarkRules = R"css(/* Background */ .bg { color: #e6e
 
 TEST(ThemeCss, LightSheetIsBodyRuleDocumentSheetNewlineAndRules) {
   const std::string sheet = buildThemeCSS("github", ".markdown-body{color:#1f2328}");
-  EXPECT_EQ(sheet, "body{margin:0;background:#fff}\n.markdown-body{color:#1f2328}\n" + std::string(kLightRules));
+  EXPECT_EQ(sheet,
+            "body{margin:0;background:#fff}\n.markdown-body{color:#1f2328}\n" + std::string(kLightRules));
 }
 
 TEST(ThemeCss, DarkSheetIsBodyRuleDocumentSheetNewlineAndRules) {
@@ -194,11 +196,13 @@ TEST(ThemeCss, RuleListsLineByLine) {
 
 TEST(ThemeCss, NotableRules) {
   const std::string light = buildThemeCSS("github", "");
-  EXPECT_NE(light.find("\n/* Background */ .bg { background-color: #f7f7f7; }\n"
-                       "/* PreWrapper */ .hilite { background-color: #f7f7f7; -webkit-text-size-adjust: none; }\n"),
-            std::string::npos);
+  EXPECT_NE(
+      light.find("\n/* Background */ .bg { background-color: #f7f7f7; }\n"
+                 "/* PreWrapper */ .hilite { background-color: #f7f7f7; -webkit-text-size-adjust: none; }\n"),
+      std::string::npos);
   const std::string dark = buildThemeCSS("github-dark", "");
-  EXPECT_NE(dark.find("/* NameFunction */ .hilite .nf { color: #d2a8ff; font-weight: bold }\n"), std::string::npos);
+  EXPECT_NE(dark.find("/* NameFunction */ .hilite .nf { color: #d2a8ff; font-weight: bold }\n"),
+            std::string::npos);
   EXPECT_EQ(dark.find(".hilite .na "), std::string::npos);
 }
 

@@ -40,14 +40,16 @@ TEST(CodeBlockRenderer, FencedBlocksInADocument) {
        "</span></span></code></pre>"},
       {"    indented <b>\n", "<pre><code>indented &lt;b&gt;\n</code></pre>\n"},
       {"~~~ text\nplain\n~~~\n",
-       "<pre class=\"hilite\"><code><span class=\"line\"><span class=\"cl\">plain\n</span></span></code></pre>"},
+       "<pre class=\"hilite\"><code><span class=\"line\"><span "
+       "class=\"cl\">plain\n</span></span></code></pre>"},
   };
   for (const Case& c : cases) EXPECT_EQ(convert(engine, c.markdown), c.html) << c.markdown;
 }
 
 TEST(CodeBlockRenderer, TheViewerEngineHighlights) {
-  EXPECT_EQ(convert(viewerEngine(), "```text\nx\n```\n"),
-            "<pre class=\"hilite\"><code><span class=\"line\"><span class=\"cl\">x\n</span></span></code></pre>");
+  EXPECT_EQ(
+      convert(viewerEngine(), "```text\nx\n```\n"),
+      "<pre class=\"hilite\"><code><span class=\"line\"><span class=\"cl\">x\n</span></span></code></pre>");
 }
 
 }  // namespace
