@@ -27,6 +27,7 @@ describeWithViewer("tour", { document: tour }, (state) => {
     const page = await state.browser.newPage();
     await openPage(page, state.viewer.url);
     await settle(page);
+    await screenshot(page, "tour-1400-light.png");
     const summary = await page.evaluate(() => ({
       math: document.querySelectorAll(".tolva-math").length,
       unrendered: document.querySelectorAll('.tolva-math:not([data-rendered="true"])').length,
@@ -49,8 +50,13 @@ describeWithViewer("tour", { document: tour }, (state) => {
     assert.equal(summary.image, true, "the relative image loads");
     assert.equal(summary.rawMath, 1, "math inside raw HTML is typeset");
     assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 
-    await screenshot(page, "tour-1400-light.png");
+  it("renders in the dark theme without problems", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await settle(page);
     await page.click("#theme-toggle"); // light
     await page.click("#theme-toggle"); // dark
     await settle(page);
@@ -67,6 +73,7 @@ describeWithViewer("tour", { document: tour }, (state) => {
     await page.setViewportSize({ width: 700, height: 900 });
     await openPage(page, state.viewer.url);
     await settle(page);
+    await screenshot(page, "tour-700.png");
     const layout = await page.evaluate(() => ({
       scrollWidth: document.documentElement.scrollWidth,
       button: document.getElementById("search-open").getBoundingClientRect().width,
@@ -75,7 +82,6 @@ describeWithViewer("tour", { document: tour }, (state) => {
     assert.equal(layout.scrollWidth, 700, "nothing sticks out sideways");
     assert.equal(layout.button, 34);
     assert.equal(layout.padding, "58px");
-    await screenshot(page, "tour-700.png");
     assert.deepEqual(page.problems, []);
     await page.close();
   });
