@@ -100,6 +100,11 @@ class MarkdownLexer {
         scan_.emit(K::Text, ticks);
         continue;
       }
+      // "_" inside a word (snake_case) is not emphasis.
+      if (c == '_' && pos > 0 && isIdentifierChar(src_[pos - 1])) {
+        scan_.emit(K::Text, 1);
+        continue;
+      }
       if ((c == '*' || c == '_') && pos + 1 < end && src_[pos + 1] == c) {
         bool& exhausted = c == '*' ? noStrongStar : noStrongUnderscore;
         close = findInLine(src_.substr(pos, 2), pos + 2, end, exhausted);
