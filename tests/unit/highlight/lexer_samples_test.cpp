@@ -282,11 +282,12 @@ const std::vector<Sample>& samples() {
         {K::Keyword, "ifeq"},
         {K::Keyword, "endif"}}},
       {"markdown",
-       "# Title\n\n## Part\n\nSome **bold** and *em* with `code` and [a link](http://x).\n\n- item\n1. "
+       "# Title\n\n## Part\n\nSome **bold** and *em* with `code` and [a link](http://x).\n\n- item snake_case_name\n1. "
        "first\n"
        "> quote\n\n```go\nfunc x() {}\n```\n",
        {{K::GenericHeading, "# Title"},
         {K::GenericSubheading, "## Part"},
+        {K::Text, "item snake_case_name"},
         {K::GenericStrong, "**bold**"},
         {K::GenericEmph, "*em*"},
         {K::LiteralStringBacktick, "`code`"},
