@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "markdown/engine.h"
+#include "markdown/ext/heading_ids.h"
 #include "server/viewer_engine.h"
 
 namespace {
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
   const markdown::Engine& engine = arguments->core ? coreEngine : server::viewerEngine();
   if (arguments->examples) return renderExamples(engine, *input);
   std::string html;
-  markdown::ParseContext context;
+  markdown::ext::gitHubIDs ids;
+  markdown::ParseContext context(arguments->core ? nullptr : &ids);
   if (auto failure = engine.convert(*input, html, context)) {
     std::cerr << "tolva-render: " << *failure << "\n";
     return 1;

@@ -43,18 +43,24 @@ std::string_view firstNonBlankOnward(const Reader& reader, const ParseContext& c
 
 // ---------------------------------------------------------------- thematic break
 
-bool isThematicBreak(std::string_view text) {
+// Whether `text` (a line from its first non-blank byte) is a thematic
+// break; `failedAt` receives the index of the byte that ruled it out.
+bool isThematicBreak(std::string_view text, std::size_t& failedAt) {
+  failedAt = 0;
   if (text.empty()) return false;
   char marker = text[0];
   if (marker != '-' && marker != '*' && marker != '_') return false;
   int count = 0;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c == marker) {
       ++count;
     } else if (!isSpaceOrTab(c) && c != '\n') {
+      failedAt = i;
       return false;
     }
   }
+  failedAt = text.size();
   return count >= 3;
 }
 
@@ -62,7 +68,14 @@ class ThematicBreakParser final : public BlockParser {
  public:
   std::string_view triggers() const override { return "-*_"; }
   BlockOpenResult open(Node&, Reader& reader, ParseContext& context) const override {
-    if (!isThematicBreak(firstNonBlankOnward(reader, context))) return {};
+    const std::size_t start = reader.offset() + static_cast<std::size_t>(context.blockOffset());
+    std::size_t& kill = context.conversion->thematicBreakKill;
+    if (start < kill) return {};
+    std::size_t failedAt = 0;
+    if (!isThematicBreak(firstNonBlankOnward(reader, context), failedAt)) {
+      kill = start + failedAt;
+      return {};
+    }
     Node* node = context.document().newBlock(kinds::ThematicBreak, this);
     reader.advanceLine();
     return {node, BlockState::NoChildren};

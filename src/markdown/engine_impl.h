@@ -60,6 +60,9 @@ struct Conversion {
   Document* document = nullptr;
   InlineState* inlines = nullptr;
   Node* paragraphToInterrupt = nullptr;  // block level: the open paragraph a new block would end
+  // Block level: a thematic break scan failed at this offset, so none can
+  // start before it on the same line (keeps "- - - ... x" linear).
+  std::size_t thematicBreakKill = 0;
 };
 
 }  // namespace detail

@@ -7,16 +7,24 @@ namespace tolva::markdown {
 
 namespace {
 
-std::size_t lineEnd(std::string_view text, std::size_t from) {
+std::size_t findLineEnd(std::string_view text, std::size_t from) {
   const void* found = from < text.size() ? std::memchr(text.data() + from, '\n', text.size() - from) : nullptr;
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : text.size();
 }
 
 }  // namespace
 
+std::size_t Reader::lineEnd() const {
+  // The cached end holds for every offset between where it was searched from and itself.
+  if (offset_ >= lineEndFrom_ && offset_ < lineEnd_) return lineEnd_;
+  lineEndFrom_ = offset_;
+  lineEnd_ = findLineEnd(text_, offset_);
+  return lineEnd_;
+}
+
 std::optional<Reader::Line> Reader::peekLine() const {
   if (atEnd()) return std::nullopt;
-  std::size_t end = lineEnd(text_, offset_);
+  std::size_t end = lineEnd();
   Line line;
   line.bytes = text_.substr(offset_, end - offset_);
   line.segment = Segment{offset_, end, padding_, false};
@@ -47,7 +55,7 @@ void Reader::advance(std::size_t bytes) {
 }
 
 void Reader::advanceLine() {
-  std::size_t end = lineEnd(text_, offset_);
+  std::size_t end = lineEnd();
   padding_ = 0;
   if (end > offset_ && text_[end - 1] == '\n') ++line_;
   offset_ = end;
@@ -93,17 +101,22 @@ void Reader::skipBlanks() {
 
 Reader::Indentation Reader::indentation() const {
   Indentation result;
-  int column = column_ + padding_;
-  result.columns = padding_;
-  std::size_t i = offset_;
-  while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) {
-    int width = text_[i] == '\t' ? 4 - column % 4 : 1;
-    column += width;
-    result.columns += width;
-    ++i;
+  // Between where the cached scan started and the first non-blank byte
+  // there are only blanks, so the cache holds for any offset in that range.
+  if (!(offset_ >= blankScanFrom_ && offset_ <= firstNonBlank_ && blankScanFrom_ <= firstNonBlank_)) {
+    int column = column_ + padding_;
+    std::size_t i = offset_;
+    while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) {
+      column += text_[i] == '\t' ? 4 - column % 4 : 1;
+      ++i;
+    }
+    blankScanFrom_ = offset_;
+    firstNonBlank_ = i;
+    firstNonBlankColumn_ = column;
   }
-  result.firstNonBlank = i;
-  result.blank = i >= text_.size() || text_[i] == '\n';
+  result.columns = firstNonBlankColumn_ - column_;
+  result.firstNonBlank = firstNonBlank_;
+  result.blank = firstNonBlank_ >= text_.size() || text_[firstNonBlank_] == '\n';
   return result;
 }
 

@@ -70,11 +70,22 @@ class Reader {
   void setPosition(const Position& position);
 
  private:
+  std::size_t lineEnd() const;
+
   std::string_view text_;
   std::size_t offset_ = 0;
   int line_ = 0;
   int column_ = 0;
   int padding_ = 0;
+
+  // Caches for the current line, so that nested containers looking at the
+  // same line again do not rescan it: the line end found from an earlier
+  // offset, and the first non-blank byte with its absolute column.
+  mutable std::size_t lineEndFrom_ = 1;
+  mutable std::size_t lineEnd_ = 0;
+  mutable std::size_t blankScanFrom_ = 1;
+  mutable std::size_t firstNonBlank_ = 0;
+  mutable int firstNonBlankColumn_ = 0;
 };
 
 }  // namespace tolva::markdown

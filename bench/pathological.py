@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Hostile inputs for the Markdown engine: each case is rendered at 1x and
+2x size (CPU time of the tolva-render process, best of three); the 2x run may take at most about 2.5x the 1x time (linear
+growth), and no run of about 1 MB may take more than a second.
+
+usage: bench/pathological.py [--render PATH] [--mode core|full] [--size BYTES]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+# name -> function(n) producing roughly n bytes of input
+CASES = {
+    "nested strong emphasis": lambda n: "*a **a " * (n // 14) + "b" + " a** a*" * (n // 14),
+    "emphasis closers without openers": lambda n: "a_ " * (n // 3),
+    "emphasis openers without closers": lambda n: "_a " * (n // 3),
+    "mismatched openers and closers": lambda n: "*a_ " * (n // 4),
+    "openers and closers multiple of 3": lambda n: "a**b" + "c* " * (n // 3),
+    "link closers without openers": lambda n: "a]" * (n // 2),
+    "link openers without closers": lambda n: "[a" * (n // 2),
+    "link openers and emphasis closers": lambda n: "[ a_" * (n // 4),
+    "pattern [ (](": lambda n: "[ (](" * (n // 5),
+    "nested brackets": lambda n: "[" * (n // 2) + "a" + "]" * (n // 2),
+    "nested parentheses in destination": lambda n: "[a](" + "(" * (n // 2) + ")" * (n // 2),
+    "unclosed inline link destinations": lambda n: "[a](b" * (n // 5),
+    "unclosed link titles": lambda n: '[a](b "' * (n // 7),
+    "unclosed images": lambda n: "![a](" * (n // 5),
+    "nested block quotes": lambda n: ">" * n + " a\n",
+    "many block quote lines": lambda n: "> > > > > a\n" * (n // 12),
+    "deeply nested lists": lambda n: "".join("  " * i + "* a\n" for i in range(int((n / 2) ** 0.5))),
+    "nested list markers on one line": lambda n: "- " * (n // 2) + "a\n",
+    "backtick runs": lambda n: "".join("`" * i + "a" for i in range(1, int((2 * n) ** 0.5))),
+    "unclosed backticks": lambda n: "`a" * (n // 2),
+    "unclosed autolinks": lambda n: "<http:a" * (n // 7),
+    "unclosed HTML comments": lambda n: "<!--" * (n // 4),
+    "unclosed processing instructions": lambda n: "<?" * (n // 2),
+    "unclosed CDATA": lambda n: "<![CDATA[" * (n // 9),
+    "unclosed declarations": lambda n: "<!A " * (n // 4),
+    "unclosed attribute values": lambda n: '<a href="' * (n // 9),
+    "many link reference definitions": lambda n: "".join("[%d]: /u\n" % i for i in range(n // 12)),
+    "many reference links": lambda n: "[a]: /u\n\n" + "[a] " * (n // 4),
+    "entities": lambda n: "&amp;&#123;&#x1F600;&bogus; " * (n // 28),
+    "NUL bytes": lambda n: "a\0" * (n // 2),
+    "table-like lines": lambda n: "a|b\n-|-\n" + "a|b|c|d\n" * (n // 8),
+    "many table columns": lambda n: "|a" * (n // 4) + "\n" + "|-" * (n // 4) + "\n",
+    "long line of spaces then text": lambda n: " " * n + "a",
+    "many blank lines": lambda n: "\n" * n,
+    "dollar signs": lambda n: "$a " * (n // 3),
+    "double dollars": lambda n: "$$a " * (n // 4),
+    "footnote references": lambda n: "[^a] " * (n // 5) + "\n\n[^a]: b\n",
+}
+
+
+def run(render, mode, data):
+    args = [render] + (["--core"] if mode == "core" else [])
+    with tempfile.NamedTemporaryFile(delete=False) as handle:
+        handle.write(data)
+        path = handle.name
+    try:
+        best = float("inf")
+        for _ in range(3):
+            # CPU time of the child (user + system): the machine may be shared,
+            # so wall-clock time would measure the neighbours too.
+            process = subprocess.Popen(args + [path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            _, status, usage = os.wait4(process.pid, 0)
+            process.returncode = os.waitstatus_to_exitcode(status)
+            if process.returncode != 0:
+                raise RuntimeError("tolva-render failed with %d" % process.returncode)
+            best = min(best, usage.ru_utime + usage.ru_stime)
+        return best
+    finally:
+        os.unlink(path)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--render", default=os.environ.get("TOLVA_RENDER", os.path.join(root, "build", "tolva-render")))
+    parser.add_argument("--mode", choices=["core", "full"], default="full")
+    parser.add_argument("--size", type=int, default=500_000, help="bytes of the 1x input")
+    args = parser.parse_args()
+    baseline = run(args.render, args.mode, b"")
+    failures = 0
+    print("%-36s %9s %9s %7s" % ("case (%s)" % args.mode, "1x s", "2x s", "ratio"))
+    for name, make in CASES.items():
+        small = make(args.size).encode()
+        large = make(2 * args.size).encode()
+        t1 = max(run(args.render, args.mode, small) - baseline, 1e-4)
+        t2 = max(run(args.render, args.mode, large) - baseline, 1e-4)
+        ratio = t2 / t1
+        # Below ~20 ms, process noise dominates the ratio.
+        slow = t2 > 1.0 * len(large) / 1_000_000 + 0.05
+        nonlinear = ratio > 2.5 and t2 > 0.02
+        flag = " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
+        failures += bool(flag)
+        print("%-36s %9.4f %9.4f %7.2f%s" % (name, t1, t2, ratio, flag))
+    print("FAILED: %d case(s)" % failures if failures else "all cases linear")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
