@@ -487,11 +487,16 @@ void CodeLexer::word() {
     ctx_.previous = Previous::word;
     return;
   }
-  if (declares) {
+  // "fun Type.name", "function M.name": the declared name follows the dot.
+  const bool qualifier = declares && ctx_.pending == WordRole::function && end + 1 < src_.size() &&
+                         src_[end] == '.' && isWordStart(src_[end + 1]);
+  if (declares && !qualifier) {
     kind = ctx_.pending == WordRole::className ? K::NameClass
            : magic                             ? K::NameFunctionMagic
                                                : K::NameFunction;
     ctx_.pending = WordRole::none;
+  } else if (qualifier) {
+    kind = lang_.identifierKind;
   } else if (entry != nullptr) {
     kind = entry->kind;
   } else if (magic) {

@@ -245,12 +245,13 @@ const std::vector<Sample>& samples() {
         {K::KeywordConstant, "null"},
         {K::Punctuation, "{"}}},
       {"kotlin",
-       "package app\n\n// entry\nfun greet(name: String): String {\n  val n = 42\n"
+       "package app\n\n// entry\nfun Widget.render() {}\nfun greet(name: String): String {\n  val n = 42\n"
        "  return \"Hi $name, ${n + 1}\\n\"\n}\ndata class User(val id: Int)\n",
        {{K::NameNamespace, "app"},
         {K::CommentSingle, "// entry"},
         {K::KeywordDeclaration, "fun"},
         {K::NameFunction, "greet"},
+        {K::NameFunction, "render"},
         {K::KeywordType, "String"},
         {K::LiteralNumberInteger, "42"},
         {K::LiteralStringInterpol, "$name"},
@@ -258,12 +259,14 @@ const std::vector<Sample>& samples() {
         {K::LiteralStringEscape, "\\n"},
         {K::NameClass, "User"}}},
       {"lua",
-       "-- module\n--[[ long\ncomment ]]\nlocal function add(a, b)\n  return a + b\nend\n"
+       "-- module\n--[[ long\ncomment ]]\nfunction M.helper() end\nlocal function add(a, b)\n  return a + "
+       "b\nend\n"
        "print(\"sum\\t\", add(1, 2.5), [[raw]], nil)\n",
        {{K::CommentSingle, "-- module"},
         {K::CommentMultiline, "--[[ long"},
         {K::KeywordDeclaration, "local"},
         {K::NameFunction, "add"},
+        {K::NameFunction, "helper"},
         {K::Keyword, "return"},
         {K::NameBuiltin, "print"},
         {K::LiteralStringEscape, "\\t"},
@@ -282,7 +285,8 @@ const std::vector<Sample>& samples() {
         {K::Keyword, "ifeq"},
         {K::Keyword, "endif"}}},
       {"markdown",
-       "# Title\n\n## Part\n\nSome **bold** and *em* with `code` and [a link](http://x).\n\n- item snake_case_name\n1. "
+       "# Title\n\n## Part\n\nSome **bold** and *em* with `code` and [a link](http://x).\n\n- item "
+       "snake_case_name\n1. "
        "first\n"
        "> quote\n\n```go\nfunc x() {}\n```\n",
        {{K::GenericHeading, "# Title"},
