@@ -29,4 +29,16 @@ done
 if ((${#node_files[@]})); then
   node --test --test-concurrency=1 "${node_files[@]}" || status=1
 fi
+
+# The Windows program: cross-built with MinGW-w64 and checked under Wine. The
+# Wine test installs Wine itself or reports itself skipped with the reason.
+if [ "$build" = build ]; then
+  if ! tools/setup-windows.sh --build; then
+    echo "test.sh: Windows build and Wine test skipped: the MinGW-w64 cross compiler cannot be installed"
+  elif tools/build-windows.sh; then
+    node --test tests/windows/ || status=1
+  else
+    status=1
+  fi
+fi
 exit $status
