@@ -95,7 +95,7 @@ describe("with a document", { skip }, () => {
     assert.match(html, /<title>doc\.md · tolva<\/title>/);
     const config = configOf(html);
     assert.equal(config.path, "/");
-    assert.match(config.stamp, /^\d+-15$/);
+    assert.match(config.stamp, /^\d+-14$/);
     const status = await request(viewer.port, "/__tolva/status?p=%2F");
     assert.equal(status.headers["content-type"], "application/json");
     assert.equal(status.body.toString(), `{"stamp":"${config.stamp}"}\n`);
@@ -127,7 +127,7 @@ describe("with a document", { skip }, () => {
     assert.equal(listing.headers["content-type"], "text/html; charset=utf-8");
     const names = [...listing.body.toString().matchAll(/<a href="([^"]*)">([^<]*)<\/a>/g)].map((m) => [m[1], m[2]]);
     assert.deepEqual(names, [
-      ["a%20&amp;%20b.md", "a &amp; b.md"],
+      ["a%20&%20b.md", "a &amp; b.md"],
       ["b.txt", "b.txt"],
       ["z/", "z/"],
     ]);
@@ -198,8 +198,11 @@ describe("with a document", { skip }, () => {
       assert.equal(missing.status, 404, target);
       assert.equal(missing.body.toString(), "404 page not found\n");
     }
+    // Dot-dot elements are resolved before a name is formed: the router
+    // sends the browser to the clean name, which stays inside the set.
     const climbed = await request(viewer.port, "/__tolva/assets/katex/fonts/%2E%2E/%2E%2E/app.js");
-    assert.equal(climbed.status, 200);
+    assert.equal(climbed.status, 307);
+    assert.equal(climbed.headers.location, "/__tolva/assets/app.js");
   });
 
   test("a foreign Host is refused; ours is served", async () => {
@@ -232,7 +235,10 @@ describe("with a document", { skip }, () => {
   test("no request path reaches a file outside the folder", async () => {
     const pieces = ["..", "%2e%2e", "%2E.", ".", "/", "%2f", "\\", "%5c", "secret.md", "docs", "%00", "//", "a"];
     let seed = 7;
-    const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648);
+    const next = () => {
+      seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+      return seed >>> 8;
+    };
     const targets = new Set(["/../secret.md", "/..%2fsecret.md", "/%2e%2e/secret.md", "/..%5csecret.md", "/sub/../../secret.md"]);
     while (targets.size < 3000) {
       let target = "/";

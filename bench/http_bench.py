@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Serving benchmark (not a test): status requests per second and latency
+percentiles at 1, 16 and 128 keep-alive connections (wrk), the time from
+process start to the first page served, and resident memory after serving
+a page with all its assets. Traffic goes to the loopback address only.
+
+    bench/http_bench.py [--binary build/tolva] [--document docs/tour.md] [--seconds 10]
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def start_viewer(binary, document, workdir):
+    url_file = os.path.join(workdir, "url.txt")
+    script = os.path.join(workdir, "record-url.sh")
+    with open(script, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s' \"$1\" > '{url_file}.tmp' && mv '{url_file}.tmp' '{url_file}'\n")
+    os.chmod(script, 0o755)
+    env = dict(os.environ, BROWSER=script, XDG_CONFIG_HOME=os.path.join(workdir, "config"), DISPLAY="")
+    started = time.perf_counter()
+    process = subprocess.Popen([binary, document], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while not os.path.exists(url_file):
+        if process.poll() is not None:
+            raise SystemExit("viewer exited early")
+        time.sleep(0.0005)
+    url = open(url_file).read()
+    with urllib.request.urlopen(url) as response:
+        response.read()
+    first_page_ms = (time.perf_counter() - started) * 1000
+    return process, url, first_page_ms
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def load_page_and_assets(url):
+    with urllib.request.urlopen(url) as response:
+        html = response.read().decode()
+    for asset in re.findall(r'(?:src|href)="(/__tolva/assets/[^"]+)"', html):
+        with urllib.request.urlopen(url.rstrip("/") + asset) as response:
+            response.read()
+    base = url.rstrip("/")
+    for font in ("KaTeX_Main-Regular.woff2", "KaTeX_Math-Italic.woff2"):
+        with urllib.request.urlopen(f"{base}/__tolva/assets/katex/fonts/{font}") as response:
+            response.read()
+
+
+def wrk(url, connections, seconds):
+    threads = min(connections, 2)
+    out = subprocess.run(
+        ["wrk", "-t", str(threads), "-c", str(connections), "-d", f"{seconds}s", "--latency", url],
+        capture_output=True, text=True, check=True).stdout
+    rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+    latency = {p: re.search(rf"\s{p}%\s+([\d.]+\w+)", out).group(1) for p in ("50", "99")}
+    errors = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    return rate, latency, int(errors.group(1)) if errors else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "tolva"))
+    parser.add_argument("--document", default=os.path.join(ROOT, "docs", "tour.md"))
+    parser.add_argument("--seconds", type=int, default=10)
+    args = parser.parse_args()
+    if not shutil.which("wrk"):
+        raise SystemExit("wrk is missing: apt-get install wrk")
+    with tempfile.TemporaryDirectory() as workdir:
+        starts = []
+        for _ in range(5):
+            process, url, ms = start_viewer(args.binary, args.document, workdir)
+            starts.append(ms)
+            process.kill()
+            process.wait()
+            os.remove(os.path.join(workdir, "url.txt"))
+        process, url, _ = start_viewer(args.binary, args.document, workdir)
+        try:
+            load_page_and_assets(url)
+            rss_after_page = rss_kib(process.pid)
+            print(f"start to first page: median {sorted(starts)[2]:.1f} ms (runs: {', '.join(f'{s:.1f}' for s in starts)})")
+            print(f"resident memory after page + assets: {rss_after_page / 1024:.1f} MiB")
+            status_url = url.rstrip("/") + "/__tolva/status?p=%2F"
+            for connections in (1, 16, 128):
+                rate, latency, errors = wrk(status_url, connections, args.seconds)
+                print(f"status, {connections:3d} connections: {rate:10.0f} req/s  p50 {latency['50']:>8}  "
+                      f"p99 {latency['99']:>8}  errors {errors}")
+            print(f"resident memory after load: {rss_kib(process.pid) / 1024:.1f} MiB")
+        finally:
+            process.kill()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
