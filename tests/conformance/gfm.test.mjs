@@ -115,7 +115,8 @@ for (const [index, example] of extensionExamples.entries()) {
 
 // CommonMark examples that use syntax of the full configuration, with their
 // expected full-mode HTML. Examples with math openers ("$", "\(", "\[") are
-// the math extension's and left out here.
+// the math extension's and examples whose fenced code gets highlighted are the
+// highlighter's; both are left out here.
 const extensionSyntax = new Map([
   [608, '<p>&lt; <a href="https://foo.bar">https://foo.bar</a> &gt;</p>\n'],
   [611, '<p><a href="https://example.com">https://example.com</a></p>\n'],
@@ -131,6 +132,7 @@ test('without extension syntax, full mode renders as CommonMark alone', () => {
   const mismatches = [];
   for (const [index, example] of examples.entries()) {
     // Headings carry an id in full mode; that is the one expected difference.
+    if (full[index].includes('<pre class="hilite">')) continue;
     const html = full[index].replace(/<h([1-6]) id="[^"]*">/g, '<h$1>');
     const expected = extensionSyntax.get(example.number) ?? core[index];
     if (html !== expected) mismatches.push({ example: example.number, expected, html });

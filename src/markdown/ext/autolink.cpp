@@ -123,16 +123,25 @@ class AutolinkTransformer : public TreeTransformer {
 
   static void mergeFollowingTexts(Node& text, Document& document) {
     if (text.next == nullptr || text.next->kind != kinds::Text) return;
-    std::string merged(text.literal);
+    // Pieces cut from one buffer are joined without a copy.
+    std::size_t size = text.literal.size();
     bool contiguous = true;
+    for (Node* following = text.next; following != nullptr && following->kind == kinds::Text;
+         following = following->next) {
+      contiguous = contiguous && following->literal.data() == text.literal.data() + size;
+      size += following->literal.size();
+    }
+    std::string merged;
+    if (!contiguous) {
+      merged.reserve(size);
+      merged += text.literal;
+    }
     while (text.next != nullptr && text.next->kind == kinds::Text) {
       Node* following = text.next;
-      contiguous = contiguous && following->literal.data() == text.literal.data() + merged.size();
-      merged += following->literal;
+      if (!contiguous) merged += following->literal;
       following->unlink();
     }
-    // Pieces cut from one buffer are joined without a copy.
-    text.literal = contiguous ? std::string_view(text.literal.data(), merged.size()) : document.store(merged);
+    text.literal = contiguous ? std::string_view(text.literal.data(), size) : document.store(merged);
   }
 };
 

@@ -21,6 +21,7 @@ struct Note {
 struct FootnoteState {
   std::unordered_map<std::string_view, Note> byLabel;  // labels point into the document text
   std::vector<Note*> byNumber;                         // index = number - 1
+  std::vector<Node*> definitions;                      // every definition, duplicates included
 };
 
 FootnoteState& stateOf(ParseContext& context) { return context.state<FootnoteState>(&kStateKey); }
@@ -78,7 +79,9 @@ class DefinitionParser : public BlockParser {
 
   void close(Node& node, ParseContext& context) const override {
     // The first definition of a label wins; later ones are never referenced.
-    stateOf(context).byLabel.try_emplace(node.literal, Note{&node});
+    FootnoteState& state = stateOf(context);
+    state.byLabel.try_emplace(node.literal, Note{&node});
+    state.definitions.push_back(&node);
   }
 
   bool canInterruptParagraph() const override { return true; }
@@ -94,10 +97,12 @@ class ReferenceParser : public InlineParser {
   std::string_view triggers() const override { return "!["; }
 
   Node* parse(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
-    const auto line = reader.peekLine();
-    if (!line) return nullptr;
-    const bool bang = line->bytes.front() == '!';
-    const auto match = matchLabel(line->bytes.substr(bang ? 1 : 0));
+    // The text from here on, not peekLine(): finding the line's end would cost
+    // the rest of a long line at every bracket. matchLabel stops at a line end.
+    const std::string_view rest = reader.source().substr(reader.offset());
+    if (rest.empty()) return nullptr;
+    const bool bang = rest.front() == '!';
+    const auto match = matchLabel(rest.substr(bang ? 1 : 0));
     if (!match) return nullptr;
     FootnoteState& state = stateOf(context);
     const auto found = state.byLabel.find(match->label);
@@ -129,11 +134,8 @@ class ReferenceParser : public InlineParser {
 class NoteListTransformer : public TreeTransformer {
  public:
   void transform(Node& root, ParseContext& context) const override {
-    std::vector<Node*> definitions;
-    collectDefinitions(root, definitions);
-    for (Node* definition : definitions) definition->unlink();
-
     FootnoteState& state = stateOf(context);
+    for (Node* definition : state.definitions) definition->unlink();
     if (state.byNumber.empty()) return;
     Document& document = context.document();
     Node* list = document.newBlock(footnoteListKind(), nullptr);
@@ -153,21 +155,6 @@ class NoteListTransformer : public TreeTransformer {
     root.appendChild(list);
   }
 
- private:
-  // Walks the blocks without recursion: containers may nest deeply.
-  static void collectDefinitions(Node& root, std::vector<Node*>& definitions) {
-    const NodeKind footnote = footnoteKind();
-    Node* node = root.firstChild;
-    while (node != nullptr) {
-      if (node->kind == footnote) definitions.push_back(node);
-      if (node->firstChild != nullptr && node->firstChild->isBlock()) {
-        node = node->firstChild;
-        continue;
-      }
-      while (node != &root && node->next == nullptr) node = node->parent;
-      node = node == &root ? nullptr : node->next;
-    }
-  }
 };
 
 WalkStatus renderReference(RenderContext& context, const Node& node, bool entering) {

@@ -24,10 +24,11 @@ class StrikethroughParser : public InlineParser {
   Node* parse(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
     // The rest of a longer run that was already refused stays text too.
     if (reader.charBefore() == '~') return nullptr;
-    const auto line = reader.peekLine();
-    if (!line) return nullptr;
+    // The text from here on, not peekLine(): finding the line's end would cost
+    // the rest of a long line at every tilde.
+    const std::string_view rest = reader.source().substr(reader.offset());
     std::size_t run = 0;
-    while (run < line->bytes.size() && line->bytes[run] == '~') ++run;
+    while (run < rest.size() && rest[run] == '~') ++run;
     if (run == 0 || run > 2) return nullptr;
     return context.pushDelimiterRun(reader, processor_);
   }

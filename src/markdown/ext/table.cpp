@@ -12,6 +12,14 @@ namespace {
 // After the core's link reference definitions (100), so a table may follow them.
 constexpr int kTablePriority = 200;
 
+// Identifies the tables' per-conversion state in the parse context.
+constexpr char kStateKey = 0;
+
+// The tables made in one conversion, so that later passes visit only them.
+struct TableState {
+  std::vector<Node*> tables;
+};
+
 std::string_view lineBytes(std::string_view source, const Segment& segment) {
   std::string_view line = source.substr(segment.start, segment.stop - segment.start);
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -101,6 +109,7 @@ class TableParagraphTransformer : public ParagraphTransformer {
         table->appendChild(body);
       }
       paragraph.insertAfter(table);
+      context.state<TableState>(&kStateKey).tables.push_back(table);
       lines.resize(i - 1);
       if (lines.empty()) paragraph.unlink();
       return;
@@ -111,11 +120,14 @@ class TableParagraphTransformer : public ParagraphTransformer {
 // Inside cells "\|" is how a pipe is written, in code spans too.
 class CellCodeSpanTransformer : public TreeTransformer {
  public:
-  void transform(Node& document, ParseContext& context) const override {
-    Document& doc = context.document();
-    for (Node* node = &document; node != nullptr; node = next(node, document)) {
+  void transform(Node& /*document*/, ParseContext& context) const override {
+    for (Node* table : context.state<TableState>(&kStateKey).tables) unescapePipes(*table, context.document());
+  }
+
+ private:
+  static void unescapePipes(Node& table, Document& doc) {
+    for (Node* node = &table; node != nullptr; node = next(node, table)) {
       if (node->kind != kinds::CodeSpan || node->literal.find("\\|") == std::string_view::npos) continue;
-      if (!isInsideTableCell(*node)) continue;
       std::string code;
       code.reserve(node->literal.size());
       for (std::size_t i = 0; i < node->literal.size(); ++i) {
@@ -126,7 +138,6 @@ class CellCodeSpanTransformer : public TreeTransformer {
     }
   }
 
- private:
   // Pre-order successor of `node` within `root`.
   static Node* next(Node* node, Node& root) {
     if (node->firstChild) return node->firstChild;
