@@ -1,27 +1,26 @@
 #!/usr/bin/env python3
-"""Hostile math input for tolva-render: each case is rendered at growing sizes
-up to about 1 MB, and the time per byte must stay flat (linear time).
+"""Hostile math input for tolva-render, measured like bench/pathological.py
+(whose runner this reuses): each case is rendered at 1x and 2x size; the 2x
+run may take at most about 2.5x the 1x time (linear growth), and no run of
+about 1 MB may take more than a second.
 
-usage: bench/pathological_math.py [path/to/tolva-render] [--max-bytes N]
-
-Prints one line per case and size, then the ratio of the time at the largest
-size to the time at half of it (about 2 when linear, about 4 when quadratic).
-Exits 1 when a case's ratio exceeds 3.
+usage: bench/pathological_math.py [--render PATH] [--size BYTES]
 """
-
+import argparse
 import os
-import subprocess
 import sys
-import time
 
-# name -> function(n) giving a document of roughly n bytes
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pathological import run  # noqa: E402  (CPU time of one tolva-render run, best of three)
+
+# name -> function(n) producing roughly n bytes of input
 CASES = {
     "dollar run": lambda n: "$" * n,
     "dollar space run": lambda n: "$ " * (n // 2),
     "double dollar lines": lambda n: "$$\n" * (n // 3),
     "double dollar in paragraph": lambda n: "a $$\n" * (n // 5),
     "unclosed double dollar": lambda n: "a $$b\n" + "x\n" * (n // 2),
-    "unclosed double dollars, escaped closers": lambda n: "a $$ " + "\\$$ " * (n // 4),
+    "unclosed double dollar, escaped closers": lambda n: "a $$ " + "\\$$ " * (n // 4),
     "unclosed paren run": lambda n: "\\(" * (n // 2),
     "unclosed paren words": lambda n: "\\( x " * (n // 5),
     "unclosed bracket lines": lambda n: "\\[ x\n" * (n // 5),
@@ -32,53 +31,34 @@ CASES = {
     "escaped dollars": lambda n: "\\$" * (n // 2),
     "backslash run then dollar": lambda n: "$x" + "\\" * n + "$",
     "unclosed block": lambda n: "$$\n" + "x = 1\n" * (n // 6),
-    "blocks with escaped closers": lambda n: "$$\n" + "\\$$\n" * (n // 4),
+    "block with escaped closers": lambda n: "$$\n" + "\\$$\n" * (n // 4),
     "quoted unclosed block": lambda n: "> $$\n" + "> x\n" * (n // 4),
-    "table cells": lambda n: "| a | b |\n|---|---|\n" + "| $a \\| b$ | \\(x |\n" * (n // 20),
+    "math in table cells": lambda n: "| a | b |\n|---|---|\n" + "| $a \\| b$ | \\(x |\n" * (n // 20),
 }
 
 
-def render_seconds(binary, document):
-    data = document.encode("utf-8")
-    best = None
-    for _ in range(2):
-        start = time.perf_counter()
-        result = subprocess.run([binary], input=data, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        elapsed = time.perf_counter() - start
-        if result.returncode != 0:
-            raise RuntimeError(result.stderr.decode("utf-8", "replace"))
-        best = elapsed if best is None else min(best, elapsed)
-    return best
-
-
 def main():
-    args = sys.argv[1:]
-    max_bytes = 1 << 20
-    if "--max-bytes" in args:
-        i = args.index("--max-bytes")
-        max_bytes = int(args[i + 1])
-        del args[i : i + 2]
-    build = os.environ.get("TOLVA_BUILD_DIR", "build")
-    binary = args[0] if args else os.path.join(build, "tolva-render")
-    if not os.path.exists(binary):
-        print(f"tolva-render not found at {binary}", file=sys.stderr)
-        return 2
-    failed = []
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--render", default=os.environ.get("TOLVA_RENDER", os.path.join(root, "build", "tolva-render")))
+    parser.add_argument("--size", type=int, default=500_000, help="bytes of the 1x input")
+    args = parser.parse_args()
+    baseline = run(args.render, "full", b"")
+    failures = 0
+    print("%-40s %9s %9s %7s" % ("case (full)", "1x s", "2x s", "ratio"))
     for name, make in CASES.items():
-        times = {}
-        for size in (max_bytes // 4, max_bytes // 2, max_bytes):
-            times[size] = render_seconds(binary, make(size))
-        half, full = times[max_bytes // 2], times[max_bytes]
-        ratio = full / half if half > 0 else 0.0
-        sizes = "  ".join(f"{s // 1024:5d} KiB {t * 1000:8.1f} ms" for s, t in times.items())
-        print(f"{name:42s} {sizes}  ratio {ratio:4.2f}")
-        # Process start-up dominates tiny times; only judge measurable ones.
-        if ratio > 3 and full > 0.05:
-            failed.append(name)
-    if failed:
-        print("not linear: " + ", ".join(failed))
-        return 1
-    return 0
+        small = make(args.size).encode()
+        large = make(2 * args.size).encode()
+        t1 = max(run(args.render, "full", small) - baseline, 1e-4)
+        t2 = max(run(args.render, "full", large) - baseline, 1e-4)
+        ratio = t2 / t1
+        slow = t2 > 1.0 * len(large) / 1_000_000 + 0.05
+        nonlinear = ratio > 2.5 and t2 > 0.02
+        flag = " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
+        failures += bool(flag)
+        print("%-40s %9.4f %9.4f %7.2f%s" % (name, t1, t2, ratio, flag))
+    print("FAILED: %d case(s)" % failures if failures else "all cases linear")
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":
