@@ -80,6 +80,7 @@ TEST(MathDocument, InlineForms) {
       {"unicode space content", "$\xE3\x80\x80$", "<p>$\xE3\x80\x80$</p>\n"},
       {"unicode space double", "$$\xC2\xA0$$", "<p>$$\xC2\xA0$$</p>\n"},
       {"lone dollar", "a $ b", "<p>a $ b</p>\n"},
+      {"escaped backslash before opener", "\\\\$x$", "<p>\\" + inl("x") + "</p>\n"},
       {"paren opener inside paren", "\\(a \\(b\\)", "<p>" + inl("a \\(b") + "</p>\n"},
       {"failed paren, next line closes", "\\(x\n\\(y\\)", "<p>(x\n" + inl("y") + "</p>\n"},
       {"failed paren, next paragraph closes", "\\(x\n\n\\(y\\)", "<p>(x</p>\n<p>" + inl("y") + "</p>\n"},
@@ -131,6 +132,13 @@ TEST(MathDocument, DisplayBlocks) {
       {"bracket is never a block", "\\[\nx\n\\]\n", "<p>" + disp("\nx\n") + "</p>\n"},
       {"rest with blank unicode", "$$\xC2\xA0\nx\n$$\n", disp("x\n") + "\n"},
       {"opening rest kept", "$$ \\begin{x}\ny\n$$\n", disp(" \\begin{x}\ny\n") + "\n"},
+      {"not a lazy quote line", "> a\n$$\nx\n$$\n",
+       "<blockquote>\n<p>a</p>\n</blockquote>\n" + disp("x\n") + "\n"},
+      {"blank line in a list item's block keeps the list tight", "- $$\n  a\n\n  b\n  $$\n- c\n",
+       "<ul>\n<li>\n" + disp("a\n\nb\n") + "\n</li>\n<li>c</li>\n</ul>\n"},
+      {"quote marker on blank line", "> $$\n> a\n>\n> b\n",
+       "<blockquote>\n" + disp("a\n\nb\n") + "\n</blockquote>\n"},
+      {"tab padding kept", ">\t$$\n>\tx\n>\t$$\n", "<blockquote>\n" + disp("  x\n") + "\n</blockquote>\n"},
       {"paragraph after block", "$$\nx\n$$\ntext\n", disp("x\n") + "\n<p>text</p>\n"},
   };
   expectAll(mathEngine(), cases);
