@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
@@ -9,6 +10,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -67,6 +69,22 @@ class Client {
     parser.body_limit(64 << 20);
     bhttp::read(socket_, buffer_, parser);
     return parser.release();
+  }
+
+  // Sends the bytes, ends the sending side and returns everything the server
+  // answers until it closes.
+  std::string sendAllAndDrain(std::string_view bytes) {
+    boost::system::error_code error;
+    asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
+    socket_.shutdown(tcp::socket::shutdown_send, error);
+    std::string answer;
+    std::array<char, 4096> chunk;
+    while (true) {
+      const std::size_t got = socket_.read_some(asio::buffer(chunk), error);
+      if (error) break;
+      answer.append(chunk.data(), got);
+    }
+    return answer;
   }
 
   // True when the server closed the connection (nothing more arrives).
@@ -179,6 +197,39 @@ TEST(Listener, BadInputIsRefusedAndTheServerGoesOn) {
     EXPECT_TRUE(client.closedByServer());
     EXPECT_EQ(exchange("GET /after HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/after||");
   }
+}
+
+// Mangled requests of every sort: each gets an answer or a closed
+// connection, and the server keeps answering well-formed ones.
+TEST(Listener, SurvivesRandomlyMangledRequests) {
+  const std::string valid =
+      "POST /a/b%20c?x=1&y=%41 HTTP/1.1\r\nHost: h\r\nContent-Length: 4\r\nRange: bytes=0-1\r\n\r\nbody";
+  const std::string noise[] = {"\r", "\n", std::string(1, '\0'), "%",  "\xff",
+                               " ",  ":",  "\r\n\r\n",           "\t", "/.."};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string request = valid;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < edits; ++i) {
+      const std::size_t at = random() % request.size();
+      switch (random() % 3) {
+        case 0:
+          request.erase(at, 1 + random() % 3);
+          break;
+        case 1:
+          request.insert(at, noise[random() % std::size(noise)]);
+          break;
+        default:
+          request[at] = static_cast<char>(random() % 256);
+          break;
+      }
+      if (request.empty()) request = "x";
+    }
+    Client client;
+    const std::string answer = client.sendAllAndDrain(request);
+    if (!answer.empty()) EXPECT_EQ(answer.substr(0, 9), "HTTP/1.1 ") << round;
+  }
+  EXPECT_EQ(exchange("GET /still HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/still||");
 }
 
 TEST(Listener, NulInTheRawTargetNeverReachesAHandler) {
