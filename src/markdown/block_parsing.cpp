@@ -12,6 +12,11 @@ namespace tolva::markdown::detail {
 
 namespace {
 
+// Containers nest at most this deep; a marker that would open a deeper one
+// is left as text. Real documents stay far below it, and it keeps hostile
+// input such as a megabyte of ">" from building a million-level tree.
+constexpr std::size_t kMaxNestingDepth = 1000;
+
 class BlockParsing {
  public:
   BlockParsing(const Engine::Impl& engine, Document& document, ParseContext& context)
@@ -83,6 +88,9 @@ class BlockParsing {
         if (paragraph && !parser->canInterruptParagraph()) continue;
         Reader::Position saved = reader_.position();
         result = parser->open(*parent, reader_, context_);
+        if (result.node && has(result.state, BlockState::HasChildren) && open_.size() > kMaxNestingDepth) {
+          result = {};
+        }
         if (result.node) break;
         reader_.setPosition(saved);
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "markdown/engine_impl.h"
 
@@ -125,24 +126,31 @@ std::string normalise(std::string_view source) {
 
 std::optional<std::string> Engine::convert(std::string_view source, std::string& out,
                                            ParseContext& context) const {
-  std::string normalised;
-  if (!source.empty() && needsNormalising(source)) {
-    normalised = normalise(source);
-    source = normalised;
+  // Nothing inside throws on purpose; running out of memory is the one
+  // failure left, and it is reported as a value like any other.
+  try {
+    std::string normalised;
+    if (!source.empty() && needsNormalising(source)) {
+      normalised = normalise(source);
+      source = normalised;
+    }
+    context.reset();
+    Document document(source);
+    detail::Conversion conversion;
+    conversion.engine = impl_.get();
+    conversion.document = &document;
+    context.conversion = &conversion;
+    detail::parseBlocks(*impl_, document, context);
+    detail::parseInlines(*impl_, document, context);
+    for (const auto& transformer : impl_->treeTransformers) transformer.item->transform(document.root(), context);
+    out.reserve(out.size() + source.size() + source.size() / 4);
+    detail::renderHtml(*impl_, document, out);
+    context.conversion = nullptr;
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    context.conversion = nullptr;
+    return std::string("markdown conversion failed: ") + error.what();
   }
-  context.reset();
-  Document document(source);
-  detail::Conversion conversion;
-  conversion.engine = impl_.get();
-  conversion.document = &document;
-  context.conversion = &conversion;
-  detail::parseBlocks(*impl_, document, context);
-  detail::parseInlines(*impl_, document, context);
-  for (const auto& transformer : impl_->treeTransformers) transformer.item->transform(document.root(), context);
-  out.reserve(out.size() + source.size() + source.size() / 4);
-  detail::renderHtml(*impl_, document, out);
-  context.conversion = nullptr;
-  return std::nullopt;
 }
 
 }  // namespace tolva::markdown

@@ -1,0 +1,239 @@
+// The extension interface, exercised by toy parsers defined here: priority
+// order, paragraph interruption, backslash triggers, render overrides, tree
+// transformers and the heading identifier source.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "markdown/engine.h"
+#include "markdown/html_escape.h"
+
+namespace tolva::markdown {
+namespace {
+
+std::string render(const Engine& engine, std::string_view markdown, IdentifierSource* ids = nullptr) {
+  std::string html;
+  ParseContext context(ids);
+  auto error = engine.convert(markdown, html, context);
+  EXPECT_FALSE(error.has_value());
+  return html;
+}
+
+// A one-line block "<trigger><text>" that renders as <toy name="...">text</toy>.
+class ToyBlockParser final : public BlockParser {
+ public:
+  ToyBlockParser(std::string name, std::string triggers, bool interrupts)
+      : name_(std::move(name)), triggers_(std::move(triggers)), interrupts_(interrupts), kind_(nodeKind("ToyBlock")) {}
+  std::string_view triggers() const override { return triggers_; }
+  BlockOpenResult open(Node&, Reader& reader, ParseContext& context) const override {
+    auto line = reader.peekLine();
+    std::string_view text = line->bytes.substr(static_cast<std::size_t>(context.blockOffset()));
+    if (text.size() < 2 || text[1] == ' ') return {};
+    Node* node = context.document().newBlock(kind_, this);
+    std::string content = name_ + ":" + std::string(text.substr(1));
+    while (!content.empty() && content.back() == '\n') content.pop_back();
+    node->literal = context.document().store(content);
+    reader.advanceLine();
+    return {node, BlockState::NoChildren};
+  }
+  BlockState continueBlock(Node&, Reader&, ParseContext&) const override { return BlockState::None; }
+  void close(Node&, ParseContext&) const override {}
+  bool canInterruptParagraph() const override { return interrupts_; }
+  bool canAcceptIndentedLine() const override { return false; }
+
+ private:
+  std::string name_;
+  std::string triggers_;
+  bool interrupts_;
+  NodeKind kind_;
+};
+
+// "<trigger>x" becomes an inline node holding "name:x".
+class ToyInlineParser final : public InlineParser {
+ public:
+  ToyInlineParser(std::string name, std::string triggers)
+      : name_(std::move(name)), triggers_(std::move(triggers)), kind_(nodeKind("ToyInline")) {}
+  std::string_view triggers() const override { return triggers_; }
+  Node* parse(Node&, Reader& reader, ParseContext& context) const override {
+    auto line = reader.peekLine();
+    if (!line || line->bytes.size() < 2 || line->bytes[1] == ' ' || line->bytes[1] == '\n') return nullptr;
+    Node* node = context.document().newNode(kind_);
+    node->literal = context.document().store(name_ + ":" + std::string(1, line->bytes[1]));
+    reader.advance(2);
+    return node;
+  }
+
+ private:
+  std::string name_;
+  std::string triggers_;
+  NodeKind kind_;
+};
+
+WalkStatus renderToy(RenderContext& context, const Node& node, bool entering) {
+  if (!entering) return WalkStatus::Continue;
+  context.out().append(node.isBlock() ? "<toy>" : "<i-toy>");
+  escapeHtml(context.out(), node.literal);
+  context.out().append(node.isBlock() ? "</toy>\n" : "</i-toy>");
+  return WalkStatus::Continue;
+}
+
+Engine toyEngine() {
+  Engine engine;
+  engine.addRenderFunction(nodeKind("ToyBlock"), renderToy, 500);
+  engine.addRenderFunction(nodeKind("ToyInline"), renderToy, 500);
+  return engine;
+}
+
+TEST(EngineExtension, NodeKindsAreStableByName) {
+  NodeKind first = nodeKind("ToyKindA");
+  EXPECT_EQ(nodeKind("ToyKindA"), first);
+  EXPECT_NE(nodeKind("ToyKindB"), first);
+  EXPECT_GE(first, kinds::CoreCount);
+  EXPECT_EQ(nodeKindName(first), "ToyKindA");
+  EXPECT_EQ(nodeKind("Paragraph"), kinds::Paragraph);
+}
+
+TEST(EngineExtension, BlockParsersRunInPriorityOrderAroundTheCore) {
+  Engine engine = toyEngine();
+  engine.addBlockParser(std::make_shared<ToyBlockParser>("late", "%", true), 60);
+  engine.addBlockParser(std::make_shared<ToyBlockParser>("early", "%", true), 50);
+  // Before the ATX heading parser (600) it sees "#" lines first; after the
+  // block quote parser (800) it only gets ">" lines the quote refuses (none).
+  engine.addBlockParser(std::make_shared<ToyBlockParser>("hash", "#", true), 550);
+  engine.addBlockParser(std::make_shared<ToyBlockParser>("quote", ">", true), 850);
+  EXPECT_EQ(render(engine, "%x\n"), "<toy>early:x</toy>\n");
+  EXPECT_EQ(render(engine, "#x\n"), "<toy>hash:x</toy>\n");
+  EXPECT_EQ(render(engine, "# x\n"), "<h1>x</h1>\n");  // the toy refuses "# ", the core takes it
+  EXPECT_EQ(render(engine, ">x\n"), "<blockquote>\n<p>x</p>\n</blockquote>\n");
+  EXPECT_EQ(render(engine, "    %x\n"), "<pre><code>%x\n</code></pre>\n");  // indented lines are code
+}
+
+TEST(EngineExtension, ParagraphInterruptionIsTheParsersChoice) {
+  Engine engine = toyEngine();
+  engine.addBlockParser(std::make_shared<ToyBlockParser>("stop", "%", true), 50);
+  engine.addBlockParser(std::make_shared<ToyBlockParser>("soft", "~", false), 50);
+  EXPECT_EQ(render(engine, "text\n%x\n"), "<p>text</p>\n<toy>stop:x</toy>\n");
+  EXPECT_EQ(render(engine, "text\n~x\n"), "<p>text\n~x</p>\n");
+  EXPECT_EQ(render(engine, "text\n\n~x\n"), "<p>text</p>\n<toy>soft:x</toy>\n");
+  // Inside containers the same rules hold.
+  EXPECT_EQ(render(engine, "> %x\n> y\n"), "<blockquote>\n<toy>stop:x</toy>\n<p>y</p>\n</blockquote>\n");
+}
+
+TEST(EngineExtension, InlineParsersSeeUnescapedTriggersInPriorityOrder) {
+  Engine engine = toyEngine();
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("second", "@"), 20);
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("first", "@"), 10);
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("slash", "\\"), 150);
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("letter", "q"), 10);
+  struct Case {
+    const char* markdown;
+    const char* html;
+  };
+  const Case cases[] = {
+      {"a @b c\n", "<p>a <i-toy>first:b</i-toy> c</p>\n"},
+      {"a \\(b\n", "<p>a <i-toy>slash:(</i-toy>b</p>\n"},   // an unescaped backslash is offered
+      {"a \\\\(b\n", "<p>a <i-toy>slash:\\</i-toy>(b</p>\n"},  // the parser takes "\\" itself
+      {"a \\@b\n", "<p>a <i-toy>slash:@</i-toy>b</p>\n"},
+      {"`@b` @c\n", "<p><code>@b</code> <i-toy>first:c</i-toy></p>\n"},  // code spans keep their text
+      {"*@b*\n", "<p><em><i-toy>first:b</i-toy></em></p>\n"},
+      {"quiet\n", "<p><i-toy>letter:u</i-toy>iet</p>\n"},  // any byte can trigger
+  };
+  for (const Case& c : cases) EXPECT_EQ(render(engine, c.markdown), c.html) << c.markdown;
+}
+
+TEST(EngineExtension, DeclinedTriggersStayText) {
+  Engine engine = toyEngine();
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("at", "@\\"), 10);
+  EXPECT_EQ(render(engine, "a @ b\n"), "<p>a @ b</p>\n");
+  EXPECT_EQ(render(engine, "a \\ b \\*c\\*\n"), "<p>a \\ b <i-toy>at:*</i-toy>c<i-toy>at:*</i-toy></p>\n");
+}
+
+TEST(EngineExtension, LowerPriorityRenderFunctionWins) {
+  Engine engine;
+  engine.addRenderFunction(
+      kinds::FencedCode,
+      [](RenderContext& context, const Node& node, bool entering) {
+        if (entering) {
+          context.out().append("<fancy lang=\"");
+          escapeHtml(context.out(), node.block->info);
+          context.out().append("\">");
+          escapeHtml(context.out(), node.literal);
+          context.out().append("</fancy>\n");
+        }
+        return WalkStatus::SkipChildren;
+      },
+      500);
+  engine.addRenderFunction(
+      kinds::FencedCode, [](RenderContext&, const Node&, bool) { return WalkStatus::Continue; }, 1500);
+  EXPECT_EQ(render(engine, "```c++ {x}\na<b\n```\n"), "<fancy lang=\"c++ {x}\">a&lt;b\n</fancy>\n");
+  EXPECT_EQ(render(engine, "    code\n"), "<pre><code>code\n</code></pre>\n");
+}
+
+class CountingTransformer final : public TreeTransformer {
+ public:
+  void transform(Node& document, ParseContext& context) const override {
+    int paragraphs = 0;
+    for (Node* child = document.firstChild; child; child = child->next) paragraphs += child->kind == kinds::Paragraph;
+    Node* note = context.document().newBlock(kinds::HtmlBlock, nullptr);
+    note->literal = context.document().store("<!-- " + std::to_string(paragraphs) + " -->");
+    document.appendChild(note);
+  }
+};
+
+class UpperCaseParagraphs final : public ParagraphTransformer {
+ public:
+  void transform(Node& paragraph, ParseContext& context) const override {
+    auto& lines = paragraph.block->lines;
+    if (lines.empty() || context.document().source()[lines.front().start] != '!') return;
+    lines.front().start += 1;  // drop the marker
+    paragraph.flag = true;
+  }
+};
+
+TEST(EngineExtension, TransformersSeeParagraphsAndTheWholeTree) {
+  Engine engine;
+  engine.addTreeTransformer(std::make_shared<CountingTransformer>(), 100);
+  engine.addParagraphTransformer(std::make_shared<UpperCaseParagraphs>(), 200);
+  engine.addRenderFunction(
+      kinds::Paragraph,
+      [](RenderContext& context, const Node& node, bool entering) {
+        if (entering) context.ensureNewline();
+        context.out().append(entering ? (node.flag ? "<p class=\"x\">" : "<p>") : "</p>\n");
+        return WalkStatus::Continue;
+      },
+      10);
+  EXPECT_EQ(render(engine, "!a\n\nb\n\n[r]: /u\n"), "<p class=\"x\">a</p>\n<p>b</p>\n<!-- 2 -->\n");
+}
+
+class RecordingIds final : public IdentifierSource {
+ public:
+  std::string generate(std::string_view headingText, std::string_view nodeKind) override {
+    seen.emplace_back(std::string(headingText) + "|" + std::string(nodeKind));
+    return "id" + std::to_string(seen.size()) + "\"";
+  }
+  void put(std::string_view) override {}
+  std::vector<std::string> seen;
+};
+
+TEST(EngineExtension, HeadingsAskTheIdentifierSourceWithTheirRawText) {
+  Engine engine;
+  engine.setHeadingIds(true);
+  RecordingIds ids;
+  std::string html = render(engine, "## **Bold** `code` [x](y.md) ##\n\nFirst\nSecond *b*\n---\n", &ids);
+  EXPECT_EQ(html,
+            "<h2 id=\"id1&quot;\"><strong>Bold</strong> <code>code</code> <a href=\"y.md\">x</a></h2>\n"
+            "<h2 id=\"id2&quot;\">First\nSecond <em>b</em></h2>\n");
+  EXPECT_EQ(ids.seen, (std::vector<std::string>{"**Bold** `code` [x](y.md)|heading", "Second *b*|heading"}));
+  // Without a source, or with ids off, headings carry no id.
+  EXPECT_EQ(render(engine, "# a\n"), "<h1>a</h1>\n");
+  Engine plain;
+  RecordingIds unused;
+  EXPECT_EQ(render(plain, "# a\n", &unused), "<h1>a</h1>\n");
+  EXPECT_TRUE(unused.seen.empty());
+}
+
+}  // namespace
+}  // namespace tolva::markdown

@@ -1,0 +1,145 @@
+// The engine against the CommonMark suite in-process (so sanitizer builds
+// check it too) and against arbitrary bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "markdown/engine.h"
+
+namespace tolva::markdown {
+namespace {
+
+struct Example {
+  int number = 0;
+  std::string markdown;
+  std::string html;
+};
+
+std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The examples of the suite's spec.txt; tabs are written there as "→".
+std::vector<Example> loadExamples() {
+  const char* sourceDir = std::getenv("TOLVA_SOURCE_DIR");
+  std::string path = std::string(sourceDir ? sourceDir : ".") + "/node_modules/commonmark-spec/spec.txt";
+  std::ifstream in(path);
+  std::vector<Example> examples;
+  const std::string fence(32, '`');
+  std::string line;
+  int state = 0;  // 0 outside, 1 markdown, 2 html
+  Example current;
+  while (std::getline(in, line)) {
+    if (state == 0 && line == fence + " example") {
+      current = Example{static_cast<int>(examples.size()) + 1, "", ""};
+      state = 1;
+    } else if (state == 1 && line == ".") {
+      state = 2;
+    } else if (state == 2 && line == fence) {
+      current.markdown = replaceAll(current.markdown, "→", "\t");
+      current.html = replaceAll(current.html, "→", "\t");
+      examples.push_back(current);
+      state = 0;
+    } else if (state != 0) {
+      (state == 1 ? current.markdown : current.html) += line + "\n";
+    }
+  }
+  return examples;
+}
+
+// The suite writes void elements as XHTML; the engine writes HTML.
+std::string htmlForm(std::string html) {
+  html = replaceAll(html, "<hr />", "<hr>");
+  html = replaceAll(html, "<br />", "<br>");
+  for (std::size_t at = html.find("<img "); at != std::string::npos; at = html.find("<img ", at + 1)) {
+    std::size_t end = html.find("/>", at);
+    if (end != std::string::npos && end > at && html[end - 1] == ' ') html.replace(end - 1, 3, ">");
+  }
+  return html;
+}
+
+std::string render(const Engine& engine, std::string_view markdown) {
+  std::string html;
+  ParseContext context;
+  auto error = engine.convert(markdown, html, context);
+  EXPECT_FALSE(error.has_value());
+  return html;
+}
+
+TEST(EngineRobustness, CommonMarkSuitePasses) {
+  std::vector<Example> examples = loadExamples();
+  ASSERT_EQ(examples.size(), 652u) << "spec.txt not found or changed (TOLVA_SOURCE_DIR)";
+  Engine engine;
+  int failures = 0;
+  for (const Example& example : examples) {
+    std::string html = render(engine, example.markdown);
+    if (html != htmlForm(example.html) && ++failures <= 10) {
+      ADD_FAILURE() << "example " << example.number << "\n" << example.markdown << "got\n" << html;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(EngineRobustness, LineEndingsAndNulAreNormalised) {
+  Engine engine;
+  EXPECT_EQ(render(engine, "a\r\nb\rc\n"), "<p>a\nb\nc</p>\n");
+  EXPECT_EQ(render(engine, std::string_view("a\0b", 3)), "<p>a\xEF\xBF\xBD" "b</p>\n");
+  EXPECT_EQ(render(engine, "&#0;"), "<p>\xEF\xBF\xBD</p>\n");
+  EXPECT_EQ(render(engine, std::string_view("<div>\0</div>", 12)), "<div>\xEF\xBF\xBD</div>\n");
+  EXPECT_EQ(render(engine, "a\xFF\xFE b\n"), "<p>a\xFF\xFE b</p>\n");  // invalid UTF-8 passes as bytes
+  EXPECT_EQ(render(engine, ""), "");
+}
+
+// Fragments that stress every construct, glued at random: the engine must
+// finish without crashing, and conversions must be repeatable.
+TEST(EngineRobustness, ArbitraryInputNeverBreaksTheEngine) {
+  const std::vector<std::string> pieces = {
+      "*", "**", "_", "__", "[", "]", "(", ")", "![", "`", "``", "<", ">", "\\", "&amp;", "&#x", ";", "\n", "\n\n",
+      " ", "    ", "\t", "-", "- ", "1. ", "1) ", "#", "# ", "```", "~~~", "---", "===", "> ", "<!--", "-->", "<div>",
+      "</div>", "<a href=\"", "\"", "'", "http://x.y", "a@b.c", "[x]: /u", "|", "$", "$$", "\\(", "^", "~", "\r",
+      std::string(1, '\0'), "\xC3", "\xA9", "\xFF", "a", "word "};
+  std::mt19937 random(12345);
+  Engine engine;
+  for (int round = 0; round < 400; ++round) {
+    std::string input;
+    int count = static_cast<int>(random() % 200);
+    for (int i = 0; i < count; ++i) input += pieces[random() % pieces.size()];
+    std::string first = render(engine, input);
+    EXPECT_EQ(render(engine, input), first);
+  }
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes.push_back(static_cast<char>(random() % 256));
+  render(engine, bytes);
+}
+
+TEST(EngineRobustness, DeepNestingIsBoundedAndNeedsNoDeepStack) {
+  Engine engine;
+  const int depth = 100000;
+  // Containers stop nesting at 1000 levels; the remaining markers are text.
+  std::string quotes(depth, '>');
+  std::string html = render(engine, quotes + " a\n");
+  std::string open, close;
+  for (int i = 0; i < 1000; ++i) open += "<blockquote>\n", close += "</blockquote>\n";
+  EXPECT_EQ(html, open + "<p>" + replaceAll(std::string(depth - 1000, '>'), ">", "&gt;") + " a</p>\n" + close);
+  std::string brackets = std::string(depth, '[') + "a" + std::string(depth, ']');
+  EXPECT_EQ(render(engine, brackets), "<p>" + brackets + "</p>\n");
+  std::string emphasis;
+  for (int i = 0; i < depth / 10; ++i) emphasis += "*a **b ";
+  for (int i = 0; i < depth / 10; ++i) emphasis += "c** d* ";
+  EXPECT_FALSE(render(engine, emphasis).empty());
+  std::string lists;
+  for (int i = 0; i < depth / 10; ++i) lists += "- ";
+  EXPECT_FALSE(render(engine, lists + "x\n").empty());
+}
+
+}  // namespace
+}  // namespace tolva::markdown
