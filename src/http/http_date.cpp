@@ -123,12 +123,10 @@ std::optional<SecondsTime> parseAsctime(std::string_view text) {
   if (!in.name(kDayNames) || !in.literal(" ")) return std::nullopt;
   const auto month = in.name(kMonthNames);
   if (!month || !in.literal(" ")) return std::nullopt;
-  std::optional<int> day;
-  if (in.literal(" ")) {
-    day = in.digits(1);
-  } else {
-    day = in.digits(2);
-  }
+  // The day is space-padded ("Nov  6"), but "Nov 6" and "Nov 06" are met too.
+  in.literal(" ");
+  std::optional<int> day = in.digits(2);
+  if (!day) day = in.digits(1);
   if (!day || !in.literal(" ")) return std::nullopt;
   const auto clock = readClock(in);
   if (!clock || !in.literal(" ")) return std::nullopt;

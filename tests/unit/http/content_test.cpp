@@ -251,6 +251,11 @@ TEST(HttpDate, FormatsAndParses) {
   const auto parsed = parseHttpDate(kSampleDate);
   ASSERT_TRUE(parsed);
   EXPECT_EQ(*parsed, std::chrono::floor<std::chrono::seconds>(sampleTime()));
+  for (const char* asctime :
+       {"Tue Jan  2 03:04:05 2024", "Tue Jan 2 03:04:05 2024", "Tue Jan 02 03:04:05 2024"}) {
+    EXPECT_EQ(parseHttpDate(asctime), parsed) << asctime;
+  }
+  EXPECT_FALSE(parseHttpDate("Tue Jan   2 03:04:05 2024"));
   for (const char* bad :
        {"", "Tue, 02 Jan 2024 03:04:05", "Tue, 32 Jan 2024 03:04:05 GMT", "Tue, 02 Foo 2024 03:04:05 GMT",
         "Tue, 02 Jan 2024 25:04:05 GMT", "Tue, 02 Jan 2024 03:04:05 GMT x"}) {
