@@ -78,20 +78,26 @@ std::optional<std::string> multipartBody(const Source& source, const std::vector
   return body;
 }
 
-void setWholeBody(Response& response, const Source& source, bool head) {
-  if (head) return;
-  if (auto* owned = std::get_if<std::string*>(&source.bytes)) {
-    response.setBody(std::move(**owned));
-  } else if (auto* data = std::get_if<std::string_view>(&source.bytes)) {
-    response.setStaticBody(*data);
-  }
-}
-
 // Bodies from a reader up to this size are read at once; larger ones are
 // read piece by piece while they are sent.
 constexpr std::uint64_t kStreamAbove = 4u << 20;
 
-void setReadBody(Response& response, const Source& source, ByteRange range) {
+// Puts the bytes of the range into the response as cheaply as the source
+// allows: a view of lasting content, the owned string itself when it goes
+// whole, else a read (streamed when large).
+void setRangeBody(Response& response, const Source& source, ByteRange range) {
+  if (const auto* data = std::get_if<std::string_view>(&source.bytes)) {
+    response.setStaticBody(data->substr(range.start, range.length));
+    return;
+  }
+  if (auto* const* owned = std::get_if<std::string*>(&source.bytes)) {
+    if (range.start == 0 && range.length == source.size) {
+      response.setBody(std::move(**owned));
+    } else {
+      response.setBody((*owned)->substr(range.start, range.length));
+    }
+    return;
+  }
   const ContentReader& reader = **std::get_if<const ContentReader*>(&source.bytes);
   if (range.length > kStreamAbove) {
     response.setStreamedBody(range.length,
@@ -162,36 +168,17 @@ void serve(Response& response, const Request& request, std::string_view name,
 
   const bool head = request.method == "HEAD";
   response.setHeader("Accept-Ranges", "bytes");
-  if (parsed.ranges.empty()) {
-    response.setStatus(200);
-    if (!response.header("Content-Encoding"))
-      response.setHeader("Content-Length", std::to_string(source.size));
-    if (head) {
-      response.setBody(std::string());
-      return;
-    }
-    if (std::holds_alternative<const ContentReader*>(source.bytes)) {
-      setReadBody(response, source, ByteRange{0, source.size});
-    } else {
-      setWholeBody(response, source, head);
-    }
-    return;
-  }
-
-  if (parsed.ranges.size() == 1) {
-    const ByteRange range = parsed.ranges.front();
-    response.setHeader("Content-Range", contentRangeValue(range, source.size));
-    if (!response.header("Content-Encoding"))
+  if (parsed.ranges.size() <= 1) {
+    const ByteRange range = parsed.ranges.empty() ? ByteRange{0, source.size} : parsed.ranges.front();
+    if (!parsed.ranges.empty()) response.setHeader("Content-Range", contentRangeValue(range, source.size));
+    if (!response.header("Content-Encoding")) {
       response.setHeader("Content-Length", std::to_string(range.length));
-    response.setStatus(206);
+    }
+    response.setStatus(parsed.ranges.empty() ? 200 : 206);
     if (head) {
       response.setBody(std::string());
-    } else if (const auto* data = std::get_if<std::string_view>(&source.bytes)) {
-      response.setStaticBody(data->substr(range.start, range.length));
-    } else if (std::holds_alternative<const ContentReader*>(source.bytes)) {
-      setReadBody(response, source, range);
     } else {
-      response.setBody(std::string(source.view().substr(range.start, range.length)));
+      setRangeBody(response, source, range);
     }
     return;
   }
