@@ -1,5 +1,6 @@
 #include "markdown/ext/autolink.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,17 @@ bool startIsBoundary(const Node& textNode) {
   return canPrecedeAutolink(previous->literal.back());
 }
 
+// Bytes where a bare autolink may be found: the first letters of "www.",
+// "http", "https" and "ftp", and the "@" of an e-mail address.
+constexpr std::array<bool, 256> kCandidateBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (unsigned char c : std::string_view("whHfF@")) bytes[c] = true;
+  return bytes;
+}();
+
+// No bare autolink is shorter than this ("a@b.c", "www.x").
+constexpr std::size_t kShortestLink = 5;
+
 class TextLinker {
  public:
   TextLinker(Document& document, Node& textNode) : document_(document), node_(textNode) {}
@@ -38,9 +50,14 @@ class TextLinker {
     auto boundaryAt = [&](std::size_t pos) {
       return pos == 0 ? startBoundary : canPrecedeAutolink(text[pos - 1]);
     };
+    if (text.size() < kShortestLink) return;
     std::size_t pos = 0;
     while (pos < text.size()) {
       const char c = text[pos];
+      if (!kCandidateBytes[static_cast<unsigned char>(c)]) {
+        ++pos;
+        continue;
+      }
       if ((c == 'w' || c == 'h' || c == 'H' || c == 'f' || c == 'F') && boundaryAt(pos)) {
         if (auto match = scanWebAutolink(text.substr(pos))) {
           emitLink(pos, *match);

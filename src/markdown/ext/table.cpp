@@ -15,9 +15,10 @@ constexpr int kTablePriority = 200;
 // Identifies the tables' per-conversion state in the parse context.
 constexpr char kStateKey = 0;
 
-// The tables made in one conversion, so that later passes visit only them.
+// The tables made in one conversion whose rows hold "\\|", so that the
+// pass over code spans visits only them.
 struct TableState {
-  std::vector<Node*> tables;
+  std::vector<Node*> tablesWithEscapedPipes;
 };
 
 std::string_view lineBytes(std::string_view source, const Segment& segment) {
@@ -54,35 +55,40 @@ int indentColumns(std::string_view source, const Segment& segment, const Node& p
   return indent;
 }
 
-Node* newCell(Document& document, const Segment& line, std::size_t begin, std::size_t end,
-              CellAlignment alignment, bool header) {
+// Each cell is a block of its own so that inline parsing stops at its end;
+// its inline text is the cell's bytes in the document.
+Node* newCell(Document& document, std::string_view text, CellAlignment alignment, bool header) {
   Node* cell = document.newBlock(tableCellKind(), nullptr);
   cell->flag = header;
   cell->number = static_cast<std::int32_t>(alignment);
   cell->block->open = false;
   cell->block->inlineContent = true;
-  if (end > begin) cell->block->lines.push_back(Segment{line.start + begin, line.start + end, 0, false});
+  cell->block->hasInlineText = true;
+  cell->block->inlineText = text;
   return cell;
 }
 
-// A row with exactly one cell per column: extra cells are dropped, missing ones left empty.
-Node* newRow(Document& document, const Segment& line, const std::vector<CellAlignment>& alignments,
-             bool header) {
-  const std::string_view bytes = lineBytes(document.source(), line);
-  const std::vector<CellRange> cells = splitTableRow(bytes);
-  Node* row = document.newBlock(tableRowKind(), nullptr);
-  row->block->open = false;
-  for (std::size_t column = 0; column < alignments.size(); ++column) {
-    const CellRange range = column < cells.size() ? cells[column] : CellRange{};
-    row->appendChild(newCell(document, line, range.begin, range.end, alignments[column], header));
-  }
-  return row;
+// The table, its head, body and rows only hold other blocks and are never
+// parsed, so they share one block record: tables are many nodes, and this
+// keeps their memory close to that of the paragraph they replace.
+Node* newContainer(Document& document, NodeKind kind, BlockData* shared) {
+  Node* node = document.newNode(kind);
+  node->block = shared;
+  return node;
 }
 
-Node* newContainer(Document& document, NodeKind kind) {
-  Node* node = document.newBlock(kind, nullptr);
-  node->block->open = false;
-  return node;
+// A row with exactly one cell per column: extra cells are dropped, missing ones left empty.
+Node* newRow(Document& document, const Segment& line, const std::vector<CellAlignment>& alignments, bool header,
+             BlockData* shared) {
+  const std::string_view bytes = lineBytes(document.source(), line);
+  const std::vector<CellRange> cells = splitTableRow(bytes);
+  Node* row = newContainer(document, tableRowKind(), shared);
+  for (std::size_t column = 0; column < alignments.size(); ++column) {
+    const CellRange range = column < cells.size() ? cells[column] : CellRange{};
+    row->appendChild(newCell(document, bytes.substr(range.begin, range.end - range.begin), alignments[column],
+                             header));
+  }
+  return row;
 }
 
 class TableParagraphTransformer : public ParagraphTransformer {
@@ -97,19 +103,26 @@ class TableParagraphTransformer : public ParagraphTransformer {
       if (!alignments) continue;
       if (splitTableRow(lineBytes(document.source(), lines[i - 1])).size() != alignments->size()) return;
 
-      Node* table = newContainer(document, tableKind());
-      Node* head = newContainer(document, tableHeadKind());
-      head->appendChild(newRow(document, lines[i - 1], *alignments, true));
+      Node* table = document.newBlock(tableKind(), nullptr);
+      BlockData* shared = table->block;
+      shared->open = false;
+      Node* head = newContainer(document, tableHeadKind(), shared);
+      head->appendChild(newRow(document, lines[i - 1], *alignments, true, shared));
       table->appendChild(head);
       if (i + 1 < lines.size()) {
-        Node* body = newContainer(document, tableBodyKind());
+        Node* body = newContainer(document, tableBodyKind(), shared);
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
-          body->appendChild(newRow(document, lines[j], *alignments, false));
+          body->appendChild(newRow(document, lines[j], *alignments, false, shared));
         }
         table->appendChild(body);
       }
       paragraph.insertAfter(table);
-      context.state<TableState>(&kStateKey).tables.push_back(table);
+      for (std::size_t j = i - 1; j < lines.size(); ++j) {
+        if (lineBytes(document.source(), lines[j]).find("\\|") != std::string_view::npos) {
+          context.state<TableState>(&kStateKey).tablesWithEscapedPipes.push_back(table);
+          break;
+        }
+      }
       lines.resize(i - 1);
       if (lines.empty()) paragraph.unlink();
       return;
@@ -121,7 +134,9 @@ class TableParagraphTransformer : public ParagraphTransformer {
 class CellCodeSpanTransformer : public TreeTransformer {
  public:
   void transform(Node& /*document*/, ParseContext& context) const override {
-    for (Node* table : context.state<TableState>(&kStateKey).tables) unescapePipes(*table, context.document());
+    for (Node* table : context.state<TableState>(&kStateKey).tablesWithEscapedPipes) {
+      unescapePipes(*table, context.document());
+    }
   }
 
  private:
