@@ -1,0 +1,158 @@
+// Throughput of the core Markdown engine against cmark-gfm and md4c (all in
+// CommonMark-only mode, raw HTML allowed) on three inputs: the CommonMark
+// spec text, a ~1 MB mix of README-like documents, and a 10 MB file.
+// Times are CPU time of this process, so a busy machine skews them less.
+//
+// usage: bench_engine [SOURCE_DIR]            the table
+//        bench_engine --memory FILE           peak memory of one conversion
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "markdown/engine.h"
+
+#ifdef TOLVA_BENCH_CMARK
+#include <cmark-gfm.h>
+#endif
+#ifdef TOLVA_BENCH_MD4C
+#include <md4c-html.h>
+#endif
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return std::move(buffer).str();
+}
+
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+long maxResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+using Converter = std::function<std::size_t(const std::string&)>;
+
+std::size_t convertTolva(const tolva::markdown::Engine& engine, const std::string& input) {
+  std::string html;
+  tolva::markdown::ParseContext context;
+  engine.convert(input, html, context);
+  return html.size();
+}
+
+#ifdef TOLVA_BENCH_CMARK
+std::size_t convertCmark(const std::string& input) {
+  char* html = cmark_markdown_to_html(input.data(), input.size(), CMARK_OPT_UNSAFE);
+  std::size_t size = std::char_traits<char>::length(html);
+  std::free(html);
+  return size;
+}
+#endif
+
+#ifdef TOLVA_BENCH_MD4C
+std::size_t convertMd4c(const std::string& input) {
+  std::string html;
+  html.reserve(input.size() + input.size() / 4);
+  md_html(
+      input.data(), static_cast<MD_SIZE>(input.size()),
+      [](const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); },
+      &html, MD_DIALECT_COMMONMARK, 0);
+  return html.size();
+}
+#endif
+
+// Megabytes per second of CPU time: best of several rounds of ~0.3 s each.
+double throughput(const Converter& convert, const std::string& input) {
+  convert(input);  // warm up
+  double best = 0;
+  for (int round = 0; round < 5; ++round) {
+    int iterations = 0;
+    double start = cpuSeconds();
+    double elapsed = 0;
+    do {
+      convert(input);
+      ++iterations;
+      elapsed = cpuSeconds() - start;
+    } while (elapsed < 0.3);
+    best = std::max(best, static_cast<double>(input.size()) * iterations / elapsed / 1e6);
+  }
+  return best;
+}
+
+// README-like documents: the spec text and the repository's own notes,
+// repeated until about `size` bytes.
+std::string mix(const std::filesystem::path& sourceDir, std::size_t size) {
+  std::vector<std::string> parts = {readFile(sourceDir / "node_modules/commonmark-spec/spec.txt")};
+  for (const char* name : {"README.md", "docs/tour.md", "docs/other.md", "node_modules/katex/README.md",
+                           "node_modules/mermaid/README.md", "node_modules/playwright-core/README.md"}) {
+    std::string text = readFile(sourceDir / name);
+    if (!text.empty()) parts.push_back(std::move(text));
+  }
+  std::string out;
+  while (out.size() < size) {
+    for (const std::string& part : parts) {
+      out += part;
+      out += "\n\n";
+      if (out.size() >= size) break;
+    }
+  }
+  return out;
+}
+
+int memoryMode(const char* file) {
+  std::string input = readFile(file);
+  tolva::markdown::Engine engine;
+  long before = maxResidentKilobytes();
+  std::size_t produced = convertTolva(engine, input);
+  long after = maxResidentKilobytes();
+  std::printf("input %.2f MB, output %.2f MB, peak memory growth during conversion %.2f MB (%.2fx input)\n",
+              input.size() / 1e6, produced / 1e6, (after - before) / 1e3, (after - before) * 1e3 / input.size());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--memory") return memoryMode(argv[2]);
+  std::filesystem::path sourceDir = argc > 1 ? argv[1] : ".";
+  std::string spec = readFile(sourceDir / "node_modules/commonmark-spec/spec.txt");
+  if (spec.empty()) {
+    std::fprintf(stderr, "bench_engine: spec.txt not found under %s\n", sourceDir.c_str());
+    return 1;
+  }
+  struct Input {
+    const char* name;
+    std::string text;
+  };
+  std::vector<Input> inputs = {{"spec.txt", spec}, {"README mix 1 MB", mix(sourceDir, 1 << 20)},
+                               {"10 MB", mix(sourceDir, 10 << 20)}};
+  tolva::markdown::Engine engine;
+  std::printf("%-18s %10s %12s %10s %9s %9s\n", "input", "tolva MB/s", "cmark-gfm", "md4c", "vs cmark", "vs md4c");
+  for (const Input& input : inputs) {
+    double ours = throughput([&](const std::string& text) { return convertTolva(engine, text); }, input.text);
+    double cmark = 0;
+    double md4c = 0;
+#ifdef TOLVA_BENCH_CMARK
+    cmark = throughput(convertCmark, input.text);
+#endif
+#ifdef TOLVA_BENCH_MD4C
+    md4c = throughput(convertMd4c, input.text);
+#endif
+    std::printf("%-18s %10.1f %12.1f %10.1f %9.2f %9.2f\n", input.name, ours, cmark, md4c, cmark ? ours / cmark : 0,
+                md4c ? ours / md4c : 0);
+  }
+  return 0;
+}
