@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/full_path.h"
 
 namespace tolva::platform {
 namespace {
@@ -146,6 +147,11 @@ std::string cleanUrlPath(std::string_view path) {
 
 std::optional<std::string> makeAbsolute(std::string_view path) {
   if (isAbsolutePath(nativePathStyle, path)) return cleanPath(nativePathStyle, path);
+#ifdef _WIN32
+  // "\x.md" and "D:x.md" depend on the current drive and on each drive's own
+  // current folder, which only the system knows.
+  if (std::optional<std::string> full = fullPathName(path)) return full;
+#endif
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
   if (error) return std::nullopt;

@@ -289,18 +289,25 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       assert.match(page.body.toString("utf8"), /"theme": "dark"/);
     });
 
-    test("the next start resolves a relative path and uses the stored theme", async () => {
-      const second = await startViewer([`docs\\..\\docs\\${documentName}`]);
+    test("the next start resolves a relative or driveless path and uses the stored theme", async () => {
+      // The folder of the run is Wine's Z:\tmp\..., so "\tmp\..." lies on the current drive.
+      for (const given of [`docs\\..\\docs\\${documentName}`, windowsPath(path.join(docs, documentName)).slice(2)]) {
+        await expectNextStart(given);
+      }
+    });
+
+    async function expectNextStart(given) {
+      const second = await startViewer([given]);
       try {
         const page = await request(second.url);
         const html = page.body.toString("utf8");
         assert.match(html, /<h1[^>]*>[\s\S]*제목 하나/);
         assert.match(html, /"theme": "dark"/);
         const status = await request(`${second.url}__tolva/status?p=%2F`);
-        assert.doesNotMatch(status.body.toString(), /gone|help/);
+        assert.doesNotMatch(status.body.toString(), /gone|help/, given);
       } finally {
         second.stop();
       }
-    });
+    }
   });
 });
