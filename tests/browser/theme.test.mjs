@@ -45,10 +45,14 @@ describeWithViewer("theme", { files: { "doc.md": doc } }, (state) => {
   it("cycles auto, light, dark and back with one POST per click", async () => {
     const page = await state.browser.newPage();
     const posts = [];
+    let answered = 0;
     page.on("request", (request) => {
       if (request.url().includes("/__tolva/theme")) {
         posts.push({ method: request.method(), search: new URL(request.url()).search });
       }
+    });
+    page.on("requestfinished", (request) => {
+      if (request.url().includes("/__tolva/theme")) answered++;
     });
     await openPage(page, state.viewer.url);
     assert.deepEqual(await pageTheme(page), { ...expected.auto, resolved: "light" });
@@ -59,7 +63,7 @@ describeWithViewer("theme", { files: { "doc.md": doc } }, (state) => {
       assert.deepEqual(await pageTheme(page), { ...expected[choice], resolved }, `after switching to ${choice}`);
     }
     const deadline = Date.now() + patience;
-    while (posts.length < 3 && Date.now() < deadline) await page.waitForTimeout(100);
+    while (answered < 3 && Date.now() < deadline) await page.waitForTimeout(100);
     assert.deepEqual(posts, [
       { method: "POST", search: "?set=light" },
       { method: "POST", search: "?set=dark" },
@@ -104,7 +108,9 @@ describeWithViewer("theme", { files: { "doc.md": doc } }, (state) => {
     assert.deepEqual(await diagramIds(page), ["tolva-mermaid-2-0"]);
     await page.emulateMedia({ colorScheme: "light" });
     await page.click("#theme-toggle"); // dark
+    const stored = page.waitForResponse((response) => response.url().includes("?set=auto"));
     await page.click("#theme-toggle"); // auto
+    await stored;
     await page.close();
   });
 
