@@ -2,9 +2,15 @@
 # Installs what is missing, builds, and runs every test.
 #   ./test.sh             unit, conformance, HTTP and browser tests
 #   ./test.sh --sanitize  the same C++ and HTTP tests under ASan + UBSan (build-asan/)
+#   ./test.sh --tsan      the C++ and HTTP tests under ThreadSanitizer (build-tsan/)
+#   ./test.sh --fuzz [S]  the fuzz targets, S seconds each (tests/fuzz/run.sh, build-fuzz/)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
+
+if [ "${1:-}" = "--fuzz" ]; then
+  exec tests/fuzz/run.sh "${2:-20}"
+fi
 
 build=build
 cmake_args=(-DCMAKE_BUILD_TYPE=Release)
@@ -12,22 +18,49 @@ if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_SANITIZE=ON)
 fi
+# ThreadSanitizer needs a narrower address-space randomisation than some
+# kernels use: try a small threaded program plain, then under setarch -R.
+runner=()
+if [ "${1:-}" = "--tsan" ]; then
+  build=build-tsan
+  cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TSAN=ON)
+  probe=$(mktemp -d)
+  printf '#include <thread>\nint main() { int x = 0; std::thread t([&] { x = 1; }); t.join(); return x - 1; }\n' \
+    >"$probe/probe.cpp"
+  if ! g++ -fsanitize=thread "$probe/probe.cpp" -o "$probe/probe" -pthread >/dev/null 2>&1; then
+    rm -rf "$probe"
+    echo "test.sh: ThreadSanitizer skipped: g++ cannot build with -fsanitize=thread"
+    exit 0
+  fi
+  if ! "$probe/probe" >/dev/null 2>&1; then
+    if setarch "$(uname -m)" -R "$probe/probe" >/dev/null 2>&1; then
+      runner=(setarch "$(uname -m)" -R)
+    else
+      rm -rf "$probe"
+      echo "test.sh: ThreadSanitizer skipped: its runtime fails on this kernel (vm.mmap_rnd_bits=$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo ?))"
+      exit 0
+    fi
+  fi
+  rm -rf "$probe"
+  export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+fi
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null
 ninja -C "$build"
 
 export TOLVA_BIN="$PWD/$build/tolva"
 export TOLVA_RENDER="$PWD/$build/tolva-render"
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 || status=1
+"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j2 || status=1
 
 node_suites=(tests/conformance tests/http)
+[ "$build" = build-tsan ] && node_suites=(tests/http)
 [ "$build" = build ] && node_suites+=(tests/browser)
 node_files=()
 for suite in "${node_suites[@]}"; do
   while IFS= read -r -d '' file; do node_files+=("$file"); done < <(find "$suite" -name '*.test.mjs' -print0 | sort -z)
 done
 if ((${#node_files[@]})); then
-  node --test --test-concurrency=1 "${node_files[@]}" || status=1
+  "${runner[@]}" node --test --test-concurrency=1 "${node_files[@]}" || status=1
 fi
 
 # The Windows program: cross-built with MinGW-w64 and checked under Wine. The
