@@ -272,7 +272,11 @@ void tokenizeToml(std::string_view source, TokenWriter& out) {
       scan.emitTo(K::CommentSingle, scan.lineEnd());
       continue;
     }
-    if (c == '[' && expectKey && inlineTables == 0) {
+    // Only the first token of a line (or of an inline-table entry) can be a
+    // key or a table header, so each line is searched for "]" at most once.
+    const bool atKey = expectKey;
+    expectKey = false;
+    if (c == '[' && atKey && inlineTables == 0) {
       std::size_t end = scan.lineEnd();
       std::size_t close = source.substr(0, end).find(']', scan.pos());
       if (close != std::string_view::npos && close < end) {
@@ -282,7 +286,7 @@ void tokenizeToml(std::string_view source, TokenWriter& out) {
         continue;
       }
     }
-    if (expectKey && (isBareKeyChar(c) || c == '"' || c == '\'')) {
+    if (atKey && (isBareKeyChar(c) || c == '"' || c == '\'')) {
       // Dotted keys: a.b."c" = value
       while (!scan.atEnd()) {
         const char k = scan.peek();
@@ -396,8 +400,8 @@ void tokenizeIni(std::string_view source, TokenWriter& out) {
     if (c == ';' || c == '#') {
       scan.emitTo(K::CommentSingle, end);
     } else if (c == '[') {
-      std::size_t close = source.substr(0, end).rfind(']');
-      scan.emitTo(K::Keyword, close != std::string_view::npos && close > scan.pos() ? close + 1 : end);
+      std::size_t close = source.substr(scan.pos(), end - scan.pos()).rfind(']');
+      scan.emitTo(K::Keyword, close != std::string_view::npos ? scan.pos() + close + 1 : end);
       scan.emitTo(K::Text, end);
     } else {
       std::size_t separator = source.substr(0, end).find_first_of("=:", scan.pos());

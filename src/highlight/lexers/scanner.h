@@ -48,10 +48,15 @@ class Scanner {
   }
   bool startsWith(std::string_view text) const { return source_.substr(pos_).starts_with(text); }
   bool atLineStart() const { return pos_ == 0 || source_[pos_ - 1] == '\n'; }
-  // Position of the next "\n" at or after `from`, or the end.
+  // Position of the next "\n" at or after `from`, or the end. The last
+  // answer is kept: asking again from anywhere in the same line costs
+  // nothing, which keeps line-bounded searches linear on long lines.
   std::size_t lineEnd(std::size_t from) const {
+    if (from >= lineEndFrom_ && from <= lineEnd_ && lineEnd_ != kUnknown) return lineEnd_;
     std::size_t end = source_.find('\n', from);
-    return end == std::string_view::npos ? source_.size() : end;
+    lineEndFrom_ = from;
+    lineEnd_ = end == std::string_view::npos ? source_.size() : end;
+    return lineEnd_;
   }
   std::size_t lineEnd() const { return lineEnd(pos_); }
   // Position after the run of bytes satisfying `pred` starting at `from`.
@@ -94,9 +99,13 @@ class Scanner {
   }
 
  private:
+  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+
   std::string_view source_;
   TokenWriter& out_;
   std::size_t pos_ = 0;
+  mutable std::size_t lineEndFrom_ = 0;
+  mutable std::size_t lineEnd_ = kUnknown;
 };
 
 }  // namespace tolva::highlight::lexers

@@ -347,22 +347,29 @@ bool rSpecial(CodeContext& context) {
       return true;
     }
   }
-  // name <- function(...) defines a function.
-  if (isIdentifierStart(c) || c == '.') {
+  // Names (with dots); name <- function(...) defines a function. The whole
+  // name is emitted here so that it is scanned once.
+  if (isIdentifierStart(c) || (c == '.' && !isDigit(scan.peek(1)))) {
     auto isNameChar = [](char b) { return isIdentifierChar(b) || b == '.'; };
-    std::size_t end = scan.skipWhile(scan.pos(), isNameChar);
+    const std::size_t end = scan.skipWhile(scan.pos(), isNameChar);
     std::size_t i = scan.skipWhile(end, isBlank);
+    bool assigned = false;
     if (src.substr(i).starts_with("<-")) {
       i += 2;
+      assigned = true;
     } else if (i < src.size() && src[i] == '=' && (i + 1 >= src.size() || src[i + 1] != '=')) {
       i += 1;
-    } else {
-      return false;
+      assigned = true;
     }
     i = scan.skipWhile(i, isBlank);
-    if (!src.substr(i).starts_with("function")) return false;
-    scan.emitTo(K::NameFunction, end);
-    context.previous = Previous::word;
+    TokenKind kind = K::Name;
+    if (assigned && src.substr(i).starts_with("function")) {
+      kind = K::NameFunction;
+    } else if (const WordEntry* entry = context.findWord(src.substr(scan.pos(), end - scan.pos()))) {
+      kind = entry->kind;
+    }
+    scan.emitTo(kind, end);
+    context.previous = kind == K::Keyword ? Previous::keyword : Previous::word;
     return true;
   }
   return false;

@@ -155,7 +155,7 @@ class CssLexer {
       std::size_t nameStart = scan_.pos() + (scan_.peek(1) == ':' ? 2 : 1);
       scan_.emitTo(K::NameDecorator, scan_.skipWhile(nameStart, isCssNameChar));
     } else if (c == '[') {
-      std::size_t close = src_.find(']', scan_.pos());
+      std::size_t close = src_.substr(0, scan_.lineEnd()).find(']', scan_.pos());
       std::size_t end = close == std::string_view::npos ? scan_.lineEnd() : close + 1;
       scan_.emit(K::Punctuation, 1);
       std::size_t nameEnd = scan_.skipWhile(scan_.pos(), isCssNameChar);
@@ -205,10 +205,11 @@ class CssLexer {
         scan_.emitTo(afterDefinition_ ? K::NameFunction : K::NameBuiltin, end);
         afterDefinition_ = false;
         if (name == "url") {
-          std::size_t close = src_.find(')', end);
+          std::size_t close = src_.substr(0, scan_.lineEnd()).find(')', end);
           scan_.emit(K::Punctuation, 1);
-          if (close != std::string_view::npos && scan_.peek() != '"' && scan_.peek() != '\'') {
-            scan_.emitTo(K::LiteralStringOther, close);
+          // An unclosed address runs to the line end.
+          if (scan_.peek() != '"' && scan_.peek() != '\'') {
+            scan_.emitTo(K::LiteralStringOther, close == std::string_view::npos ? scan_.lineEnd() : close);
           }
         }
         return;

@@ -170,11 +170,18 @@ TEST(LexerProperties, HostileInputsEndAndTile) {
     return text;
   };
   const std::vector<std::string> inputs = {
-      repeat("`${", 20000),    repeat("\"$(", 20000), repeat("f\"{", 20000),  repeat("\"#{", 20000),
-      repeat("\"\\(", 20000),  repeat("{", 50000),    repeat("[", 50000),     repeat("= /[", 20000),
-      repeat("<<EOF\n", 5000), repeat("/*", 20000),   repeat("*", 50000),     repeat("$(", 20000),
-      repeat("<a ", 20000),    repeat("- ", 20000),   repeat("a: |\n", 5000), repeat("#{", 20000),
-      repeat("'", 50000),      repeat("\\", 50000),   repeat("q{", 20000),    repeat("[[", 20000),
+      repeat("`${", 20000),    repeat("\"$(", 20000),
+      repeat("f\"{", 20000),   repeat("\"#{", 20000),
+      repeat("\"\\(", 20000),  repeat("{", 50000),
+      repeat("[", 50000),      repeat("= /[", 20000),
+      repeat("<<EOF\n", 5000), repeat("/*", 20000),
+      repeat("*", 50000),      repeat("$(", 20000),
+      repeat("<a ", 20000),    repeat("- ", 20000),
+      repeat("a: |\n", 5000),  repeat("#{", 20000),
+      repeat("'", 50000),      repeat("\\", 50000),
+      repeat("q{", 20000),     repeat("[[", 20000),
+      repeat("[\n", 20000),    "a{b:" + repeat("url(", 20000),
+      repeat("<?php ", 20000),
   };
   for (const Lexer* lexer : allLexers()) {
     for (const std::string& input : inputs) {
