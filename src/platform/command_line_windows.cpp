@@ -1,5 +1,6 @@
 #ifdef _WIN32
 #include <windows.h>
+// After <windows.h>, whose types it uses.
 #include <shellapi.h>
 
 #include "platform/command_line.h"

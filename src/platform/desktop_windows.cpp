@@ -66,7 +66,9 @@ Function systemFunction(const wchar_t* library, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
 }
 
-std::wstring wideOrEmpty(std::string_view utf8) { return toWide(utf8).value_or(std::wstring()); }
+std::wstring wideOrEmpty(std::string_view utf8) {
+  return toWide(utf8).value_or(std::wstring());
+}
 
 // One argument quoted the way the started program's command-line splitting
 // reads it back: only when it holds white space or quotes.
@@ -112,8 +114,8 @@ std::wstring findRundll32() {
 void attachConsole() {
   static const AttachConsoleFn attach = systemFunction<AttachConsoleFn>(L"kernel32.dll", "AttachConsole");
   if (attach == nullptr || attach(ATTACH_PARENT_PROCESS) == 0) return;
-  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               0, nullptr);
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
   if (console == INVALID_HANDLE_VALUE) return;
   SetStdHandle(STD_OUTPUT_HANDLE, console);
   SetStdHandle(STD_ERROR_HANDLE, console);
@@ -138,7 +140,8 @@ bool chooseMarkdownFile(std::string& path) {
 
   std::vector<wchar_t> buffer(kPathBufferUnits, L'\0');
   std::wstring filter;
-  for (const char* part : {kMarkdownFilterName, kMarkdownFilterPattern, kAllFilesFilterName, kAllFilesFilterPattern}) {
+  for (const char* part :
+       {kMarkdownFilterName, kMarkdownFilterPattern, kAllFilesFilterName, kAllFilesFilterPattern}) {
     filter += wideOrEmpty(part);
     filter.push_back(L'\0');
   }
@@ -165,12 +168,13 @@ void openBrowser(const std::string& url) {
   const std::optional<std::wstring> wideUrl = toWide(url);
   if (!wideUrl) return;
   const std::wstring program = findRundll32();
-  std::wstring commandLine = quoteArgument(program) + L" url.dll,FileProtocolHandler " + quoteArgument(*wideUrl);
+  std::wstring commandLine =
+      quoteArgument(program) + L" url.dll,FileProtocolHandler " + quoteArgument(*wideUrl);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &process)) {
+  if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }

@@ -16,7 +16,9 @@ std::int64_t unixNanos(FILETIME time) {
   return (ticks - kFileTimeUnixEpoch) * 100;
 }
 
-std::uint64_t combine(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+std::uint64_t combine(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
 
 // "open C:\x\a.md: The system cannot find the file specified".
 std::string describeError(const char* operation, const std::string& path, DWORD code) {
@@ -25,8 +27,9 @@ std::string describeError(const char* operation, const std::string& path, DWORD 
 
 // A link's own attributes describe the link; opening the path reaches its target.
 std::optional<FileInfo> statThroughLink(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
   const bool ok = GetFileInformationByHandle(file, &info) != 0;
@@ -61,8 +64,9 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     return std::nullopt;
   }
   // Sharing everything lets an editor save (or replace) the file while it is read.
-  HANDLE file = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = describeError("open", path, GetLastError());
     return std::nullopt;

@@ -1,8 +1,7 @@
 #ifdef _WIN32
-#include "platform/full_path.h"
-
 #include <windows.h>
 
+#include "platform/full_path.h"
 #include "platform/paths.h"
 #include "platform/wide_text.h"
 
@@ -13,7 +12,8 @@ std::optional<std::string> fullPathName(std::string_view path) {
   if (!wide || wide->empty()) return std::nullopt;
   std::wstring full(MAX_PATH, L'\0');
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const DWORD length = GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    const DWORD length =
+        GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0) return std::nullopt;
     if (length < full.size()) {
       full.resize(length);

@@ -4,7 +4,9 @@
 namespace tolva::platform {
 
 // The built-in table serves alone here: there is no registry to consult.
-std::optional<std::string> systemMediaType(std::string_view) { return std::nullopt; }
+std::optional<std::string> systemMediaType(std::string_view) {
+  return std::nullopt;
+}
 
 }  // namespace tolva::platform
 #endif

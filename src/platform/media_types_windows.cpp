@@ -12,7 +12,8 @@ namespace {
 std::optional<std::wstring> contentTypeOf(HKEY classes, const std::wstring& extension) {
   DWORD bytes = 0;
   const DWORD flags = RRF_RT_REG_SZ;
-  if (RegGetValueW(classes, extension.c_str(), L"Content Type", flags, nullptr, nullptr, &bytes) != ERROR_SUCCESS ||
+  if (RegGetValueW(classes, extension.c_str(), L"Content Type", flags, nullptr, nullptr, &bytes) !=
+          ERROR_SUCCESS ||
       bytes < sizeof(wchar_t)) {
     return std::nullopt;
   }
@@ -32,14 +33,16 @@ std::map<std::string, std::string> readRegistrations() {
   wchar_t name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = static_cast<DWORD>(std::size(name));
-    const LSTATUS status = RegEnumKeyExW(HKEY_CLASSES_ROOT, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    const LSTATUS status =
+        RegEnumKeyExW(HKEY_CLASSES_ROOT, index, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_MORE_DATA) continue;  // a long name is no extension of interest
     if (status != ERROR_SUCCESS) break;
     if (length < 2 || name[0] != L'.') continue;
     const std::wstring extension(name, length);
     const std::optional<std::wstring> type = contentTypeOf(HKEY_CLASSES_ROOT, extension);
     if (!type) continue;
-    if (std::optional<MediaTypeRegistration> accepted = acceptedRegistration(fromWide(extension), fromWide(*type))) {
+    if (std::optional<MediaTypeRegistration> accepted =
+            acceptedRegistration(fromWide(extension), fromWide(*type))) {
       types[accepted->extension] = std::move(accepted->type);
     }
   }

@@ -12,9 +12,10 @@ TEST(WindowsPaths, VolumeLength) {
     const char* path;
     std::size_t length;
   } cases[] = {
-      {"C:\\x", 2},   {"c:", 2},           {"C:x.md", 2},         {"1:\\x", 0},
-      {"\\x", 0},     {"\\\\srv\\share", 11}, {"//srv/share/x", 11}, {"\\\\srv", 0},
-      {"\\\\srv\\", 0}, {"\\\\.\\pipe\\x", 0}, {"\\\\\\x\\y", 0},     {"", 0},
+      {"C:\\x", 2},          {"c:", 2},         {"C:x.md", 2},
+      {"1:\\x", 0},          {"\\x", 0},        {"\\\\srv\\share", 11},
+      {"//srv/share/x", 11}, {"\\\\srv", 0},    {"\\\\srv\\", 0},
+      {"\\\\.\\pipe\\x", 0}, {"\\\\\\x\\y", 0}, {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(windowsVolumeLength(c.path), c.length) << c.path;
 }
@@ -24,14 +25,14 @@ TEST(WindowsPaths, CleaningKeepsTheVolume) {
     const char* input;
     const char* expected;
   } cases[] = {
-      {"c:/Docs/./notes/../a.md", "c:\\Docs\\a.md"},   // the letter's case is kept
-      {"C:\\Docs\\..\\..\\..\\a.md", "C:\\a.md"},      // never above the root
-      {"C:x\\..\\..\\y.md", "C:..\\y.md"},             // drive-relative: ".." kept
+      {"c:/Docs/./notes/../a.md", "c:\\Docs\\a.md"},  // the letter's case is kept
+      {"C:\\Docs\\..\\..\\..\\a.md", "C:\\a.md"},     // never above the root
+      {"C:x\\..\\..\\y.md", "C:..\\y.md"},            // drive-relative: ".." kept
       {"C:\\\\\\Docs\\\\\\a.md", "C:\\Docs\\a.md"},
       {"\\\\srv\\share", "\\\\srv\\share"},
       {"\\\\srv\\share\\", "\\\\srv\\share\\"},
       {"//srv/share/a/../../..", "\\\\srv\\share\\"},
-      {"\\Docs\\..\\a.md", "\\a.md"},                  // rooted without a drive
+      {"\\Docs\\..\\a.md", "\\a.md"},  // rooted without a drive
       {"D:\\문서\\..\\노트.md", "D:\\노트.md"},
   };
   for (const auto& c : cases) EXPECT_EQ(cleanPath(PathStyle::windows, c.input), c.expected) << c.input;

@@ -32,8 +32,10 @@ TEST(WindowsText, MalformedUtf8IsRefused) {
 TEST(WindowsText, Utf16ToUtf8) {
   EXPECT_EQ(utf16ToUtf8(u"노트 메모.md"), "노트 메모.md");
   EXPECT_EQ(utf16ToUtf8(std::u16string({0xD83D, 0xDE00})), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(utf16ToUtf8(std::u16string({u'a', 0xD800, u'b'})), "a\xEF\xBF\xBD" "b");  // lone high surrogate
-  EXPECT_EQ(utf16ToUtf8(std::u16string({0xDC00})), "\xEF\xBF\xBD");                   // lone low surrogate
+  EXPECT_EQ(utf16ToUtf8(std::u16string({u'a', 0xD800, u'b'})),
+            "a\xEF\xBF\xBD"
+            "b");                                                    // lone high surrogate
+  EXPECT_EQ(utf16ToUtf8(std::u16string({0xDC00})), "\xEF\xBF\xBD");  // lone low surrogate
 }
 
 TEST(WindowsMediaTypes, RegistrationsAsTheTableTakesThem) {
