@@ -53,7 +53,7 @@ function isExecutable(file) {
 // `files` (name -> string or Buffer; names may contain "/"). `document` may
 // also be an absolute path outside the folder. Resolves once the viewer has
 // asked for a browser, with its URL; call stop() when done.
-export async function startViewer({ files = {}, document = "doc.md", configFiles = {} } = {}) {
+export async function startViewer({ files = {}, document = "doc.md" } = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "tolva-browser-"));
   const docs = path.join(root, "docs");
   const config = path.join(root, "config");
@@ -61,9 +61,6 @@ export async function startViewer({ files = {}, document = "doc.md", configFiles
   fs.mkdirSync(config);
   for (const [name, content] of Object.entries(files)) {
     writeFixture(docs, name, content);
-  }
-  for (const [name, content] of Object.entries(configFiles)) {
-    writeFixture(config, name, content);
   }
   const urlFile = path.join(root, "url.txt");
   const browserScript = path.join(root, "record-url.sh");
@@ -85,10 +82,14 @@ export async function startViewer({ files = {}, document = "doc.md", configFiles
   let exited = null;
   child.on("exit", (code, signal) => (exited = { code, signal }));
 
+  // Also on an abrupt exit of the test process, so no viewer is left behind.
+  const killViewer = () => {
+    if (exited === null) child.kill("SIGKILL");
+  };
+  process.on("exit", killViewer);
   const stop = () => {
-    if (exited === null) {
-      child.kill("SIGKILL");
-    }
+    killViewer();
+    process.off("exit", killViewer);
     fs.rmSync(root, { recursive: true, force: true });
   };
 
