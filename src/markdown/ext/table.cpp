@@ -97,10 +97,10 @@ class TableParagraphTransformer : public ParagraphTransformer {
     std::vector<Segment>& lines = paragraph.block->lines;
     Document& document = context.document();
     for (std::size_t i = 1; i < lines.size(); ++i) {
-      // A delimiter row indented like code is paragraph text, as with a setext underline.
-      if (indentColumns(document.source(), lines[i], paragraph) >= 4) continue;
       const auto alignments = parseDelimiterRow(lineBytes(document.source(), lines[i]));
       if (!alignments) continue;
+      // A delimiter row indented like code is paragraph text, as with a setext underline.
+      if (indentColumns(document.source(), lines[i], paragraph) >= 4) continue;
       if (splitTableRow(lineBytes(document.source(), lines[i - 1])).size() != alignments->size()) return;
 
       Node* table = document.newBlock(tableKind(), nullptr);

@@ -41,6 +41,16 @@ std::vector<CellRange> splitTableRow(std::string_view row) {
 }
 
 std::optional<std::vector<CellAlignment>> parseDelimiterRow(std::string_view row) {
+  // Most lines offered are prose: refuse them before allocating anything.
+  bool hasHyphen = false;
+  for (char c : row) {
+    if (c == '-') {
+      hasHyphen = true;
+    } else if (c != '|' && c != ':' && !isBlank(c)) {
+      return std::nullopt;
+    }
+  }
+  if (!hasHyphen) return std::nullopt;
   const std::vector<CellRange> cells = splitTableRow(row);
   if (cells.empty()) return std::nullopt;
   std::vector<CellAlignment> alignments;
