@@ -73,6 +73,17 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
   let root, docs, prefix, env, viewer, base;
   const timings = {};
 
+  // A file of the program's folder in %AppData% (C:\users\<name>\AppData\Roaming in the prefix).
+  function appDataFile(name) {
+    const users = path.join(prefix, "drive_c", "users");
+    const found = fs
+      .readdirSync(users)
+      .map((user) => path.join(users, user, "AppData", "Roaming", "tolva", name))
+      .filter((file) => fs.existsSync(file));
+    assert.equal(found.length, 1, `no ${name} under ${users}`);
+    return found[0];
+  }
+
   function runWine(args, options = {}) {
     return spawnSync(wine, [exe, ...args], { env, cwd: root, encoding: "utf8", timeout: 120000, ...options });
   }
@@ -273,17 +284,14 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       const bad = await request(`${base}__tolva/theme?set=Dark`, { method: "POST" });
       assert.equal(bad.status, 400);
       assert.equal(bad.body.toString(), "invalid theme\n");
-      const good = await request(`${base}__tolva/theme?set=dark`, { method: "POST" });
-      assert.equal(good.status, 204);
-      const users = path.join(prefix, "drive_c", "users");
-      const themes = fs
-        .readdirSync(users)
-        .map((user) => path.join(users, user, "AppData", "Roaming", "tolva", "theme"))
-        .filter((file) => fs.existsSync(file));
-      assert.equal(themes.length, 1, `no theme file under ${users}`);
-      assert.equal(fs.readFileSync(themes[0], "utf8"), "dark");
+      // The second write replaces the file that the first one made.
+      for (const theme of ["light", "dark"]) {
+        const good = await request(`${base}__tolva/theme?set=${theme}`, { method: "POST" });
+        assert.equal(good.status, 204);
+      }
+      assert.equal(fs.readFileSync(appDataFile("theme"), "utf8"), "dark");
       // The document was remembered under its Windows name, in UTF-8.
-      const recent = JSON.parse(fs.readFileSync(path.join(path.dirname(themes[0]), "recent.json"), "utf8"));
+      const recent = JSON.parse(fs.readFileSync(appDataFile("recent.json"), "utf8"));
       assert.deepEqual(recent.files, [windowsPath(path.join(docs, documentName))]);
       const page = await request(base);
       assert.match(page.body.toString("utf8"), /"theme": "dark"/);
@@ -294,6 +302,9 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       for (const given of [`docs\\..\\docs\\${documentName}`, windowsPath(path.join(docs, documentName)).slice(2)]) {
         await expectNextStart(given);
       }
+      // Each start rewrote the list; the file is still listed once.
+      const recent = JSON.parse(fs.readFileSync(appDataFile("recent.json"), "utf8"));
+      assert.deepEqual(recent.files, [windowsPath(path.join(docs, documentName))]);
     });
 
     async function expectNextStart(given) {
