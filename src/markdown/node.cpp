@@ -126,14 +126,14 @@ Document::Document(std::string_view source) : source_(source) {
 }
 
 Node* Document::newNode(NodeKind kind) {
-  Node& node = nodes_.emplace_back();
-  node.kind = kind;
-  return &node;
+  Node* node = nodes_.allocate();
+  node->kind = kind;
+  return node;
 }
 
 Node* Document::newBlock(NodeKind kind, const BlockParser* parser) {
   Node* node = newNode(kind);
-  node->block = &blocks_.emplace_back();
+  node->block = blocks_.allocate();
   node->block->parser = parser;
   return node;
 }

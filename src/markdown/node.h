@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -161,9 +161,29 @@ class Document {
   }
 
  private:
+  // Objects come from chunks that grow geometrically, so small documents
+  // stay small and large ones need few allocations.
+  template <class T>
+  struct Pool {
+    std::vector<std::unique_ptr<T[]>> chunks;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+    T* allocate() {
+      if (used == capacity) {
+        // Chunks stay below the allocator's mmap threshold, so repeated
+        // conversions reuse heap memory instead of faulting in new pages.
+        constexpr std::size_t kMaxChunk = std::max<std::size_t>(1, 96 * 1024 / sizeof(T));
+        capacity = capacity == 0 ? 32 : std::min<std::size_t>(capacity * 2, kMaxChunk);
+        chunks.push_back(std::make_unique<T[]>(capacity));
+        used = 0;
+      }
+      return &chunks.back()[used++];
+    }
+  };
+
   std::string_view source_;
-  std::deque<Node> nodes_;
-  std::deque<BlockData> blocks_;
+  Pool<Node> nodes_;
+  Pool<BlockData> blocks_;
   std::vector<std::unique_ptr<NodeData>> payloads_;
   std::vector<std::unique_ptr<char[]>> chunks_;
   std::size_t chunkUsed_ = 0;
