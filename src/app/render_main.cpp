@@ -3,6 +3,7 @@
 // is the viewer's full configuration.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -58,6 +59,11 @@ std::optional<std::string> readInput(const Arguments& arguments, std::string& er
       return std::nullopt;
     }
     return std::move(buffer).str();
+  }
+  std::error_code ignored;
+  if (std::filesystem::is_directory(*arguments.file, ignored)) {
+    error = *arguments.file + " is a directory";
+    return std::nullopt;
   }
   std::ifstream in(*arguments.file, std::ios::binary);
   if (!in) {
