@@ -14,14 +14,28 @@ constexpr char kStateKey = 0;
 
 struct Note {
   Node* definition = nullptr;
-  int number = 0;      // 0 until first referenced
-  int references = 0;  // references seen so far
+  bool shown = false;  // referenced from the text, or from a shown note
+  int number = 0;      // 0 until numbered
+  int references = 0;  // shown references numbered so far
+};
+
+// One reference as parsed; numbers are given once all text is parsed, since
+// a reference inside a note counts only when that note is shown.
+struct Reference {
+  Node* node = nullptr;
+  Note* note = nullptr;
+  const Node* enclosingDefinition = nullptr;  // null outside any definition
 };
 
 struct FootnoteState {
   std::unordered_map<std::string_view, Note> byLabel;  // labels point into the document text
-  std::vector<Note*> byNumber;                         // index = number - 1
+  std::unordered_map<const Node*, Note*> noteOfDefinition;  // first definitions only
   std::vector<Node*> definitions;                      // every definition, duplicates included
+  std::vector<Reference> references;                   // in document order
+  // The block whose inline text was parsed last and the definition it lies
+  // in: references of one block share the walk up the tree.
+  const Node* lastBlock = nullptr;
+  const Node* lastEnclosing = nullptr;
 };
 
 FootnoteState& stateOf(ParseContext& context) { return context.state<FootnoteState>(&kStateKey); }
@@ -80,7 +94,8 @@ class DefinitionParser : public BlockParser {
   void close(Node& node, ParseContext& context) const override {
     // The first definition of a label wins; later ones are never referenced.
     FootnoteState& state = stateOf(context);
-    state.byLabel.try_emplace(node.literal, Note{&node});
+    const auto [entry, inserted] = state.byLabel.try_emplace(node.literal, Note{&node});
+    if (inserted) state.noteOfDefinition.emplace(&node, &entry->second);
     state.definitions.push_back(&node);
   }
 
@@ -96,7 +111,7 @@ class ReferenceParser : public InlineParser {
  public:
   std::string_view triggers() const override { return "!["; }
 
-  Node* parse(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
+  Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
     // The text from here on, not peekLine(): finding the line's end would cost
     // the rest of a long line at every bracket. matchLabel stops at a line end.
     const std::string_view rest = reader.source().substr(reader.offset());
@@ -116,18 +131,67 @@ class ReferenceParser : public InlineParser {
       text->literal = document.store("!");
       return text;
     }
-    Note& note = found->second;
-    if (note.number == 0) {
-      state.byNumber.push_back(&note);
-      note.number = static_cast<int>(state.byNumber.size());
-    }
     Node* reference = document.newNode(footnoteReferenceKind());
-    reference->number = note.number;
-    reference->literal = document.store(referenceId(note.references++, note.number));
+    state.references.push_back({reference, &found->second, enclosingDefinition(parent, state)});
     reader.advance(match->length);
     return reference;
   }
+
+ private:
+  static const Node* enclosingDefinition(const Node& block, FootnoteState& state) {
+    if (state.lastBlock != &block) {
+      const Node* n = &block;
+      while (n != nullptr && n->kind != footnoteKind()) n = n->parent;
+      state.lastBlock = &block;
+      state.lastEnclosing = n;
+    }
+    return state.lastEnclosing;
+  }
 };
+
+// Decides which notes are shown (referenced from the text, or from a note
+// that is shown) and numbers them and their references in document order.
+std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
+  std::unordered_map<const Node*, std::vector<const Reference*>> referencesInside;
+  std::vector<Note*> pending;
+  auto show = [&](Note* note) {
+    if (!note->shown) {
+      note->shown = true;
+      pending.push_back(note);
+    }
+  };
+  for (const Reference& reference : state.references) {
+    if (reference.enclosingDefinition == nullptr) {
+      show(reference.note);
+    } else {
+      referencesInside[reference.enclosingDefinition].push_back(&reference);
+    }
+  }
+  while (!pending.empty()) {
+    const Note* note = pending.back();
+    pending.pop_back();
+    const auto inside = referencesInside.find(note->definition);
+    if (inside == referencesInside.end()) continue;
+    for (const Reference* reference : inside->second) show(reference->note);
+  }
+  auto counts = [&](const Reference& reference) {
+    if (reference.enclosingDefinition == nullptr) return true;
+    const auto owner = state.noteOfDefinition.find(reference.enclosingDefinition);
+    return owner != state.noteOfDefinition.end() && owner->second->shown;
+  };
+  std::vector<Note*> byNumber;
+  for (const Reference& reference : state.references) {
+    if (!counts(reference)) continue;  // inside a note that is dropped: never written
+    Note& note = *reference.note;
+    if (note.number == 0) {
+      byNumber.push_back(&note);
+      note.number = static_cast<int>(byNumber.size());
+    }
+    reference.node->number = note.number;
+    reference.node->literal = document.store(referenceId(note.references++, note.number));
+  }
+  return byNumber;
+}
 
 // Moves every definition out of the flow, and the referenced ones, in
 // number order and with their back-links, into a list at the end.
@@ -136,11 +200,12 @@ class NoteListTransformer : public TreeTransformer {
   void transform(Node& root, ParseContext& context) const override {
     FootnoteState& state = stateOf(context);
     for (Node* definition : state.definitions) definition->unlink();
-    if (state.byNumber.empty()) return;
     Document& document = context.document();
+    const std::vector<Note*> byNumber = numberNotes(state, document);
+    if (byNumber.empty()) return;
     Node* list = document.newBlock(footnoteListKind(), nullptr);
     list->block->open = false;
-    for (const Note* note : state.byNumber) {
+    for (const Note* note : byNumber) {
       Node* item = note->definition;
       item->number = note->number;
       list->appendChild(item);
@@ -154,7 +219,6 @@ class NoteListTransformer : public TreeTransformer {
     }
     root.appendChild(list);
   }
-
 };
 
 WalkStatus renderReference(RenderContext& context, const Node& node, bool entering) {

@@ -86,6 +86,19 @@ TEST(Footnotes, NotADefinition) {
   for (const auto& [markdown, html] : cases) EXPECT_EQ(render(markdown), html) << markdown;
 }
 
+TEST(Footnotes, ReferencesCountOnlyInNotesThatAreShown) {
+  // [^x] is never referenced, so its reference to [^a] is not written and
+  // takes neither a number nor an index.
+  const std::string dropped = "[^x]: X cites[^a].\n\nText[^a].\n\n[^a]: A\n";
+  EXPECT_EQ(render(dropped), "<p>Text" + ref(1, "fnref:1") + ".</p>\n" + kListStart + "<li id=\"fn:1\">\n<p>A" +
+                                 back("fnref:1") + "</p>\n</li>\n" + kListEnd);
+  // A note cited only from a shown note is shown, numbered after it.
+  const std::string chained = "Text[^a].\n\n[^a]: A cites[^b].\n[^b]: B\n";
+  EXPECT_EQ(render(chained), "<p>Text" + ref(1, "fnref:1") + ".</p>\n" + kListStart + "<li id=\"fn:1\">\n<p>A cites" +
+                                 ref(2, "fnref:2") + "." + back("fnref:1") + "</p>\n</li>\n<li id=\"fn:2\">\n<p>B" +
+                                 back("fnref:2") + "</p>\n</li>\n" + kListEnd);
+}
+
 TEST(Footnotes, RenderingTwiceGivesTheSameNumbers) {
   const std::string markdown = "a[^x] b[^y]\n\n[^y]: Y\n[^x]: X\n";
   EXPECT_EQ(render(markdown), render(markdown));
