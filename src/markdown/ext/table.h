@@ -2,8 +2,9 @@
 // GFM tables. A paragraph whose second (or later) line is a delimiter row
 // with as many cells as the line before it becomes a table from that line
 // before it on; the lines after it are body rows. Every cell is a block of
-// its own whose one line is the cell's text in the document (with "\|" still
-// in it), so inline parsers stop at the end of the cell.
+// its own whose inline text is the cell's bytes in the document (with "\|"
+// still in it), so inline parsers stop at the end of the cell. The table,
+// head, body and row nodes share one block record (nothing parses them).
 
 #include <string_view>
 
