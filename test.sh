@@ -14,16 +14,22 @@ fi
 
 build=build
 cmake_args=(-DCMAKE_BUILD_TYPE=Release)
+# The sanitizer builds use -O1 without debug information: they are built on
+# every CI run, and that keeps them quick while the checks stay the same.
+sanitizer_build=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -fno-omit-frame-pointer")
+targets=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_SANITIZE=ON)
+  cmake_args=("${sanitizer_build[@]}" -DTOLVA_SANITIZE=ON)
 fi
 # ThreadSanitizer needs a narrower address-space randomisation than some
 # kernels use: try a small threaded program plain, then under setarch -R.
 runner=()
 if [ "${1:-}" = "--tsan" ]; then
   build=build-tsan
-  cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVA_TSAN=ON)
+  cmake_args=("${sanitizer_build[@]}" -DTOLVA_TSAN=ON)
+  # What runs on several threads: the listener, the handlers, the settings files.
+  targets=(tolva test_http test_settings test_server test_app)
   probe=$(mktemp -d)
   printf '#include <thread>\nint main() { int x = 0; std::thread t([&] { x = 1; }); t.join(); return x - 1; }\n' \
     >"$probe/probe.cpp"
@@ -45,12 +51,18 @@ if [ "${1:-}" = "--tsan" ]; then
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 fi
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null
-ninja -C "$build"
+ninja -C "$build" "${targets[@]}"
 
 export TOLVA_BIN="$PWD/$build/tolva"
 export TOLVA_RENDER="$PWD/$build/tolva-render"
 status=0
-"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j2 || status=1
+if ((${#targets[@]})); then
+  for target in "${targets[@]}"; do
+    [ "$target" = tolva ] || "${runner[@]}" "$build/tests/$target" --gtest_brief=1 || status=1
+  done
+else
+  "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j2 || status=1
+fi
 
 node_suites=(tests/conformance tests/http)
 [ "$build" = build-tsan ] && node_suites=(tests/http)

@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   libboost1.74-dev nlohmann-json3-dev unicode-data googletest libgtest-dev
   chromium libcmark-gfm-dev cmark-gfm libmd4c-dev clang libclang-rt-14-dev wrk
+  fonts-nanum fonts-noto-color-emoji
 )
 missing=()
 for package in "${packages[@]}"; do

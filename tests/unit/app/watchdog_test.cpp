@@ -8,7 +8,7 @@ namespace {
 constexpr std::int64_t kSecond = 1'000'000'000;
 
 // Drives the state with an injected clock: one call per wake-up, 2 s apart.
-struct Run {
+struct IdleClock {
   std::atomic<std::int64_t> heartbeat{0};
   std::int64_t now = 1'000 * kSecond;
   WatchdogState state{now};
@@ -20,7 +20,7 @@ struct Run {
 };
 
 TEST(Watchdog, EndsOnFifthIdleWakeUpAfterTenMinutes) {
-  Run run;
+  IdleClock run;
   run.heartbeat = run.now;
   int wakeUps = 0;
   while (!run.wakeAfter(2)) ++wakeUps;
@@ -30,7 +30,7 @@ TEST(Watchdog, EndsOnFifthIdleWakeUpAfterTenMinutes) {
 }
 
 TEST(Watchdog, OnePollResetsTheIdleCount) {
-  Run run;
+  IdleClock run;
   run.heartbeat = run.now;
   for (int i = 0; i < 300; ++i) ASSERT_FALSE(run.wakeAfter(2));
   for (int i = 0; i < 4; ++i) ASSERT_FALSE(run.wakeAfter(2));
@@ -41,7 +41,7 @@ TEST(Watchdog, OnePollResetsTheIdleCount) {
 }
 
 TEST(Watchdog, ClockJumpCountsAsLife) {
-  Run run;
+  IdleClock run;
   run.heartbeat = run.now;
   // The machine slept for an hour: the first wake-up refreshes the heartbeat.
   EXPECT_FALSE(run.wakeAfter(3600));
@@ -54,7 +54,7 @@ TEST(Watchdog, ClockJumpCountsAsLife) {
 }
 
 TEST(Watchdog, HeartbeatInTheFutureIsAlive) {
-  Run run;
+  IdleClock run;
   run.heartbeat = run.now + 10'000 * kSecond;  // clock set back
   for (int i = 0; i < 1000; ++i) ASSERT_FALSE(run.wakeAfter(2));
 }
