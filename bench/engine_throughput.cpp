@@ -36,7 +36,9 @@ std::string readFile(const std::filesystem::path& path) {
   return std::move(buffer).str();
 }
 
-double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double cpuSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 long maxResidentKilobytes() {
   rusage usage{};
@@ -68,7 +70,9 @@ std::size_t convertMd4c(const std::string& input) {
   html.reserve(input.size() + input.size() / 4);
   md_html(
       input.data(), static_cast<MD_SIZE>(input.size()),
-      [](const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); },
+      [](const MD_CHAR* text, MD_SIZE size, void* out) {
+        static_cast<std::string*>(out)->append(text, size);
+      },
       &html, MD_DIALECT_COMMONMARK, 0);
   return html.size();
 }
@@ -119,7 +123,8 @@ int memoryMode(const char* file) {
   std::size_t produced = convertTolva(engine, input);
   long after = maxResidentKilobytes();
   std::printf("input %.2f MB, output %.2f MB, peak memory growth during conversion %.2f MB (%.2fx input)\n",
-              input.size() / 1e6, produced / 1e6, (after - before) / 1e3, (after - before) * 1e3 / input.size());
+              input.size() / 1e6, produced / 1e6, (after - before) / 1e3,
+              (after - before) * 1e3 / input.size());
   return 0;
 }
 
@@ -137,10 +142,11 @@ int main(int argc, char** argv) {
     const char* name;
     std::string text;
   };
-  std::vector<Input> inputs = {{"spec.txt", spec}, {"README mix 1 MB", mix(sourceDir, 1 << 20)},
-                               {"10 MB", mix(sourceDir, 10 << 20)}};
+  std::vector<Input> inputs = {
+      {"spec.txt", spec}, {"README mix 1 MB", mix(sourceDir, 1 << 20)}, {"10 MB", mix(sourceDir, 10 << 20)}};
   tolva::markdown::Engine engine;
-  std::printf("%-18s %10s %12s %10s %9s %9s\n", "input", "tolva MB/s", "cmark-gfm", "md4c", "vs cmark", "vs md4c");
+  std::printf("%-18s %10s %12s %10s %9s %9s\n", "input", "tolva MB/s", "cmark-gfm", "md4c", "vs cmark",
+              "vs md4c");
   for (const Input& input : inputs) {
     double ours = throughput([&](const std::string& text) { return convertTolva(engine, text); }, input.text);
     double cmark = 0;
@@ -151,8 +157,8 @@ int main(int argc, char** argv) {
 #ifdef TOLVA_BENCH_MD4C
     md4c = throughput(convertMd4c, input.text);
 #endif
-    std::printf("%-18s %10.1f %12.1f %10.1f %9.2f %9.2f\n", input.name, ours, cmark, md4c, cmark ? ours / cmark : 0,
-                md4c ? ours / md4c : 0);
+    std::printf("%-18s %10.1f %12.1f %10.1f %9.2f %9.2f\n", input.name, ours, cmark, md4c,
+                cmark ? ours / cmark : 0, md4c ? ours / md4c : 0);
   }
   return 0;
 }

@@ -34,7 +34,7 @@ constexpr bool has(BlockState state, BlockState flag) {
 }
 
 struct BlockOpenResult {
-  Node* node = nullptr;  // nullptr: the parser does not open here (reader untouched)
+  Node* node = nullptr;                 // nullptr: the parser does not open here (reader untouched)
   BlockState state = BlockState::None;  // HasChildren or NoChildren
 };
 

@@ -78,7 +78,8 @@ class BlockParsing {
       blank = indentation.blank;
       if (blank) break;
       auto byte = static_cast<unsigned char>(document_.source()[indentation.firstNonBlank]);
-      context_.setBlockPosition(static_cast<int>(indentation.firstNonBlank - reader_.offset()), indentation.columns);
+      context_.setBlockPosition(static_cast<int>(indentation.firstNonBlank - reader_.offset()),
+                                indentation.columns);
       context_.conversion->paragraphToInterrupt = paragraph;
       const bool indented = indentation.columns >= 4;
       BlockOpenResult result;
@@ -155,10 +156,10 @@ class BlockParsing {
       container->lastChild->block->lastLineBlank = true;
     }
     NodeKind kind = container->kind;
-    bool lastLineBlank = blank && kind != kinds::BlockQuote && kind != kinds::Heading &&
-                         kind != kinds::ThematicBreak && kind != kinds::FencedCode &&
-                         !(kind == kinds::ListItem && !container->firstChild &&
-                           container->block->startLine == lineNumber);
+    bool lastLineBlank =
+        blank && kind != kinds::BlockQuote && kind != kinds::Heading && kind != kinds::ThematicBreak &&
+        kind != kinds::FencedCode &&
+        !(kind == kinds::ListItem && !container->firstChild && container->block->startLine == lineNumber);
     container->block->lastLineBlank = lastLineBlank;
     for (Node* ancestor = container->parent; ancestor; ancestor = ancestor->parent) {
       ancestor->block->lastLineBlank = false;

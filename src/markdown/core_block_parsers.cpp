@@ -38,7 +38,8 @@ void takeLine(Node& node, Reader& reader) {
 
 std::string_view firstNonBlankOnward(const Reader& reader, const ParseContext& context) {
   std::string_view line = restOfLine(reader);
-  return context.blockOffset() < 0 ? std::string_view() : line.substr(static_cast<std::size_t>(context.blockOffset()));
+  return context.blockOffset() < 0 ? std::string_view()
+                                   : line.substr(static_cast<std::size_t>(context.blockOffset()));
 }
 
 // ---------------------------------------------------------------- thematic break
@@ -176,7 +177,8 @@ class IndentedCodeParser final : public BlockParser {
   void close(Node& node, ParseContext& context) const override {
     auto& lines = node.block->lines;
     std::string_view source = context.document().source();
-    while (!lines.empty() && isBlankText(source.substr(lines.back().start, lines.back().stop - lines.back().start))) {
+    while (!lines.empty() &&
+           isBlankText(source.substr(lines.back().start, lines.back().stop - lines.back().start))) {
       lines.pop_back();
     }
     node.literal = joinLines(context.document(), node);
@@ -248,7 +250,8 @@ class BlockQuoteParser final : public BlockParser {
   }
   BlockState continueBlock(Node&, Reader& reader, ParseContext& context) const override {
     Reader::Indentation indentation = reader.indentation();
-    if (indentation.columns >= 4 || indentation.blank || context.document().source()[indentation.firstNonBlank] != '>') {
+    if (indentation.columns >= 4 || indentation.blank ||
+        context.document().source()[indentation.firstNonBlank] != '>') {
       return BlockState::None;
     }
     takeMarker(reader);
@@ -310,9 +313,11 @@ class ListParser final : public BlockParser {
  public:
   std::string_view triggers() const override { return "-+*0123456789"; }
   BlockOpenResult open(Node& parent, Reader& reader, ParseContext& context) const override {
-    auto marker = listMarkerAt(firstNonBlankOnward(reader, context), context.conversion->paragraphToInterrupt);
+    auto marker =
+        listMarkerAt(firstNonBlankOnward(reader, context), context.conversion->paragraphToInterrupt);
     if (!marker) return {};
-    if (parent.kind == kinds::List && sameListType(*parent.block, *marker)) return {};  // the item parser's turn
+    if (parent.kind == kinds::List && sameListType(*parent.block, *marker))
+      return {};  // the item parser's turn
     Node* node = context.document().newBlock(kinds::List, this);
     node->block->ordered = marker->ordered;
     node->block->marker = marker->marker;
@@ -362,7 +367,8 @@ class ListItemParser final : public BlockParser {
   std::string_view triggers() const override { return "-+*0123456789"; }
   BlockOpenResult open(Node& parent, Reader& reader, ParseContext& context) const override {
     if (parent.kind != kinds::List) return {};
-    auto marker = listMarkerAt(firstNonBlankOnward(reader, context), context.conversion->paragraphToInterrupt);
+    auto marker =
+        listMarkerAt(firstNonBlankOnward(reader, context), context.conversion->paragraphToInterrupt);
     if (!marker || !sameListType(*parent.block, *marker)) return {};
     Node* node = context.document().newBlock(kinds::ListItem, this);
     BlockData& data = *node->block;
@@ -424,14 +430,13 @@ bool containsNoCase(std::string_view text, std::string_view needle) {
 }
 
 constexpr std::array<std::string_view, 62> kBlockTagNames = {
-    "address",  "article", "aside",    "base",     "basefont", "blockquote", "body",     "caption",
-    "center",   "col",     "colgroup", "dd",       "details",  "dialog",     "dir",      "div",
-    "dl",       "dt",      "fieldset", "figcaption", "figure", "footer",     "form",     "frame",
-    "frameset", "h1",      "h2",       "h3",       "h4",       "h5",         "h6",       "head",
-    "header",   "hr",      "html",     "iframe",   "legend",   "li",         "link",     "main",
-    "menu",     "menuitem", "nav",     "noframes", "ol",       "optgroup",   "option",   "p",
-    "param",    "search",  "section",  "summary",  "table",    "tbody",      "td",       "tfoot",
-    "th",       "thead",   "title",    "tr",       "track",    "ul"};
+    "address",  "article",    "aside",  "base",    "basefont", "blockquote", "body",     "caption",  "center",
+    "col",      "colgroup",   "dd",     "details", "dialog",   "dir",        "div",      "dl",       "dt",
+    "fieldset", "figcaption", "figure", "footer",  "form",     "frame",      "frameset", "h1",       "h2",
+    "h3",       "h4",         "h5",     "h6",      "head",     "header",     "hr",       "html",     "iframe",
+    "legend",   "li",         "link",   "main",    "menu",     "menuitem",   "nav",      "noframes", "ol",
+    "optgroup", "option",     "p",      "param",   "search",   "section",    "summary",  "table",    "tbody",
+    "td",       "tfoot",      "th",     "thead",   "title",    "tr",         "track",    "ul"};
 
 // The start condition (1..7) the line meets, or 0.
 int htmlBlockStart(std::string_view text, bool interruptsParagraph) {
@@ -448,7 +453,8 @@ int htmlBlockStart(std::string_view text, bool interruptsParagraph) {
   if (text.size() > 2 && text[1] == '!' && scan::isAsciiLetter(text[2])) return 4;
   std::size_t nameStart = text[1] == '/' ? 2 : 1;
   std::size_t nameEnd = nameStart;
-  while (nameEnd < text.size() && (scan::isAsciiLetter(text[nameEnd]) || scan::isAsciiDigit(text[nameEnd]))) ++nameEnd;
+  while (nameEnd < text.size() && (scan::isAsciiLetter(text[nameEnd]) || scan::isAsciiDigit(text[nameEnd])))
+    ++nameEnd;
   std::string name = std::string(text.substr(nameStart, nameEnd - nameStart));
   for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
   if (std::find(kBlockTagNames.begin(), kBlockTagNames.end(), name) != kBlockTagNames.end()) {
@@ -460,7 +466,9 @@ int htmlBlockStart(std::string_view text, bool interruptsParagraph) {
   if (end == scan::npos) return 0;
   if (text[1] != '/') {
     std::size_t tagEnd = 1;
-    while (tagEnd < text.size() && (scan::isAsciiLetter(text[tagEnd]) || scan::isAsciiDigit(text[tagEnd]) || text[tagEnd] == '-')) ++tagEnd;
+    while (tagEnd < text.size() &&
+           (scan::isAsciiLetter(text[tagEnd]) || scan::isAsciiDigit(text[tagEnd]) || text[tagEnd] == '-'))
+      ++tagEnd;
     std::string tag(text.substr(1, tagEnd - 1));
     for (char& c : tag) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     if (tag == "script" || tag == "pre" || tag == "style" || tag == "textarea") return 0;
@@ -471,8 +479,8 @@ int htmlBlockStart(std::string_view text, bool interruptsParagraph) {
 bool htmlBlockEnds(int type, std::string_view line) {
   switch (type) {
     case 1:
-      return containsNoCase(line, "</script>") || containsNoCase(line, "</pre>") || containsNoCase(line, "</style>") ||
-             containsNoCase(line, "</textarea>");
+      return containsNoCase(line, "</script>") || containsNoCase(line, "</pre>") ||
+             containsNoCase(line, "</style>") || containsNoCase(line, "</textarea>");
     case 2:
       return line.find("-->") != std::string_view::npos;
     case 3:
@@ -609,8 +617,8 @@ bool extractLinkReferenceDefinitions(Node& paragraph, ParseContext& context) {
       end = j < text.size() ? j + 1 : j;
     }
     if (normalizeLabel(label).empty()) break;
-    context.addLinkReference(label, LinkReference{unescapeString(destination),
-                                                  hasTitle ? unescapeString(title) : std::string()});
+    context.addLinkReference(
+        label, LinkReference{unescapeString(destination), hasTitle ? unescapeString(title) : std::string()});
     consumed = end;
   }
   if (consumed == 0) return true;

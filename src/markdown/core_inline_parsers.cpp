@@ -8,7 +8,9 @@ namespace tolva::markdown::detail {
 
 namespace {
 
-InlineState& inlineState(ParseContext& context) { return *context.conversion->inlines; }
+InlineState& inlineState(ParseContext& context) {
+  return *context.conversion->inlines;
+}
 
 class CodeSpanParser final : public InlineParser {
  public:

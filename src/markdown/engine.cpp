@@ -45,7 +45,8 @@ void Engine::Impl::rebuild() {
     for (char trigger : entry.item->triggers()) {
       auto byte = static_cast<unsigned char>(trigger);
       auto& list = inlineParsersByByte[byte];
-      if (std::find(list.begin(), list.end(), entry.item.get()) == list.end()) list.push_back(entry.item.get());
+      if (std::find(list.begin(), list.end(), entry.item.get()) == list.end())
+        list.push_back(entry.item.get());
       inlineSpecial[byte] = true;
     }
   }
@@ -93,8 +94,12 @@ void Engine::addRenderFunction(NodeKind kind, RenderFunction function, int prior
   if (!entry.function || priority < entry.priority) entry = {std::move(function), priority};
 }
 
-void Engine::setHeadingIds(bool on) { impl_->headingIds = on; }
-bool Engine::headingIds() const { return impl_->headingIds; }
+void Engine::setHeadingIds(bool on) {
+  impl_->headingIds = on;
+}
+bool Engine::headingIds() const {
+  return impl_->headingIds;
+}
 
 namespace {
 
@@ -142,7 +147,8 @@ std::optional<std::string> Engine::convert(std::string_view source, std::string&
     context.conversion = &conversion;
     detail::parseBlocks(*impl_, document, context);
     detail::parseInlines(*impl_, document, context);
-    for (const auto& transformer : impl_->treeTransformers) transformer.item->transform(document.root(), context);
+    for (const auto& transformer : impl_->treeTransformers)
+      transformer.item->transform(document.root(), context);
     out.reserve(out.size() + source.size() + source.size() / 4);
     detail::renderHtml(*impl_, document, out);
     context.conversion = nullptr;

@@ -22,7 +22,9 @@ bool isAsciiPunctuation(char c) {
   return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
 }
 
-bool isAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 std::size_t decodeNumeric(std::string_view text, std::string& out) {
   // text starts with "&#"
@@ -62,8 +64,9 @@ std::size_t decodeEntity(std::string_view text, std::string& out) {
   while (i < text.size() && i <= 32 && isAsciiAlnum(text[i])) ++i;
   if (i == 1 || i >= text.size() || text[i] != ';') return 0;
   std::string_view name = text.substr(1, i - 1);
-  auto found = std::lower_bound(std::begin(kNamedEntities), std::end(kNamedEntities), name,
-                                [](const NamedEntity& entity, std::string_view key) { return entity.name < key; });
+  auto found =
+      std::lower_bound(std::begin(kNamedEntities), std::end(kNamedEntities), name,
+                       [](const NamedEntity& entity, std::string_view key) { return entity.name < key; });
   if (found == std::end(kNamedEntities) || found->name != name) return 0;
   out.append(found->value);
   return i + 1;

@@ -16,7 +16,9 @@ bool inTightList(const Node& paragraph) {
   return list && list->kind == kinds::List && list->block && list->block->tight;
 }
 
-WalkStatus renderDocument(RenderContext&, const Node&, bool) { return WalkStatus::Continue; }
+WalkStatus renderDocument(RenderContext&, const Node&, bool) {
+  return WalkStatus::Continue;
+}
 
 WalkStatus renderParagraph(RenderContext& context, const Node& node, bool entering) {
   if (inTightList(node)) return WalkStatus::Continue;

@@ -35,7 +35,7 @@ struct Delimiter {
   int originalLength = 0;  // length of the run as written
   bool canOpen = false;
   bool canClose = false;
-  Node* text = nullptr;    // the text node holding the run
+  Node* text = nullptr;  // the text node holding the run
 };
 
 // Pairs delimiter runs of one character into nodes (emphasis, strikethrough).

@@ -188,7 +188,8 @@ void parseBlockInlines(InlineState& state) {
 
 std::string_view inlineSubject(Document& document, Node& block) {
   std::string_view text = block.block->hasInlineText ? block.block->inlineText : joinLines(document, block);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
+    text.remove_suffix(1);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return text;
 }
@@ -201,8 +202,8 @@ void processEmphasis(InlineState& state, int stackBottom) {
     const Delimiter& d = closer.delimiter;
     int lengthClass = d.originalLength % 3;
     for (auto& entry : bottoms) {
-      if (entry.character == d.character && entry.processor == closer.processor && entry.canOpen == d.canOpen &&
-          entry.lengthClass == lengthClass) {
+      if (entry.character == d.character && entry.processor == closer.processor &&
+          entry.canOpen == d.canOpen && entry.lengthClass == lengthClass) {
         return entry.bottom;
       }
     }
@@ -243,7 +244,8 @@ void processEmphasis(InlineState& state, int stackBottom) {
       if (!old.delimiter.canOpen) removeDelimiter(state, oldCloser);
     }
   }
-  while (state.delimiterTop != -1 && state.delimiterTop != stackBottom) removeDelimiter(state, state.delimiterTop);
+  while (state.delimiterTop != -1 && state.delimiterTop != stackBottom)
+    removeDelimiter(state, state.delimiterTop);
 }
 
 void pushBracket(InlineState& state, Node* text, std::size_t contentStart, bool image) {

@@ -22,9 +22,9 @@ struct Bracket {
   Node* text = nullptr;          // the "[" or "![" text node
   std::size_t contentStart = 0;  // subject offset just after the bracket
   bool image = false;
-  bool bracketAfter = false;     // another bracket was pushed after this one
-  int delimiterTop = -1;         // top of the delimiter stack when pushed
-  int linksFormed = 0;           // links formed before it was pushed
+  bool bracketAfter = false;  // another bracket was pushed after this one
+  int delimiterTop = -1;      // top of the delimiter stack when pushed
+  int linksFormed = 0;        // links formed before it was pushed
 };
 
 struct InlineState {

@@ -16,9 +16,10 @@ struct KindTable {
   std::unordered_map<std::string, NodeKind> byName;
 
   KindTable() {
-    for (const char* name : {"Document", "Paragraph", "Heading", "ThematicBreak", "CodeBlock", "FencedCode",
-                             "HtmlBlock", "BlockQuote", "List", "ListItem", "Text", "SoftBreak", "HardBreak",
-                             "CodeSpan", "Emphasis", "Strong", "Link", "Image", "AutoLink", "RawHtml"}) {
+    for (const char* name :
+         {"Document",   "Paragraph", "Heading",  "ThematicBreak", "CodeBlock", "FencedCode", "HtmlBlock",
+          "BlockQuote", "List",      "ListItem", "Text",          "SoftBreak", "HardBreak",  "CodeSpan",
+          "Emphasis",   "Strong",    "Link",     "Image",         "AutoLink",  "RawHtml"}) {
       byName.emplace(name, static_cast<NodeKind>(names.size()));
       names.emplace_back(name);
     }

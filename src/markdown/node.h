@@ -3,9 +3,9 @@
 // owns them. Nodes live in an arena owned by the Document, so pointers stay
 // valid for the whole conversion and nothing is freed node by node.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,24 +23,24 @@ using NodeKind = std::uint16_t;
 namespace kinds {
 inline constexpr NodeKind Document = 0;
 inline constexpr NodeKind Paragraph = 1;
-inline constexpr NodeKind Heading = 2;        // ATX or setext; level in Node::level
+inline constexpr NodeKind Heading = 2;  // ATX or setext; level in Node::level
 inline constexpr NodeKind ThematicBreak = 3;
-inline constexpr NodeKind CodeBlock = 4;      // indented code; content in Node::literal
-inline constexpr NodeKind FencedCode = 5;     // content in literal, info in BlockData::info
-inline constexpr NodeKind HtmlBlock = 6;      // raw HTML in literal
+inline constexpr NodeKind CodeBlock = 4;   // indented code; content in Node::literal
+inline constexpr NodeKind FencedCode = 5;  // content in literal, info in BlockData::info
+inline constexpr NodeKind HtmlBlock = 6;   // raw HTML in literal
 inline constexpr NodeKind BlockQuote = 7;
-inline constexpr NodeKind List = 8;           // list data in BlockData
+inline constexpr NodeKind List = 8;  // list data in BlockData
 inline constexpr NodeKind ListItem = 9;
-inline constexpr NodeKind Text = 10;          // bytes in literal (escapes and entities resolved)
+inline constexpr NodeKind Text = 10;  // bytes in literal (escapes and entities resolved)
 inline constexpr NodeKind SoftBreak = 11;
 inline constexpr NodeKind HardBreak = 12;
-inline constexpr NodeKind CodeSpan = 13;      // code in literal
+inline constexpr NodeKind CodeSpan = 13;  // code in literal
 inline constexpr NodeKind Emphasis = 14;
 inline constexpr NodeKind Strong = 15;
-inline constexpr NodeKind Link = 16;          // destination in literal, title in extra
-inline constexpr NodeKind Image = 17;         // destination in literal, title in extra
-inline constexpr NodeKind AutoLink = 18;      // href (unescaped) in literal, shown text in extra
-inline constexpr NodeKind RawHtml = 19;       // inline HTML in literal
+inline constexpr NodeKind Link = 16;      // destination in literal, title in extra
+inline constexpr NodeKind Image = 17;     // destination in literal, title in extra
+inline constexpr NodeKind AutoLink = 18;  // href (unescaped) in literal, shown text in extra
+inline constexpr NodeKind RawHtml = 19;   // inline HTML in literal
 inline constexpr NodeKind CoreCount = 20;
 }  // namespace kinds
 
@@ -91,12 +91,12 @@ struct BlockData {
   // List / list item.
   bool ordered = false;
   bool tight = true;
-  char marker = 0;      // bullet character, or '.' / ')' after an ordered number
-  int start = 1;        // first number of an ordered list
-  int markerOffset = 0; // item: columns of indentation before the marker
-  int padding = 0;      // item: columns from the marker start to the content
+  char marker = 0;       // bullet character, or '.' / ')' after an ordered number
+  int start = 1;         // first number of an ordered list
+  int markerOffset = 0;  // item: columns of indentation before the marker
+  int padding = 0;       // item: columns from the marker start to the content
 
-  int htmlType = 0;     // HTML block: start condition 1..7
+  int htmlType = 0;  // HTML block: start condition 1..7
 
   // Blocks whose text is parsed for inline syntax after block parsing
   // (paragraphs, headings, and extension blocks such as table cells). The
@@ -118,8 +118,8 @@ struct Node {
   Node* lastChild = nullptr;
   Node* prev = nullptr;
   Node* next = nullptr;
-  std::string_view literal;  // meaning per kind (see kinds); points into document-owned storage
-  std::string_view extra;    // second string for links/images (title) and autolinks (text)
+  std::string_view literal;    // meaning per kind (see kinds); points into document-owned storage
+  std::string_view extra;      // second string for links/images (title) and autolinks (text)
   BlockData* block = nullptr;  // non-null for block nodes
   NodeData* data = nullptr;    // extension payload (owned by the Document)
 

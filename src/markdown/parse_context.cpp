@@ -5,7 +5,9 @@
 
 namespace tolva::markdown {
 
-Document& ParseContext::document() { return *conversion->document; }
+Document& ParseContext::document() {
+  return *conversion->document;
+}
 
 const LinkReference* ParseContext::findLinkReference(std::string_view label) const {
   if (references_.empty()) return nullptr;

@@ -8,7 +8,8 @@ namespace tolva::markdown {
 namespace {
 
 std::size_t findLineEnd(std::string_view text, std::size_t from) {
-  const void* found = from < text.size() ? std::memchr(text.data() + from, '\n', text.size() - from) : nullptr;
+  const void* found =
+      from < text.size() ? std::memchr(text.data() + from, '\n', text.size() - from) : nullptr;
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : text.size();
 }
 

@@ -6,15 +6,20 @@ namespace tolva::markdown::scan {
 
 namespace {
 
-bool isTagNameChar(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '-'; }
-bool isAttributeNameStart(char c) { return isAsciiLetter(c) || c == '_' || c == ':'; }
+bool isTagNameChar(char c) {
+  return isAsciiLetter(c) || isAsciiDigit(c) || c == '-';
+}
+bool isAttributeNameStart(char c) {
+  return isAsciiLetter(c) || c == '_' || c == ':';
+}
 bool isAttributeNameChar(char c) {
   return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '.' || c == ':' || c == '-';
 }
 
 // Offset of the first occurrence of `needle` at or after `from`, or npos.
 // `noMatchFrom` caches a failed search: none exists from that offset on.
-std::size_t findCached(std::string_view text, std::size_t from, std::string_view needle, std::size_t& noMatchFrom) {
+std::size_t findCached(std::string_view text, std::size_t from, std::string_view needle,
+                       std::size_t& noMatchFrom) {
   if (noMatchFrom != npos && from >= noMatchFrom) return npos;
   std::size_t found = text.find(needle, from);
   if (found == npos && (noMatchFrom == npos || from < noMatchFrom)) noMatchFrom = from;

@@ -12,9 +12,15 @@ namespace tolva::markdown::scan {
 
 inline constexpr std::size_t npos = std::string_view::npos;
 
-inline bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
-inline bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isSpaceOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+inline bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 inline bool isAsciiPunctuation(char c) {
   return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
 }

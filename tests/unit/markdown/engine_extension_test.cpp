@@ -26,7 +26,10 @@ std::string render(const Engine& engine, std::string_view markdown, IdentifierSo
 class ToyBlockParser final : public BlockParser {
  public:
   ToyBlockParser(std::string name, std::string triggers, bool interrupts)
-      : name_(std::move(name)), triggers_(std::move(triggers)), interrupts_(interrupts), kind_(nodeKind("ToyBlock")) {}
+      : name_(std::move(name)),
+        triggers_(std::move(triggers)),
+        interrupts_(interrupts),
+        kind_(nodeKind("ToyBlock")) {}
   std::string_view triggers() const override { return triggers_; }
   BlockOpenResult open(Node&, Reader& reader, ParseContext& context) const override {
     auto line = reader.peekLine();
@@ -134,7 +137,7 @@ TEST(EngineExtension, InlineParsersSeeUnescapedTriggersInPriorityOrder) {
   };
   const Case cases[] = {
       {"a @b c\n", "<p>a <i-toy>first:b</i-toy> c</p>\n"},
-      {"a \\(b\n", "<p>a <i-toy>slash:(</i-toy>b</p>\n"},   // an unescaped backslash is offered
+      {"a \\(b\n", "<p>a <i-toy>slash:(</i-toy>b</p>\n"},      // an unescaped backslash is offered
       {"a \\\\(b\n", "<p>a <i-toy>slash:\\</i-toy>(b</p>\n"},  // the parser takes "\\" itself
       {"a \\@b\n", "<p>a <i-toy>slash:@</i-toy>b</p>\n"},
       {"`@b` @c\n", "<p><code>@b</code> <i-toy>first:c</i-toy></p>\n"},  // code spans keep their text
@@ -176,7 +179,8 @@ class CountingTransformer final : public TreeTransformer {
  public:
   void transform(Node& document, ParseContext& context) const override {
     int paragraphs = 0;
-    for (Node* child = document.firstChild; child; child = child->next) paragraphs += child->kind == kinds::Paragraph;
+    for (Node* child = document.firstChild; child; child = child->next)
+      paragraphs += child->kind == kinds::Paragraph;
     Node* note = context.document().newBlock(kinds::HtmlBlock, nullptr);
     note->literal = context.document().store("<!-- " + std::to_string(paragraphs) + " -->");
     document.appendChild(note);

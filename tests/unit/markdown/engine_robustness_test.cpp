@@ -92,7 +92,9 @@ TEST(EngineRobustness, CommonMarkSuitePasses) {
 TEST(EngineRobustness, LineEndingsAndNulAreNormalised) {
   Engine engine;
   EXPECT_EQ(render(engine, "a\r\nb\rc\n"), "<p>a\nb\nc</p>\n");
-  EXPECT_EQ(render(engine, std::string_view("a\0b", 3)), "<p>a\xEF\xBF\xBD" "b</p>\n");
+  EXPECT_EQ(render(engine, std::string_view("a\0b", 3)),
+            "<p>a\xEF\xBF\xBD"
+            "b</p>\n");
   EXPECT_EQ(render(engine, "&#0;"), "<p>\xEF\xBF\xBD</p>\n");
   EXPECT_EQ(render(engine, std::string_view("<div>\0</div>", 12)), "<div>\xEF\xBF\xBD</div>\n");
   EXPECT_EQ(render(engine, "a\xFF\xFE b\n"), "<p>a\xFF\xFE b</p>\n");  // invalid UTF-8 passes as bytes
@@ -102,11 +104,25 @@ TEST(EngineRobustness, LineEndingsAndNulAreNormalised) {
 // Fragments that stress every construct, glued at random: the engine must
 // finish without crashing, and conversions must be repeatable.
 TEST(EngineRobustness, ArbitraryInputNeverBreaksTheEngine) {
-  const std::vector<std::string> pieces = {
-      "*", "**", "_", "__", "[", "]", "(", ")", "![", "`", "``", "<", ">", "\\", "&amp;", "&#x", ";", "\n", "\n\n",
-      " ", "    ", "\t", "-", "- ", "1. ", "1) ", "#", "# ", "```", "~~~", "---", "===", "> ", "<!--", "-->", "<div>",
-      "</div>", "<a href=\"", "\"", "'", "http://x.y", "a@b.c", "[x]: /u", "|", "$", "$$", "\\(", "^", "~", "\r",
-      std::string(1, '\0'), "\xC3", "\xA9", "\xFF", "a", "word "};
+  const std::vector<std::string> pieces = {"*",       "**",         "_",
+                                           "__",      "[",          "]",
+                                           "(",       ")",          "![",
+                                           "`",       "``",         "<",
+                                           ">",       "\\",         "&amp;",
+                                           "&#x",     ";",          "\n",
+                                           "\n\n",    " ",          "    ",
+                                           "\t",      "-",          "- ",
+                                           "1. ",     "1) ",        "#",
+                                           "# ",      "```",        "~~~",
+                                           "---",     "===",        "> ",
+                                           "<!--",    "-->",        "<div>",
+                                           "</div>",  "<a href=\"", "\"",
+                                           "'",       "http://x.y", "a@b.c",
+                                           "[x]: /u", "|",          "$",
+                                           "$$",      "\\(",        "^",
+                                           "~",       "\r",         std::string(1, '\0'),
+                                           "\xC3",    "\xA9",       "\xFF",
+                                           "a",       "word "};
   std::mt19937 random(12345);
   Engine engine;
   for (int round = 0; round < 400; ++round) {
@@ -129,7 +145,8 @@ TEST(EngineRobustness, DeepNestingIsBoundedAndNeedsNoDeepStack) {
   std::string html = render(engine, quotes + " a\n");
   std::string open, close;
   for (int i = 0; i < 1000; ++i) open += "<blockquote>\n", close += "</blockquote>\n";
-  EXPECT_EQ(html, open + "<p>" + replaceAll(std::string(depth - 1000, '>'), ">", "&gt;") + " a</p>\n" + close);
+  EXPECT_EQ(html,
+            open + "<p>" + replaceAll(std::string(depth - 1000, '>'), ">", "&gt;") + " a</p>\n" + close);
   std::string brackets = std::string(depth, '[') + "a" + std::string(depth, ']');
   EXPECT_EQ(render(engine, brackets), "<p>" + brackets + "</p>\n");
   std::string emphasis;
