@@ -39,23 +39,29 @@ std::string_view responseEtag(const Response& response) {
   return response.header("Etag").value_or("");
 }
 
-Condition checkIfMatch(const Request& request, const Response& response) {
-  std::string_view list = request.header("If-Match").value_or("");
-  if (list.empty()) return Condition::none;
+// Whether an If-Match / If-None-Match list ("*" or comma-separated entity
+// tags) names the response's tag under `match`. A malformed tag ends the list.
+bool etagListNames(std::string_view list, const Response& response,
+                   bool (*match)(std::string_view, std::string_view)) {
   while (true) {
     list = trimSpace(list);
-    if (list.empty()) break;
+    if (list.empty()) return false;
     if (list.front() == ',') {
       list.remove_prefix(1);
       continue;
     }
-    if (list.front() == '*') return Condition::isTrue;
+    if (list.front() == '*') return true;
     const ScannedEtag scanned = scanEtag(list);
-    if (scanned.etag.empty()) break;
-    if (strongMatch(scanned.etag, responseEtag(response))) return Condition::isTrue;
+    if (scanned.etag.empty()) return false;
+    if (match(scanned.etag, responseEtag(response))) return true;
     list = scanned.rest;
   }
-  return Condition::isFalse;
+}
+
+Condition checkIfMatch(const Request& request, const Response& response) {
+  const std::string_view list = request.header("If-Match").value_or("");
+  if (list.empty()) return Condition::none;
+  return etagListNames(list, response, strongMatch) ? Condition::isTrue : Condition::isFalse;
 }
 
 Condition checkIfUnmodifiedSince(const Request& request, std::optional<TimePoint> modified) {
@@ -67,22 +73,9 @@ Condition checkIfUnmodifiedSince(const Request& request, std::optional<TimePoint
 }
 
 Condition checkIfNoneMatch(const Request& request, const Response& response) {
-  std::string_view list = request.header("If-None-Match").value_or("");
+  const std::string_view list = request.header("If-None-Match").value_or("");
   if (list.empty()) return Condition::none;
-  while (true) {
-    list = trimSpace(list);
-    if (list.empty()) break;
-    if (list.front() == ',') {
-      list.remove_prefix(1);
-      continue;
-    }
-    if (list.front() == '*') return Condition::isFalse;
-    const ScannedEtag scanned = scanEtag(list);
-    if (scanned.etag.empty()) break;
-    if (weakMatch(scanned.etag, responseEtag(response))) return Condition::isFalse;
-    list = scanned.rest;
-  }
-  return Condition::isTrue;
+  return etagListNames(list, response, weakMatch) ? Condition::isFalse : Condition::isTrue;
 }
 
 Condition checkIfModifiedSince(const Request& request, std::optional<TimePoint> modified) {
