@@ -96,7 +96,7 @@ double throughput(const Converter& convert, const std::string& input) {
   return best;
 }
 
-// README-like documents: the spec text and the repository's own notes,
+// README-like documents: the CommonMark specification text and the repository's own notes,
 // repeated until about `size` bytes.
 std::string mix(const std::filesystem::path& sourceDir, std::size_t size) {
   std::vector<std::string> parts = {readFile(sourceDir / "node_modules/commonmark-spec/spec.txt")};
