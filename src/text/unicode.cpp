@@ -16,13 +16,18 @@ bool inRanges(std::span<const tables::CodePointRange> ranges, char32_t c) {
 }
 
 char32_t mapped(std::span<const tables::CodePointMapping> mappings, char32_t c) {
-  auto it = std::lower_bound(mappings.begin(), mappings.end(), c,
-                             [](const tables::CodePointMapping& m, char32_t value) { return m.from < value; });
+  auto it =
+      std::lower_bound(mappings.begin(), mappings.end(), c,
+                       [](const tables::CodePointMapping& m, char32_t value) { return m.from < value; });
   return it != mappings.end() && it->from == c ? it->to : c;
 }
 
-bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiDigit(char32_t c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -52,7 +57,9 @@ bool isUnicodeMark(char32_t c) {
   return inRanges(tables::kMark, c);
 }
 
-bool isWhiteSpaceProperty(char32_t c) { return inRanges(tables::kWhiteSpace, c); }
+bool isWhiteSpaceProperty(char32_t c) {
+  return inRanges(tables::kWhiteSpace, c);
+}
 
 char32_t simpleLowercase(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;

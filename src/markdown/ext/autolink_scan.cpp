@@ -12,7 +12,9 @@ bool isAsciiAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isAsciiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -120,11 +122,15 @@ std::optional<AutolinkMatch> scanUrl(std::string_view text) {
   return AutolinkMatch{end, AutolinkKind::url};
 }
 
-bool isEmailDomainChar(char c) { return isAsciiAlnum(c) || c == '.' || c == '-' || c == '_'; }
+bool isEmailDomainChar(char c) {
+  return isAsciiAlnum(c) || c == '.' || c == '-' || c == '_';
+}
 
 }  // namespace
 
-bool isEmailLocalByte(char c) { return isAsciiAlnum(c) || c == '.' || c == '+' || c == '-' || c == '_'; }
+bool isEmailLocalByte(char c) {
+  return isAsciiAlnum(c) || c == '.' || c == '+' || c == '-' || c == '_';
+}
 
 std::optional<AutolinkMatch> scanEmailAutolink(std::string_view text) {
   std::size_t pos = startsWithIgnoringCase(text, "mailto:") ? 7 : 0;

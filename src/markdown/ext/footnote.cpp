@@ -28,19 +28,23 @@ struct Reference {
 };
 
 struct FootnoteState {
-  std::unordered_map<std::string_view, Note> byLabel;  // labels point into the document text
+  std::unordered_map<std::string_view, Note> byLabel;       // labels point into the document text
   std::unordered_map<const Node*, Note*> noteOfDefinition;  // first definitions only
-  std::vector<Node*> definitions;                      // every definition, duplicates included
-  std::vector<Reference> references;                   // in document order
+  std::vector<Node*> definitions;                           // every definition, duplicates included
+  std::vector<Reference> references;                        // in document order
   // The block whose inline text was parsed last and the definition it lies
   // in: references of one block share the walk up the tree.
   const Node* lastBlock = nullptr;
   const Node* lastEnclosing = nullptr;
 };
 
-FootnoteState& stateOf(ParseContext& context) { return context.state<FootnoteState>(&kStateKey); }
+FootnoteState& stateOf(ParseContext& context) {
+  return context.state<FootnoteState>(&kStateKey);
+}
 
-bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlankByte(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // The label of "[^label]" at the start of `text` and the length up to the
 // "]": a label is at least one byte other than white space, and holds no
@@ -86,7 +90,8 @@ class DefinitionParser : public BlockParser {
   BlockState continueBlock(Node& /*node*/, Reader& reader, ParseContext& /*context*/) const override {
     const Reader::Indentation indentation = reader.indentation();
     if (indentation.blank) return BlockState::Continue | BlockState::HasChildren;
-    if (indentation.columns < 4) return BlockState::None;  // ends the note, but lazy lines still join its paragraph
+    if (indentation.columns < 4)
+      return BlockState::None;  // ends the note, but lazy lines still join its paragraph
     reader.advanceColumns(4);
     return BlockState::Continue | BlockState::HasChildren;
   }
@@ -209,7 +214,8 @@ class NoteListTransformer : public TreeTransformer {
       Node* item = note->definition;
       item->number = note->number;
       list->appendChild(item);
-      Node* target = item->lastChild != nullptr && item->lastChild->kind == kinds::Paragraph ? item->lastChild : item;
+      Node* target =
+          item->lastChild != nullptr && item->lastChild->kind == kinds::Paragraph ? item->lastChild : item;
       for (int index = 0; index < note->references; ++index) {
         Node* backlink = document.newNode(footnoteBacklinkKind());
         backlink->number = note->number;
@@ -261,7 +267,8 @@ WalkStatus renderNote(RenderContext& context, const Node& node, bool entering) {
 }
 
 WalkStatus renderList(RenderContext& context, const Node&, bool entering) {
-  context.out() += entering ? "<div class=\"footnotes\" role=\"doc-endnotes\">\n<hr>\n<ol>\n" : "</ol>\n</div>\n";
+  context.out() +=
+      entering ? "<div class=\"footnotes\" role=\"doc-endnotes\">\n<hr>\n<ol>\n" : "</ol>\n</div>\n";
   return WalkStatus::Continue;
 }
 

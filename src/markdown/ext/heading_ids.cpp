@@ -37,6 +37,8 @@ std::string gitHubIDs::generate(std::string_view headingText, std::string_view /
   return candidate;
 }
 
-void gitHubIDs::put(std::string_view id) { used_.emplace(id); }
+void gitHubIDs::put(std::string_view id) {
+  used_.emplace(id);
+}
 
 }  // namespace tolva::markdown::ext

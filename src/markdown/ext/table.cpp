@@ -34,7 +34,8 @@ std::string_view lineBytes(std::string_view source, const Segment& segment) {
 // the line, less the content indentation of the enclosing list items.
 int indentColumns(std::string_view source, const Segment& segment, const Node& paragraph) {
   std::size_t blanksStart = segment.start;
-  while (blanksStart > 0 && (source[blanksStart - 1] == ' ' || source[blanksStart - 1] == '\t')) --blanksStart;
+  while (blanksStart > 0 && (source[blanksStart - 1] == ' ' || source[blanksStart - 1] == '\t'))
+    --blanksStart;
   const bool lineStart = blanksStart == 0 || source[blanksStart - 1] == '\n';
   std::size_t lineBegin = blanksStart;
   while (lineBegin > 0 && source[lineBegin - 1] != '\n') --lineBegin;
@@ -78,15 +79,15 @@ Node* newContainer(Document& document, NodeKind kind, BlockData* shared) {
 }
 
 // A row with exactly one cell per column: extra cells are dropped, missing ones left empty.
-Node* newRow(Document& document, const Segment& line, const std::vector<CellAlignment>& alignments, bool header,
-             BlockData* shared) {
+Node* newRow(Document& document, const Segment& line, const std::vector<CellAlignment>& alignments,
+             bool header, BlockData* shared) {
   const std::string_view bytes = lineBytes(document.source(), line);
   const std::vector<CellRange> cells = splitTableRow(bytes);
   Node* row = newContainer(document, tableRowKind(), shared);
   for (std::size_t column = 0; column < alignments.size(); ++column) {
     const CellRange range = column < cells.size() ? cells[column] : CellRange{};
-    row->appendChild(newCell(document, bytes.substr(range.begin, range.end - range.begin), alignments[column],
-                             header));
+    row->appendChild(
+        newCell(document, bytes.substr(range.begin, range.end - range.begin), alignments[column], header));
   }
   return row;
 }

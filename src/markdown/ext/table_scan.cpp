@@ -3,7 +3,9 @@
 namespace tolva::markdown::ext {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
 
 CellRange trimmed(std::string_view row, std::size_t begin, std::size_t end) {
   while (begin < end && isBlank(row[begin])) ++begin;

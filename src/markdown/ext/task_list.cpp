@@ -5,7 +5,9 @@
 namespace tolva::markdown::ext {
 namespace {
 
-bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
 
 class CheckBoxParser : public InlineParser {
  public:

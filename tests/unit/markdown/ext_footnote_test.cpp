@@ -26,10 +26,10 @@ TEST(Footnotes, NumberedByFirstReferenceWithBacklinksPerReference) {
       "\n"
       "[^a]: Note A.\n"
       "[^b]: Note B.\n";
-  EXPECT_EQ(render(markdown), "<p>First" + ref(1, "fnref:1") + ", second" + ref(2, "fnref:2") + ", again" +
-                                  ref(1, "fnref1:1") + ".</p>\n" + kListStart + "<li id=\"fn:1\">\n<p>Note B." +
-                                  back("fnref:1") + back("fnref1:1") + "</p>\n</li>\n<li id=\"fn:2\">\n<p>Note A." +
-                                  back("fnref:2") + "</p>\n</li>\n" + kListEnd);
+  EXPECT_EQ(render(markdown),
+            "<p>First" + ref(1, "fnref:1") + ", second" + ref(2, "fnref:2") + ", again" + ref(1, "fnref1:1") +
+                ".</p>\n" + kListStart + "<li id=\"fn:1\">\n<p>Note B." + back("fnref:1") + back("fnref1:1") +
+                "</p>\n</li>\n<li id=\"fn:2\">\n<p>Note A." + back("fnref:2") + "</p>\n</li>\n" + kListEnd);
 }
 
 TEST(Footnotes, ThirdReferenceGetsIndexTwo) {
@@ -54,9 +54,10 @@ TEST(Footnotes, DefinitionsContinueByIndentationAcrossBlankLines) {
       "    Second paragraph.\n"
       "\n"
       "After.\n";
-  EXPECT_EQ(render(markdown), "<p>Ref" + ref(1, "fnref:1") + ".</p>\n<p>After.</p>\n" + kListStart +
-                                  "<li id=\"fn:1\">\n<p>First paragraph\nlazy line.</p>\n<p>Second paragraph." +
-                                  back("fnref:1") + "</p>\n</li>\n" + kListEnd);
+  EXPECT_EQ(render(markdown),
+            "<p>Ref" + ref(1, "fnref:1") + ".</p>\n<p>After.</p>\n" + kListStart +
+                "<li id=\"fn:1\">\n<p>First paragraph\nlazy line.</p>\n<p>Second paragraph." +
+                back("fnref:1") + "</p>\n</li>\n" + kListEnd);
 }
 
 TEST(Footnotes, BacklinksGoToTheItemWhenTheLastBlockIsNoParagraph) {
@@ -90,13 +91,14 @@ TEST(Footnotes, ReferencesCountOnlyInNotesThatAreShown) {
   // [^x] is never referenced, so its reference to [^a] is not written and
   // takes neither a number nor an index.
   const std::string dropped = "[^x]: X cites[^a].\n\nText[^a].\n\n[^a]: A\n";
-  EXPECT_EQ(render(dropped), "<p>Text" + ref(1, "fnref:1") + ".</p>\n" + kListStart + "<li id=\"fn:1\">\n<p>A" +
-                                 back("fnref:1") + "</p>\n</li>\n" + kListEnd);
+  EXPECT_EQ(render(dropped), "<p>Text" + ref(1, "fnref:1") + ".</p>\n" + kListStart +
+                                 "<li id=\"fn:1\">\n<p>A" + back("fnref:1") + "</p>\n</li>\n" + kListEnd);
   // A note cited only from a shown note is shown, numbered after it.
   const std::string chained = "Text[^a].\n\n[^a]: A cites[^b].\n[^b]: B\n";
-  EXPECT_EQ(render(chained), "<p>Text" + ref(1, "fnref:1") + ".</p>\n" + kListStart + "<li id=\"fn:1\">\n<p>A cites" +
-                                 ref(2, "fnref:2") + "." + back("fnref:1") + "</p>\n</li>\n<li id=\"fn:2\">\n<p>B" +
-                                 back("fnref:2") + "</p>\n</li>\n" + kListEnd);
+  EXPECT_EQ(render(chained), "<p>Text" + ref(1, "fnref:1") + ".</p>\n" + kListStart +
+                                 "<li id=\"fn:1\">\n<p>A cites" + ref(2, "fnref:2") + "." + back("fnref:1") +
+                                 "</p>\n</li>\n<li id=\"fn:2\">\n<p>B" + back("fnref:2") + "</p>\n</li>\n" +
+                                 kListEnd);
 }
 
 TEST(Footnotes, RenderingTwiceGivesTheSameNumbers) {

@@ -19,12 +19,14 @@ void expectAll(std::initializer_list<Case> cases) {
 TEST(Tables, AlignmentAndBody) {
   expectAll({
       {"| a | b | c | d |\n| :-- | :-: | --: | --- |\n| 1 | 2 | 3 | 4 |\n",
-       "<table>\n<thead>\n<tr>\n<th style=\"text-align:left\">a</th>\n<th style=\"text-align:center\">b</th>\n"
+       "<table>\n<thead>\n<tr>\n<th style=\"text-align:left\">a</th>\n<th "
+       "style=\"text-align:center\">b</th>\n"
        "<th style=\"text-align:right\">c</th>\n<th>d</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n"
        "<td style=\"text-align:left\">1</td>\n<td style=\"text-align:center\">2</td>\n"
        "<td style=\"text-align:right\">3</td>\n<td>4</td>\n</tr>\n</tbody>\n</table>\n"},
       // No body rows: no tbody.
-      {"| a |\n| :-: |\n", "<table>\n<thead>\n<tr>\n<th style=\"text-align:center\">a</th>\n</tr>\n</thead>\n</table>\n"},
+      {"| a |\n| :-: |\n",
+       "<table>\n<thead>\n<tr>\n<th style=\"text-align:center\">a</th>\n</tr>\n</thead>\n</table>\n"},
   });
 }
 
@@ -71,7 +73,8 @@ TEST(TaskLists, CheckBoxes) {
        "<li><input checked=\"\" disabled=\"\" type=\"checkbox\"> also</li>\n"
        "<li><input disabled=\"\" type=\"checkbox\"> todo</li>\n</ul>\n"},
       // One space is written whatever white space followed the brackets.
-      {"1. [x]    wide\n", "<ol>\n<li><input checked=\"\" disabled=\"\" type=\"checkbox\"> wide</li>\n</ol>\n"},
+      {"1. [x]    wide\n",
+       "<ol>\n<li><input checked=\"\" disabled=\"\" type=\"checkbox\"> wide</li>\n</ol>\n"},
       {"- [ ] loose\n\n- [x] items\n",
        "<ul>\n<li>\n<p><input disabled=\"\" type=\"checkbox\"> loose</p>\n</li>\n"
        "<li>\n<p><input checked=\"\" disabled=\"\" type=\"checkbox\"> items</p>\n</li>\n</ul>\n"},
@@ -112,7 +115,8 @@ TEST(HeadingIds, EveryHeadingGetsOne) {
       {"# Hello World\n", "<h1 id=\"hello-world\">Hello World</h1>\n"},
       {"## 사용 방법 ##\n", "<h2 id=\"사용-방법\">사용 방법</h2>\n"},
       {"### **Bold** `code` [link](x.md)\n",
-       "<h3 id=\"bold-code-linkxmd\"><strong>Bold</strong> <code>code</code> <a href=\"x.md\">link</a></h3>\n"},
+       "<h3 id=\"bold-code-linkxmd\"><strong>Bold</strong> <code>code</code> <a "
+       "href=\"x.md\">link</a></h3>\n"},
       {"First line\nLast line\n---\n", "<h2 id=\"last-line\">First line\nLast line</h2>\n"},
       {"# Intro\n# Intro\n# Intro\n",
        "<h1 id=\"intro\">Intro</h1>\n<h1 id=\"intro-1\">Intro</h1>\n<h1 id=\"intro-2\">Intro</h1>\n"},

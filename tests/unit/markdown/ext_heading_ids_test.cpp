@@ -28,7 +28,9 @@ TEST(GitHubIds, BaseIdentifiers) {
       {"\u0130stanbul", "istanbul"},  // simple lower-case mapping of dotted capital I
       {"\u0391\u0392\u0393 \u0416", "\u03b1\u03b2\u03b3-\u0436"},
       {"漢字 テスト", "漢字-テスト"},
-      {"bad\xff" "byte", "badbyte"},
+      {"bad\xff"
+       "byte",
+       "badbyte"},
       {"emoji \xf0\x9f\x98\x80 end", "emoji--end"},
   };
   for (const auto& [heading, id] : cases) {

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<std::string> cellTexts(std::string_view row) {
   std::vector<std::string> texts;
-  for (const CellRange& cell : splitTableRow(row)) texts.emplace_back(row.substr(cell.begin, cell.end - cell.begin));
+  for (const CellRange& cell : splitTableRow(row))
+    texts.emplace_back(row.substr(cell.begin, cell.end - cell.begin));
   return texts;
 }
 

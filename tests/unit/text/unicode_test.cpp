@@ -49,8 +49,8 @@ TEST(Unicode, GeneralCategories) {
 }
 
 TEST(Unicode, WhiteSpaceProperty) {
-  for (char32_t c : {U' ', U'\t', U'\n', U'\v', char32_t{0x85}, char32_t{0xA0}, char32_t{0x2028},
-                     char32_t{0x3000}}) {
+  for (char32_t c :
+       {U' ', U'\t', U'\n', U'\v', char32_t{0x85}, char32_t{0xA0}, char32_t{0x2028}, char32_t{0x3000}}) {
     EXPECT_TRUE(isWhiteSpaceProperty(c)) << std::hex << static_cast<unsigned>(c);
   }
   for (char32_t c : {U'a', char32_t{0x200B}, char32_t{0xFEFF}}) {
@@ -60,15 +60,15 @@ TEST(Unicode, WhiteSpaceProperty) {
 
 TEST(Unicode, SimpleLowercase) {
   const std::pair<char32_t, char32_t> cases[] = {
-      {U'A', U'a'},     {U'z', U'z'},      {U'1', U'1'},
-      {0x0130, 0x0069},  // capital I with dot above -> plain i (simple mapping)
-      {0x0391, 0x03B1},  // Greek Alpha
-      {0x03A3, 0x03C3},  // Greek Sigma -> medial sigma
-      {0x0416, 0x0436},  // Cyrillic Zhe
-      {0x1E9E, 0x00DF},  // capital sharp s
-      {0x212A, 0x006B},  // Kelvin sign
-      {0xD55C, 0xD55C},  // Hangul has no case
-      {0x10400, 0x10428},  // Deseret
+      {U'A', U'a'},       {U'z', U'z'},
+      {U'1', U'1'},       {0x0130, 0x0069},  // capital I with dot above -> plain i (simple mapping)
+      {0x0391, 0x03B1},                      // Greek Alpha
+      {0x03A3, 0x03C3},                      // Greek Sigma -> medial sigma
+      {0x0416, 0x0436},                      // Cyrillic Zhe
+      {0x1E9E, 0x00DF},                      // capital sharp s
+      {0x212A, 0x006B},                      // Kelvin sign
+      {0xD55C, 0xD55C},                      // Hangul has no case
+      {0x10400, 0x10428},                    // Deseret
   };
   for (auto [from, to] : cases) {
     EXPECT_EQ(simpleLowercase(from), to) << std::hex << static_cast<unsigned>(from);
@@ -77,13 +77,12 @@ TEST(Unicode, SimpleLowercase) {
 
 TEST(Unicode, SimpleCaseFold) {
   const std::pair<char32_t, char32_t> cases[] = {
-      {U'Q', U'q'},
-      {0x1E9E, 0x00DF},  // capital sharp s folds to sharp s (status S)
-      {0x212A, 0x006B},  // Kelvin sign folds to k
-      {0x03C2, 0x03C3},  // final sigma folds to sigma
-      {0x00B5, 0x03BC},  // micro sign folds to mu
-      {0x0130, 0x0130},  // only a full (F) or Turkic (T) folding exists
-      {0x00DF, 0x00DF},  // sharp s folds to "ss" only in full folding
+      {U'Q', U'q'},     {0x1E9E, 0x00DF},  // capital sharp s folds to sharp s (status S)
+      {0x212A, 0x006B},                    // Kelvin sign folds to k
+      {0x03C2, 0x03C3},                    // final sigma folds to sigma
+      {0x00B5, 0x03BC},                    // micro sign folds to mu
+      {0x0130, 0x0130},                    // only a full (F) or Turkic (T) folding exists
+      {0x00DF, 0x00DF},                    // sharp s folds to "ss" only in full folding
   };
   for (auto [from, to] : cases) {
     EXPECT_EQ(simpleCaseFold(from), to) << std::hex << static_cast<unsigned>(from);
