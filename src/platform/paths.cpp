@@ -87,6 +87,9 @@ std::string cleanPath(PathStyle style, std::string_view path) {
   const std::string elements =
       cleanElements(rest, rooted, separator, style == PathStyle::windows ? windowsSep : posixSep);
   if (rooted) out.push_back(separator);
+  // A relative path whose first element looks like a drive ("c:x") would
+  // turn into a drive-relative path: keep it relative with ".\".
+  if (style == PathStyle::windows && volLength == 0 && !rooted && windowsVolumeLength(elements) == 2) out += ".\\";
   out += elements;
   // "C:" alone means the drive's current folder, "C:."; a share alone is complete.
   if (!rooted && elements.empty() && volLength <= 2) out.push_back('.');

@@ -13,6 +13,8 @@ std::optional<std::string> resolveRequestPath(platform::PathStyle style, const D
     return document.mainFile;
   }
   if (document.baseDir.empty()) return std::nullopt;
+  // A NUL would end the name at the system call and name another file.
+  if (requestPath.find('\0') != std::string_view::npos) return std::nullopt;
   std::string relative = platform::cleanUrlPath(requestPath);
   if (!relative.empty() && relative[0] == '/') relative.erase(0, 1);
   const char separator = style == platform::PathStyle::windows ? '\\' : '/';

@@ -24,6 +24,8 @@ TEST(CleanPath, WindowsManner) {
       {"a\\..\\..\\b", "..\\b"},
       {"", "."},
       {"docs\\", "docs"},
+      {"./c:", ".\\c:"},
+      {"a/../c:x", ".\\c:x"},
   };
   for (const PathCase& c : cases) EXPECT_EQ(cleanPath(PathStyle::windows, c.input), c.expected) << c.input;
 }

@@ -68,6 +68,12 @@ TEST(Resolve, PosixFolderTreatsBackslashAsAName) {
                  });
 }
 
+TEST(Resolve, RefusesNulBytes) {
+  const DocumentPaths document{"/home/u/docs", "/home/u/docs/a.md"};
+  EXPECT_FALSE(resolveRequestPath(PathStyle::posix, document, std::string_view("/..\0x", 5)));
+  EXPECT_FALSE(resolveRequestPath(PathStyle::windows, {"C:\\Docs", "C:\\Docs\\a.md"}, std::string_view("/a\0.md", 6)));
+}
+
 // Whatever the request path, an accepted result lies inside the folder.
 TEST(Resolve, HostilePathsNeverLeaveTheFolder) {
   const char* pieces[] = {"..", ".", "/", "\\", "a", "docs", "Docs", "C:", "%2e%2e", "\\\\", "//", "\0", "x.md"};
