@@ -26,7 +26,9 @@ http::Handler assetHandler() {
       rest = {};
     }
     // Cleaning under a leading "/" keeps every name inside "assets".
-    const std::string cleaned = platform::cleanUrlPath("/" + std::string(rest));
+    std::string rooted = "/";
+    rooted += rest;
+    const std::string cleaned = platform::cleanUrlPath(rooted);
     if (cleaned == "/") {
       http::writeError(response, 404, "404 page not found");
       return;

@@ -24,9 +24,13 @@ http::Handler sameSiteOnly(http::Handler handler) {
 bool hostAllowed(const http::Request& request, std::uint16_t port) {
   const std::optional<std::string_view> host = request.header("Host");
   if (!host) return true;
-  const std::string suffix = ":" + std::to_string(port);
   const std::string lowered = text::asciiLower(*host);
-  return lowered == "127.0.0.1" + suffix || lowered == "localhost" + suffix;
+  const std::size_t colon = lowered.rfind(':');
+  if (colon == std::string::npos || lowered.compare(colon + 1, std::string::npos, std::to_string(port)) != 0) {
+    return false;
+  }
+  const std::string_view name = std::string_view(lowered).substr(0, colon);
+  return name == "127.0.0.1" || name == "localhost";
 }
 
 bool fromAnotherSite(const http::Request& request) {
