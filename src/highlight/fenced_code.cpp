@@ -7,33 +7,6 @@
 namespace tolva::highlight {
 namespace {
 
-void appendHtmlEscaped(std::string& out, std::string_view text) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view entity;
-    switch (text[i]) {
-      case '&':
-        entity = "&amp;";
-        break;
-      case '<':
-        entity = "&lt;";
-        break;
-      case '>':
-        entity = "&gt;";
-        break;
-      case '"':
-        entity = "&quot;";
-        break;
-      default:
-        continue;
-    }
-    out.append(text, start, i - start);
-    out += entity;
-    start = i + 1;
-  }
-  out.append(text, start);
-}
-
 // CRLF and lone CR become LF.
 std::string normalizeLineEndings(std::string_view code) {
   std::string out;
@@ -60,11 +33,11 @@ std::string renderPlainCode(std::string_view language, std::string_view code) {
   out += "<pre><code";
   if (!language.empty()) {
     out += " class=\"language-";
-    appendHtmlEscaped(out, language);
+    appendEscaped(out, language, EscapeSet::plainCode);
     out += '"';
   }
   out += '>';
-  appendHtmlEscaped(out, code);
+  appendEscaped(out, code, EscapeSet::plainCode);
   out += "</code></pre>\n";
   return out;
 }

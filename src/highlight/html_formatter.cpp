@@ -92,11 +92,16 @@ void appendCodePart(std::string& out, std::span<const Token> tokens, const std::
 }  // namespace
 
 void appendTokenEscaped(std::string& out, std::string_view text) {
-  std::size_t start = 0;
-  if (text.find_first_of("&'<>\"") == std::string_view::npos) {
+  appendEscaped(out, text, EscapeSet::tokenText);
+}
+
+void appendEscaped(std::string& out, std::string_view text, EscapeSet set) {
+  const bool tokenText = set == EscapeSet::tokenText;
+  if (text.find_first_of(tokenText ? "&'<>\"" : "&<>\"") == std::string_view::npos) {
     out.append(text);
     return;
   }
+  std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::string_view entity;
     switch (text[i]) {
@@ -104,6 +109,7 @@ void appendTokenEscaped(std::string& out, std::string_view text) {
         entity = "&amp;";
         break;
       case '\'':
+        if (!tokenText) continue;
         entity = "&#39;";
         break;
       case '<':
@@ -113,7 +119,7 @@ void appendTokenEscaped(std::string& out, std::string_view text) {
         entity = "&gt;";
         break;
       case '"':
-        entity = "&#34;";
+        entity = tokenText ? "&#34;" : "&quot;";
         break;
       default:
         continue;

@@ -28,4 +28,9 @@ std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions
 // Escapes text for the highlighted form: & ' < > " (as &#39; and &#34;).
 void appendTokenEscaped(std::string& out, std::string_view text);
 
+// The two escapings of code text: token text (& ' < > " as &amp; &#39; &lt;
+// &gt; &#34;) and the plain form (& < > " as &amp; &lt; &gt; &quot;).
+enum class EscapeSet { tokenText, plainCode };
+void appendEscaped(std::string& out, std::string_view text, EscapeSet set);
+
 }  // namespace tolva::highlight
