@@ -153,6 +153,16 @@ WalkStatus renderEmphasis(RenderContext& context, const Node& node, bool enterin
   return WalkStatus::Continue;
 }
 
+// The optional title attribute of a link or image, then the tag's ">".
+void appendTitleAndClose(std::string& out, std::string_view title) {
+  if (!title.empty()) {
+    out.append(" title=\"");
+    escapeHtml(out, title);
+    out.push_back('"');
+  }
+  out.push_back('>');
+}
+
 WalkStatus renderLink(RenderContext& context, const Node& node, bool entering) {
   if (context.inImageAlt()) return WalkStatus::Continue;
   std::string& out = context.out();
@@ -163,12 +173,7 @@ WalkStatus renderLink(RenderContext& context, const Node& node, bool entering) {
   out.append("<a href=\"");
   escapeHref(out, node.literal);
   out.push_back('"');
-  if (!node.extra.empty()) {
-    out.append(" title=\"");
-    escapeHtml(out, node.extra);
-    out.push_back('"');
-  }
-  out.push_back('>');
+  appendTitleAndClose(out, node.extra);
   return WalkStatus::Continue;
 }
 
@@ -186,12 +191,7 @@ WalkStatus renderImage(RenderContext& context, const Node& node, bool entering) 
   context.leaveImage();
   if (context.inImageAlt()) return WalkStatus::Continue;
   out.push_back('"');
-  if (!node.extra.empty()) {
-    out.append(" title=\"");
-    escapeHtml(out, node.extra);
-    out.push_back('"');
-  }
-  out.push_back('>');
+  appendTitleAndClose(out, node.extra);
   return WalkStatus::Continue;
 }
 
