@@ -5,10 +5,12 @@
 //
 // usage: bench_engine [SOURCE_DIR]            the table
 //        bench_engine --memory FILE           peak memory of one conversion
+//        bench_engine --repeat FILE N         N conversions of FILE only (for a profiler)
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -128,10 +130,21 @@ int memoryMode(const char* file) {
   return 0;
 }
 
+int repeatMode(const char* file, int times) {
+  std::string input = readFile(file);
+  tolva::markdown::Engine engine;
+  double start = cpuSeconds();
+  for (int i = 0; i < times; ++i) convertTolva(engine, input);
+  double elapsed = cpuSeconds() - start;
+  std::printf("%d conversions, %.1f MB/s\n", times, input.size() * times / elapsed / 1e6);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--memory") return memoryMode(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--repeat") return repeatMode(argv[2], std::atoi(argv[3]));
   std::filesystem::path sourceDir = argc > 1 ? argv[1] : ".";
   std::string spec = readFile(sourceDir / "node_modules/commonmark-spec/spec.txt");
   if (spec.empty()) {
