@@ -82,11 +82,23 @@ class ParagraphTransformer {
   virtual void transform(Node& paragraph, ParseContext& context) const = 0;
 };
 
-// Runs once on the whole tree after inline parsing, in ascending priority.
+// Runs after inline parsing, in ascending priority.
+//
+// By default a transformer runs once, on the whole tree. One whose work stays
+// inside each top-level block may answer EachTopLevelBlock from scope(),
+// which is asked once block parsing is done. When every transformer answers
+// so, the engine parses, transforms and writes one top-level block at a time
+// and reuses the memory of its inline nodes, so long documents need far less
+// memory. transform() is then called with each top-level block in document
+// order; it may change that block's contents, but not its place in the tree,
+// and must not keep pointers to its inline nodes for later calls.
 class TreeTransformer {
  public:
+  enum class Scope { WholeDocument, EachTopLevelBlock };
+
   virtual ~TreeTransformer();
-  virtual void transform(Node& document, ParseContext& context) const = 0;
+  virtual Scope scope(ParseContext& /*context*/) const { return Scope::WholeDocument; }
+  virtual void transform(Node& root, ParseContext& context) const = 0;
 };
 
 }  // namespace tolva::markdown

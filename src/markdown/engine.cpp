@@ -127,6 +127,33 @@ std::string normalise(std::string_view source) {
   return out;
 }
 
+// Whether every tree transformer works inside single top-level blocks for
+// this document, so that the blocks can be finished one at a time.
+bool blockByBlock(const Engine::Impl& engine, ParseContext& context) {
+  return std::all_of(engine.treeTransformers.begin(), engine.treeTransformers.end(), [&](const auto& entry) {
+    return entry.item->scope(context) == TreeTransformer::Scope::EachTopLevelBlock;
+  });
+}
+
+// Parses, transforms and writes each top-level block in turn. The inline
+// nodes of one block are not needed once it is written, so the next block
+// reuses their memory: the tree never holds more than one block's inlines.
+void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, ParseContext& context,
+                              RenderContext& renderContext) {
+  Node& root = document.root();
+  detail::renderNodeOnly(engine, renderContext, root, true);
+  for (Node* block = root.firstChild; block != nullptr;) {
+    Node* next = block->next;
+    const Document::InlineMark mark = document.markInlineNodes();
+    detail::parseInlines(engine, document, context, *block);
+    for (const auto& transformer : engine.treeTransformers) transformer.item->transform(*block, context);
+    detail::renderHtml(engine, renderContext, *block);
+    document.releaseInlineNodes(mark);
+    block = next;
+  }
+  detail::renderNodeOnly(engine, renderContext, root, false);
+}
+
 }  // namespace
 
 std::optional<std::string> Engine::convert(std::string_view source, std::string& out,
@@ -146,11 +173,16 @@ std::optional<std::string> Engine::convert(std::string_view source, std::string&
     conversion.document = &document;
     context.conversion = &conversion;
     detail::parseBlocks(*impl_, document, context);
-    detail::parseInlines(*impl_, document, context);
-    for (const auto& transformer : impl_->treeTransformers)
-      transformer.item->transform(document.root(), context);
     out.reserve(out.size() + source.size() + source.size() / 4);
-    detail::renderHtml(*impl_, document, out);
+    RenderContext renderContext(out, document.source());
+    if (blockByBlock(*impl_, context)) {
+      convertEachTopLevelBlock(*impl_, document, context, renderContext);
+    } else {
+      detail::parseInlines(*impl_, document, context, document.root());
+      for (const auto& transformer : impl_->treeTransformers)
+        transformer.item->transform(document.root(), context);
+      detail::renderHtml(*impl_, renderContext, document.root());
+    }
     context.conversion = nullptr;
     return std::nullopt;
   } catch (const std::exception& error) {

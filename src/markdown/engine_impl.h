@@ -43,8 +43,12 @@ namespace detail {
 
 // The parsing phases, implemented in their own files.
 void parseBlocks(const Engine::Impl& engine, Document& document, ParseContext& context);
-void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context);
-void renderHtml(const Engine::Impl& engine, const Document& document, std::string& out);
+// Parses the inline text of every block in the subtree of `top`.
+void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top);
+// Writes the subtree of `top` as HTML.
+void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top);
+// Calls the render function of `node` alone, entering or leaving it.
+void renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering);
 
 // Core registrations.
 void registerCoreBlockParsers(Engine& engine, Engine::Impl& impl);

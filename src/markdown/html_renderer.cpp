@@ -245,17 +245,25 @@ void registerCoreRenderFunctions(Engine& engine) {
   engine.addRenderFunction(kinds::RawHtml, renderRawHtml, kCorePriority);
 }
 
-void renderHtml(const Engine::Impl& engine, const Document& document, std::string& out) {
-  RenderContext context(out, document.source());
-  const Node* root = &document.root();
-  const Node* node = root;
+namespace {
+
+WalkStatus renderOne(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering) {
+  const auto& functions = engine.renderFunctions;
+  if (node.kind >= functions.size() || !functions[node.kind].function) return WalkStatus::Continue;
+  return functions[node.kind].function(context, node, entering);
+}
+
+}  // namespace
+
+void renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering) {
+  renderOne(engine, context, node, entering);
+}
+
+void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top) {
+  const Node* node = &top;
   bool entering = true;
   while (node) {
-    const RenderFunction* function =
-        node->kind < engine.renderFunctions.size() && engine.renderFunctions[node->kind].function
-            ? &engine.renderFunctions[node->kind].function
-            : nullptr;
-    WalkStatus status = function ? (*function)(context, *node, entering) : WalkStatus::Continue;
+    WalkStatus status = renderOne(engine, context, *node, entering);
     if (entering) {
       if (status == WalkStatus::Continue && node->firstChild) {
         node = node->firstChild;
@@ -264,7 +272,7 @@ void renderHtml(const Engine::Impl& engine, const Document& document, std::strin
       }
       continue;
     }
-    if (node == root) break;
+    if (node == &top) break;
     if (node->next) {
       node = node->next;
       entering = true;

@@ -334,14 +334,13 @@ Node* closeBracket(InlineState& state, Reader& reader) {
   return link;
 }
 
-void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context) {
+void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top) {
   InlineState state;
   state.engine = &engine;
   state.document = &document;
   state.context = &context;
   context.conversion->inlines = &state;
-  Node& root = document.root();
-  Node* node = root.firstChild;
+  Node* node = &top;
   while (node) {
     bool descend = false;
     if (node->block) {
@@ -357,8 +356,8 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
       node = node->firstChild;
       continue;
     }
-    while (node != &root && !node->next) node = node->parent;
-    if (node == &root) break;
+    while (node != &top && !node->next) node = node->parent;
+    if (node == &top) break;
     node = node->next;
   }
   context.conversion->inlines = nullptr;

@@ -127,13 +127,14 @@ Document::Document(std::string_view source) : source_(source) {
 }
 
 Node* Document::newNode(NodeKind kind) {
-  Node* node = nodes_.allocate();
+  Node* node = inlineNodes_.allocate();
   node->kind = kind;
   return node;
 }
 
 Node* Document::newBlock(NodeKind kind, const BlockParser* parser) {
-  Node* node = newNode(kind);
+  Node* node = blockNodes_.allocate();
+  node->kind = kind;
   node->block = blocks_.allocate();
   node->block->parser = parser;
   return node;
@@ -143,7 +144,7 @@ std::string_view Document::store(std::string_view bytes) {
   if (bytes.empty()) return {};
   if (bytes.size() > chunkSize_ - chunkUsed_) {
     std::size_t size = std::max<std::size_t>(bytes.size(), 64 * 1024);
-    chunks_.push_back(std::make_unique<char[]>(size));
+    chunks_.push_back(std::unique_ptr<char[]>(new char[size]));
     chunkSize_ = size;
     chunkUsed_ = 0;
   }

@@ -160,29 +160,71 @@ class Document {
     return raw;
   }
 
+  // Engine use: the engine may write a long document one top-level block at
+  // a time and then reuse the memory of that block's inline nodes. Inline
+  // nodes made after markInlineNodes() are handed out again after
+  // releaseInlineNodes(mark); nothing may reach them once released. Block
+  // nodes and stored strings are never released.
+  struct InlineMark {
+    std::size_t chunk = 0;
+    std::size_t used = 0;
+  };
+  InlineMark markInlineNodes() const { return inlineNodes_.mark(); }
+  void releaseInlineNodes(InlineMark mark) { inlineNodes_.release(mark); }
+
  private:
   // Objects come from chunks that grow geometrically, so small documents
-  // stay small and large ones need few allocations.
+  // stay small and large ones need few allocations. Released objects are
+  // handed out again, reset to their initial state.
   template <class T>
-  struct Pool {
-    std::vector<std::unique_ptr<T[]>> chunks;
-    std::size_t used = 0;
-    std::size_t capacity = 0;
+  class Pool {
+   public:
     T* allocate() {
-      if (used == capacity) {
-        // Chunks stay below the allocator's mmap threshold, so repeated
-        // conversions reuse heap memory instead of faulting in new pages.
-        constexpr std::size_t kMaxChunk = std::max<std::size_t>(1, 96 * 1024 / sizeof(T));
-        capacity = capacity == 0 ? 32 : std::min<std::size_t>(capacity * 2, kMaxChunk);
-        chunks.push_back(std::make_unique<T[]>(capacity));
-        used = 0;
+      if (chunks_.empty() || used_ == chunks_[chunk_].capacity) advance();
+      Chunk& chunk = chunks_[chunk_];
+      T* object = &chunk.objects[used_];
+      if (used_ < chunk.handedOut) {
+        *object = T{};
+      } else {
+        chunk.handedOut = used_ + 1;
       }
-      return &chunks.back()[used++];
+      ++used_;
+      return object;
     }
+    InlineMark mark() const { return {chunk_, used_}; }
+    void release(InlineMark mark) {
+      chunk_ = mark.chunk;
+      used_ = mark.used;
+    }
+
+   private:
+    struct Chunk {
+      std::unique_ptr<T[]> objects;
+      std::size_t capacity = 0;
+      std::size_t handedOut = 0;  // objects below this index were used before
+    };
+    void advance() {
+      used_ = 0;
+      if (!chunks_.empty() && chunk_ + 1 < chunks_.size()) {
+        ++chunk_;
+        return;
+      }
+      // Chunks stay below the allocator's mmap threshold, so repeated
+      // conversions reuse heap memory instead of faulting in new pages.
+      constexpr std::size_t kMaxChunk = std::max<std::size_t>(1, 96 * 1024 / sizeof(T));
+      std::size_t capacity = chunks_.empty() ? 32 : std::min<std::size_t>(chunks_.back().capacity * 2, kMaxChunk);
+      chunks_.push_back(Chunk{std::unique_ptr<T[]>(new T[capacity]), capacity, 0});
+      chunk_ = chunks_.size() - 1;
+    }
+
+    std::vector<Chunk> chunks_;
+    std::size_t chunk_ = 0;  // the chunk being handed out
+    std::size_t used_ = 0;   // objects of that chunk handed out
   };
 
   std::string_view source_;
-  Pool<Node> nodes_;
+  Pool<Node> inlineNodes_;
+  Pool<Node> blockNodes_;
   Pool<BlockData> blocks_;
   std::vector<std::unique_ptr<NodeData>> payloads_;
   std::vector<std::unique_ptr<char[]>> chunks_;

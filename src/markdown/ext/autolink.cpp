@@ -111,6 +111,7 @@ bool isLinkLike(NodeKind kind) {
 
 class AutolinkTransformer : public TreeTransformer {
  public:
+  Scope scope(ParseContext& /*context*/) const override { return Scope::EachTopLevelBlock; }
   void transform(Node& root, ParseContext& context) const override {
     std::vector<Node*> texts;
     collectTexts(root, context.document(), texts);

@@ -202,6 +202,12 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
 // number order and with their back-links, into a list at the end.
 class NoteListTransformer : public TreeTransformer {
  public:
+  // Notes are numbered across the whole text and gathered at its end; a
+  // text without definitions has nothing to gather.
+  Scope scope(ParseContext& context) const override {
+    return stateOf(context).definitions.empty() ? Scope::EachTopLevelBlock : Scope::WholeDocument;
+  }
+
   void transform(Node& root, ParseContext& context) const override {
     FootnoteState& state = stateOf(context);
     for (Node* definition : state.definitions) definition->unlink();

@@ -18,8 +18,16 @@ constexpr char kStateKey = 0;
 // The tables made in one conversion whose rows hold "\\|", so that the
 // pass over code spans visits only them.
 struct TableState {
-  std::vector<Node*> tablesWithEscapedPipes;
+  std::vector<Node*> tablesWithEscapedPipes;  // in document order
+  std::size_t done = 0;                       // those handled so far
 };
+
+// The ancestor of `node` just below the document root; null when the node
+// is no longer in the tree.
+const Node* topLevelBlock(const Node* node) {
+  while (node->parent != nullptr && node->parent->parent != nullptr) node = node->parent;
+  return node->parent != nullptr ? node : nullptr;
+}
 
 std::string_view lineBytes(std::string_view source, const Segment& segment) {
   std::string_view line = source.substr(segment.start, segment.stop - segment.start);
@@ -134,8 +142,18 @@ class TableParagraphTransformer : public ParagraphTransformer {
 // Inside cells "\|" is how a pipe is written, in code spans too.
 class CellCodeSpanTransformer : public TreeTransformer {
  public:
-  void transform(Node& /*document*/, ParseContext& context) const override {
-    for (Node* table : context.state<TableState>(&kStateKey).tablesWithEscapedPipes) {
+  Scope scope(ParseContext& /*context*/) const override { return Scope::EachTopLevelBlock; }
+
+  // `root` is the document or one top-level block; the tables of earlier
+  // blocks are done already, so the walk resumes where it stopped.
+  void transform(Node& root, ParseContext& context) const override {
+    TableState& state = context.state<TableState>(&kStateKey);
+    const bool wholeDocument = root.parent == nullptr;
+    for (; state.done < state.tablesWithEscapedPipes.size(); ++state.done) {
+      Node* table = state.tablesWithEscapedPipes[state.done];
+      const Node* top = topLevelBlock(table);
+      if (top == nullptr) continue;
+      if (!wholeDocument && top != &root) break;
       unescapePipes(*table, context.document());
     }
   }

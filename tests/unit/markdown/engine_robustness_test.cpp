@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "markdown/engine.h"
+#include "markdown/ext/footnote.h"
+#include "markdown/ext/gfm.h"
+#include "markdown/ext/heading_ids.h"
 
 namespace tolva::markdown {
 namespace {
@@ -135,6 +138,67 @@ TEST(EngineRobustness, ArbitraryInputNeverBreaksTheEngine) {
   std::string bytes;
   for (int i = 0; i < 20000; ++i) bytes.push_back(static_cast<char>(random() % 256));
   render(engine, bytes);
+}
+
+// A transformer that needs the whole tree, which makes the engine keep every
+// block's inline nodes until the end instead of writing block by block.
+class WholeTreeTransformer final : public TreeTransformer {
+ public:
+  void transform(Node&, ParseContext&) const override {}
+};
+
+std::string readSource(const char* relative) {
+  const char* sourceDir = std::getenv("TOLVA_SOURCE_DIR");
+  std::ifstream in(std::string(sourceDir ? sourceDir : ".") + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+std::string renderWithIds(const Engine& engine, std::string_view markdown) {
+  ext::gitHubIDs ids;
+  std::string html;
+  ParseContext context(&ids);
+  EXPECT_FALSE(engine.convert(markdown, html, context).has_value());
+  return html;
+}
+
+// Writing one top-level block at a time (and reusing inline nodes) must
+// give what the whole-tree path gives, in the core and with the extensions:
+// link definitions after their use, tables with escaped pipes in several
+// blocks, nested containers, and random fragments.
+TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
+  auto configure = [](Engine& engine, bool extended) {
+    if (extended) {
+      engine.use(ext::GfmExtension{});
+      engine.use(ext::FootnoteExtension{});
+      engine.setHeadingIds(true);
+    }
+  };
+  std::vector<std::string> documents = {
+      readSource("node_modules/commonmark-spec/spec.txt"), readSource("docs/tour.md"),
+      "[a] and *b* and `c\\|d`\n\n| x | `y\\|z` |\n|---|---|\n| `\\|` | w |\n\n"
+      "> | q |\n> |---|\n> | `a\\|b` www.example.com |\n\n- item ~~gone~~\n\n  | r |\n  |-|\n  | `\\|` |\n\n"
+      "[a]: /late \"title\"\n"};
+  std::mt19937 random(99);
+  const std::vector<std::string> pieces = {"*", "_", "[", "]", "(", ")", "`", "\n", "\n\n", "> ", "- ", "1. ",
+                                           "# ", "```", "|", "\\|", "---", "www.a.b ", "[x]: /u\n", "a ", "    "};
+  for (int round = 0; round < 200; ++round) {
+    std::string input;
+    for (int i = static_cast<int>(random() % 120); i > 0; --i) input += pieces[random() % pieces.size()];
+    documents.push_back(input);
+  }
+  for (bool extended : {false, true}) {
+    Engine blockByBlock;
+    Engine wholeTree;
+    configure(blockByBlock, extended);
+    configure(wholeTree, extended);
+    wholeTree.addTreeTransformer(std::make_shared<WholeTreeTransformer>(), 1000);
+    for (const std::string& document : documents) {
+      ASSERT_EQ(renderWithIds(blockByBlock, document), renderWithIds(wholeTree, document))
+          << (extended ? "extended: " : "core: ") << document.substr(0, 200);
+    }
+  }
 }
 
 TEST(EngineRobustness, DeepNestingIsBoundedAndNeedsNoDeepStack) {
