@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/byte_search.h"
+
 namespace tolva::markdown {
 
 namespace {
@@ -24,29 +26,26 @@ constexpr std::array<bool, 256> kHrefSafe = hrefSafeTable();
 
 void escapeHtml(std::string& out, std::string_view text) {
   std::size_t runStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* replacement;
+  for (;;) {
+    const std::size_t i = text::findFirstOf<'&', '<', '>', '"'>(text, runStart);
+    out.append(text.data() + runStart, i - runStart);
+    if (i == text.size()) return;
     switch (text[i]) {
       case '&':
-        replacement = "&amp;";
+        out.append("&amp;");
         break;
       case '<':
-        replacement = "&lt;";
+        out.append("&lt;");
         break;
       case '>':
-        replacement = "&gt;";
-        break;
-      case '"':
-        replacement = "&quot;";
+        out.append("&gt;");
         break;
       default:
-        continue;
+        out.append("&quot;");
+        break;
     }
-    out.append(text.data() + runStart, i - runStart);
-    out.append(replacement);
     runStart = i + 1;
   }
-  out.append(text.data() + runStart, text.size() - runStart);
 }
 
 void escapeHref(std::string& out, std::string_view url) {
