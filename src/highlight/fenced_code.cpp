@@ -7,9 +7,10 @@
 namespace tolva::highlight {
 namespace {
 
-// CRLF and lone CR become LF.
-std::string normalizeLineEndings(std::string_view code) {
-  std::string out;
+// CRLF and lone CR become LF; the text is kept in `storage` only when it changes.
+std::string_view normalizeLineEndings(std::string_view code, std::string& storage) {
+  if (code.find('\r') == std::string_view::npos) return code;
+  std::string& out = storage;
   out.reserve(code.size());
   std::size_t start = 0;
   for (std::size_t cr = code.find('\r'); cr != std::string_view::npos; cr = code.find('\r', start)) {
@@ -29,7 +30,12 @@ std::string_view codeLanguage(std::string_view info) {
 
 std::string renderPlainCode(std::string_view language, std::string_view code) {
   std::string out;
-  out.reserve(code.size() + code.size() / 8 + 64);
+  appendPlainCode(out, language, code);
+  return out;
+}
+
+void appendPlainCode(std::string& out, std::string_view language, std::string_view code) {
+  out.reserve(out.size() + code.size() + code.size() / 8 + 64);
   out += "<pre><code";
   if (!language.empty()) {
     out += " class=\"language-";
@@ -39,26 +45,34 @@ std::string renderPlainCode(std::string_view language, std::string_view code) {
   out += '>';
   appendEscaped(out, code, EscapeSet::plainCode);
   out += "</code></pre>\n";
-  return out;
 }
 
 std::string renderFencedCode(std::string_view info, std::string_view code) {
+  std::string out;
+  appendFencedCode(out, info, code);
+  return out;
+}
+
+void appendFencedCode(std::string& out, std::string_view info, std::string_view code, LexerLookup* lookup) {
   const std::string_view language = codeLanguage(info);
   CodeBlockAttributes attributes;
   if (std::size_t brace = info.find('{', language.size()); brace != std::string_view::npos) {
     attributes = parseCodeBlockAttributes(info.substr(brace));
   }
-  const Lexer* lexer = language.empty() ? nullptr : findLexer(language);
-  if (lexer == nullptr || attributes.noHighlight) return renderPlainCode(language, code);
+  const Lexer* lexer = language.empty()     ? nullptr
+                       : lookup != nullptr ? lookup->find(language)
+                                           : findLexer(language);
+  if (lexer == nullptr || attributes.noHighlight) return appendPlainCode(out, language, code);
 
-  const std::string source = normalizeLineEndings(code);
+  std::string normalized;
+  const std::string_view source = normalizeLineEndings(code, normalized);
   auto tokens = tokenize(*lexer, source);
-  if (!tokens) return renderPlainCode(language, code);
+  if (!tokens) return appendPlainCode(out, language, code);
   FormatOptions options;
   options.lineNumbers = attributes.lineNumbers;
   options.lineNumberStart = attributes.lineNumberStart;
   options.highlightedLines = std::move(attributes.highlightedLines);
-  return formatHighlighted(*tokens, options);
+  appendHighlighted(out, *tokens, options);
 }
 
 }  // namespace tolva::highlight

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "highlight/lexer_registry.h"
+
 namespace tolva::highlight {
 
 // The language of an info string: its text up to the first space.
@@ -17,9 +19,14 @@ std::string_view codeLanguage(std::string_view info);
 // "<pre><code class="language-...">...</code></pre>\n". CRLF and lone CR
 // are treated as LF when highlighting.
 std::string renderFencedCode(std::string_view info, std::string_view code);
+// The same, appended to `out`; lexers are found through `lookup` when given.
+void appendFencedCode(std::string& out, std::string_view info, std::string_view code,
+                      LexerLookup* lookup = nullptr);
 
 // The plain form: "<pre><code", the language class when `language` is not
 // empty, ">", the escaped code, "</code></pre>" and a newline.
 std::string renderPlainCode(std::string_view language, std::string_view code);
+// The same, appended to `out`.
+void appendPlainCode(std::string& out, std::string_view language, std::string_view code);
 
 }  // namespace tolva::highlight

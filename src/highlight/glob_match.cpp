@@ -33,6 +33,11 @@ std::optional<bool> matchSet(std::string_view pattern, std::size_t& pos, char c)
 }  // namespace
 
 bool globMatch(std::string_view pattern, std::string_view name) {
+  // Most lexer patterns are "*.ext": a plain suffix test, which matters
+  // because every code block in an unknown language tries them all.
+  if (!pattern.empty() && pattern[0] == '*' && pattern.find_first_of("*?[", 1) == std::string_view::npos) {
+    return name.ends_with(pattern.substr(1));
+  }
   // Classic backtracking over the last star: O(pattern * name) at worst,
   // and both are short.
   std::size_t p = 0, n = 0;

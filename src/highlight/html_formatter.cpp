@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/byte_search.h"
+
 namespace tolva::highlight {
 namespace {
 
@@ -97,41 +99,40 @@ void appendTokenEscaped(std::string& out, std::string_view text) {
 
 void appendEscaped(std::string& out, std::string_view text, EscapeSet set) {
   const bool tokenText = set == EscapeSet::tokenText;
-  if (text.find_first_of(tokenText ? "&'<>\"" : "&<>\"") == std::string_view::npos) {
-    out.append(text);
-    return;
-  }
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view entity;
+  for (;;) {
+    const std::size_t i = tokenText ? text::findFirstOf<'&', '\'', '<', '>', '"'>(text, start)
+                                    : text::findFirstOf<'&', '<', '>', '"'>(text, start);
+    out.append(text.data() + start, i - start);
+    if (i == text.size()) return;
     switch (text[i]) {
       case '&':
-        entity = "&amp;";
+        out += "&amp;";
         break;
       case '\'':
-        if (!tokenText) continue;
-        entity = "&#39;";
+        out += "&#39;";
         break;
       case '<':
-        entity = "&lt;";
+        out += "&lt;";
         break;
       case '>':
-        entity = "&gt;";
-        break;
-      case '"':
-        entity = tokenText ? "&#34;" : "&quot;";
+        out += "&gt;";
         break;
       default:
-        continue;
+        out += tokenText ? "&#34;" : "&quot;";
+        break;
     }
-    out.append(text, start, i - start);
-    out += entity;
     start = i + 1;
   }
-  out.append(text, start);
 }
 
 std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions& options) {
+  std::string out;
+  appendHighlighted(out, tokens, options);
+  return out;
+}
+
+void appendHighlighted(std::string& out, std::span<const Token> tokens, const FormatOptions& options) {
   const std::size_t lineCount = countLines(tokens);
   const std::vector<bool> highlighted = highlightedLineFlags(options.highlightedLines, lineCount);
   const LineNumberText numbers(options.lineNumberStart, lineCount);
@@ -139,12 +140,11 @@ std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions
   // grows: each token adds at most a span, each line its spans.
   std::size_t textSize = 0;
   for (const Token& token : tokens) textSize += token.text.size();
-  std::string out;
-  out.reserve(textSize + textSize / 8 + tokens.size() * 32 + lineCount * 96 + 256);
+  out.reserve(out.size() + textSize + textSize / 8 + tokens.size() * 32 + lineCount * 96 + 256);
   if (options.lineNumbers != LineNumberStyle::table) {
     appendCodePart(out, tokens, highlighted,
                    options.lineNumbers == LineNumberStyle::inlined ? &numbers : nullptr);
-    return out;
+    return;
   }
   out += "<div class=\"hilite\">\n<table class=\"lntable\"><tr><td class=\"lntd\">\n<pre class=\"hilite\">";
   for (std::size_t line = 0; line < lineCount; ++line) {
@@ -157,7 +157,6 @@ std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions
   out += "</pre></td>\n<td class=\"lntd\">\n";
   appendCodePart(out, tokens, highlighted, nullptr);
   out += "</td></tr></table>\n</div>\n";
-  return out;
 }
 
 }  // namespace tolva::highlight

@@ -24,6 +24,8 @@ struct FormatOptions {
 // line numbers, the whole block is wrapped in the line-number table. Tokens
 // are expected to use "\n" line endings.
 std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions& options);
+// The same, appended to `out`.
+void appendHighlighted(std::string& out, std::span<const Token> tokens, const FormatOptions& options);
 
 // Escapes text for the highlighted form: & ' < > " (as &#39; and &#34;).
 void appendTokenEscaped(std::string& out, std::string_view text);

@@ -64,6 +64,16 @@ std::span<const Lexer* const> allLexers() {
   return lexers;
 }
 
+const Lexer* LexerLookup::find(std::string_view language) {
+  for (const auto& [name, lexer] : known_) {
+    if (name == language) return lexer;
+  }
+  const Lexer* lexer = findLexer(language);
+  // A hostile document could name thousands of languages; the memory stays small.
+  if (known_.size() < 64) known_.emplace_back(language, lexer);
+  return lexer;
+}
+
 const Lexer& plainTextLexer() {
   return lexers::plainTextLexer();
 }

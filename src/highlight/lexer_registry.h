@@ -2,7 +2,10 @@
 // The built-in lexers and the lookup of a lexer by a code block's language.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "highlight/lexer.h"
 
@@ -16,6 +19,17 @@ std::span<const Lexer* const> allLexers();
 // patterns of all lexers against "filename." + language and against the
 // language itself, the highest priority winning. Null when none matches.
 const Lexer* findLexer(std::string_view language);
+
+// findLexer with a memory of the languages asked for so far. A document's
+// code blocks use few languages, while the file-name patterns tried for an
+// unknown one cost hundreds of matches per block. One per conversion.
+class LexerLookup {
+ public:
+  const Lexer* find(std::string_view language);
+
+ private:
+  std::vector<std::pair<std::string, const Lexer*>> known_;
+};
 
 // The plain-text lexer: one untagged token (aliases "text", "plain",
 // "no-highlight").

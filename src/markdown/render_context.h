@@ -4,8 +4,10 @@
 // the function asks to skip them), and it is left.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "markdown/node.h"
 
@@ -30,6 +32,15 @@ class RenderContext {
   // Inside an image description: only text is written (as the alt attribute),
   // so render functions of inline kinds should write their plain text, escaped.
   bool inImageAlt() const { return imageDepth_ > 0; }
+  // Per-conversion state of a render function, created on first use. `key`
+  // identifies its owner (e.g. the address of a constant of its own).
+  template <class T>
+  T& state(const void* key) {
+    auto& slot = states_[key];
+    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(slot.get());
+  }
+
   // Engine use: image nesting.
   void enterImage() { ++imageDepth_; }
   void leaveImage() { --imageDepth_; }
@@ -38,6 +49,7 @@ class RenderContext {
   std::string& out_;
   std::string_view source_;
   int imageDepth_ = 0;
+  std::unordered_map<const void*, std::shared_ptr<void>> states_;
 };
 
 // Writes one node: called with entering=true before its children and

@@ -5,12 +5,16 @@
 namespace tolva::server {
 namespace {
 
+// Identifies the conversion's lexer memory in the render context.
+constexpr char kLexerLookupKey = 0;
+
 markdown::WalkStatus renderFencedCodeBlock(markdown::RenderContext& context, const markdown::Node& node,
                                            bool entering) {
   if (!entering) return markdown::WalkStatus::Continue;
   context.ensureNewline();
   const std::string_view info = node.block != nullptr ? node.block->info : std::string_view();
-  context.out() += highlight::renderFencedCode(info, node.literal);
+  highlight::appendFencedCode(context.out(), info, node.literal,
+                              &context.state<highlight::LexerLookup>(&kLexerLookupKey));
   return markdown::WalkStatus::SkipChildren;
 }
 

@@ -131,9 +131,31 @@ TEST(GlobMatch, Patterns) {
       {"*a*b*c", "xxaxxbxxc", true},
       {"[", "[", true},
       {"*.py", "py", false},
+      {"*.py", ".py", true},
+      {"*py", "py", true},
+      {"*", "abc", true},
+      {"*.tar.gz", "a.tar.gz", true},
+      {"*.tar.gz", "a.tar.g", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(globMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+}  // namespace
+}  // namespace tolva::highlight
+
+namespace tolva::highlight {
+namespace {
+
+// The memo answers as findLexer does, asked once or again, known language
+// or not, and past the number of languages it remembers.
+TEST(LexerLookup, AnswersAsFindLexer) {
+  LexerLookup lookup;
+  std::vector<std::string> languages = {"js", "JS", "python", "example", "", "c++", "foo.rb", "Makefile"};
+  for (int i = 0; i < 80; ++i) languages.push_back("unknown" + std::to_string(i));
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& language : languages) EXPECT_EQ(lookup.find(language), findLexer(language)) << language;
+  }
 }
 
 }  // namespace
