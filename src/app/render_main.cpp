@@ -2,18 +2,16 @@
 // fragment on standard output. "--core" uses CommonMark alone; the default
 // is the viewer's full configuration.
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "markdown/engine.h"
 #include "markdown/ext/heading_ids.h"
+#include "platform/file_info.h"
 #include "server/viewer_engine.h"
 
 namespace {
@@ -50,32 +48,27 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& erro
   return arguments;
 }
 
+// Standard input to its end, read in large blocks straight into the text.
+std::optional<std::string> readStandardInput(std::string& error) {
+  std::string text;
+  std::size_t size = 0;
+  for (;;) {
+    if (text.size() - size < 65536) text.resize(std::max<std::size_t>(2 * text.size(), size + 65536));
+    const std::size_t got = std::fread(text.data() + size, 1, text.size() - size, stdin);
+    size += got;
+    if (got == 0) break;
+  }
+  if (std::ferror(stdin)) {
+    error = "cannot read standard input";
+    return std::nullopt;
+  }
+  text.resize(size);
+  return text;
+}
+
 std::optional<std::string> readInput(const Arguments& arguments, std::string& error) {
-  std::ostringstream buffer;
-  if (!arguments.file || *arguments.file == "-") {
-    buffer << std::cin.rdbuf();
-    if (std::cin.bad()) {
-      error = "cannot read standard input";
-      return std::nullopt;
-    }
-    return std::move(buffer).str();
-  }
-  std::error_code ignored;
-  if (std::filesystem::is_directory(*arguments.file, ignored)) {
-    error = *arguments.file + " is a directory";
-    return std::nullopt;
-  }
-  std::ifstream in(*arguments.file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + *arguments.file;
-    return std::nullopt;
-  }
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + *arguments.file;
-    return std::nullopt;
-  }
-  return std::move(buffer).str();
+  if (!arguments.file || *arguments.file == "-") return readStandardInput(error);
+  return tolva::platform::readWholeFile(*arguments.file, error);
 }
 
 // Batch mode for the conformance tests: each input is "<byte count>\n" and

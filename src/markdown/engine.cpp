@@ -173,7 +173,10 @@ std::optional<std::string> Engine::convert(std::string_view source, std::string&
     conversion.document = &document;
     context.conversion = &conversion;
     detail::parseBlocks(*impl_, document, context);
-    out.reserve(out.size() + source.size() + source.size() / 4);
+    // Room for what most documents become (highlighted code grows several
+    // times), so the text is not copied as it grows; pages never written
+    // to cost no memory.
+    out.reserve(out.size() + 3 * source.size() + 4096);
     RenderContext renderContext(out, document.source());
     if (blockByBlock(*impl_, context)) {
       convertEachTopLevelBlock(*impl_, document, context, renderContext);

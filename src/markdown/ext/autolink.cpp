@@ -40,6 +40,14 @@ constexpr std::array<bool, 256> kCandidateBytes = [] {
 // No bare autolink is shorter than this ("a@b.c", "www.x").
 constexpr std::size_t kShortestLink = 5;
 
+// Every bare autolink holds "www.", "://" or "@": most texts hold none, and
+// searching for them is much quicker than trying each candidate byte.
+bool mayHoldAutolink(std::string_view text) {
+  return text.size() >= kShortestLink &&
+         (text.find('@') != std::string_view::npos || text.find("://") != std::string_view::npos ||
+          text.find("www.") != std::string_view::npos);
+}
+
 class TextLinker {
  public:
   TextLinker(Document& document, Node& textNode) : document_(document), node_(textNode) {}
@@ -50,7 +58,7 @@ class TextLinker {
     auto boundaryAt = [&](std::size_t pos) {
       return pos == 0 ? startBoundary : canPrecedeAutolink(text[pos - 1]);
     };
-    if (text.size() < kShortestLink) return;
+    if (!mayHoldAutolink(text)) return;
     std::size_t pos = 0;
     while (pos < text.size()) {
       const char c = text[pos];
