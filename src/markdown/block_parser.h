@@ -92,12 +92,24 @@ class ParagraphTransformer {
 // memory. transform() is then called with each top-level block in document
 // order; it may change that block's contents, but not its place in the tree,
 // and must not keep pointers to its inline nodes for later calls.
+//
+// Block by block, a transformer that must know something of the whole text
+// before the first block is written (footnote numbers, say) may ask for a
+// survey: every top-level block's inlines are then parsed once beforehand,
+// with ParseContext::surveying() set, and dropped again; its inline parsers
+// note what they need as they go. start() runs after that, before the first
+// block is written, and may take blocks out of the flow; finish() runs after
+// the last one and may append top-level blocks, which are then parsed,
+// transformed and written like the others.
 class TreeTransformer {
  public:
   enum class Scope { WholeDocument, EachTopLevelBlock };
 
   virtual ~TreeTransformer();
   virtual Scope scope(ParseContext& /*context*/) const { return Scope::WholeDocument; }
+  virtual bool wantsSurvey(ParseContext& /*context*/) const { return false; }
+  virtual void start(Node& /*root*/, ParseContext& /*context*/) const {}
+  virtual void finish(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void transform(Node& root, ParseContext& context) const = 0;
 };
 

@@ -135,22 +135,47 @@ bool blockByBlock(const Engine::Impl& engine, ParseContext& context) {
   });
 }
 
+// Parses every top-level block's inlines once and drops them again, for
+// transformers that must know the whole text before any of it is written.
+void survey(const Engine::Impl& engine, Document& document, ParseContext& context) {
+  context.setSurveying(true);
+  for (Node* block = document.root().firstChild; block != nullptr; block = block->next) {
+    const Document::InlineMark mark = document.markInlineNodes();
+    detail::parseInlines(engine, document, context, *block, detail::InlinePass::Survey);
+    document.releaseInlineNodes(mark);
+  }
+  context.setSurveying(false);
+}
+
 // Parses, transforms and writes each top-level block in turn. The inline
 // nodes of one block are not needed once it is written, so the next block
 // reuses their memory: the tree never holds more than one block's inlines.
 void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, ParseContext& context,
                               RenderContext& renderContext) {
-  Node& root = document.root();
-  detail::renderNodeOnly(engine, renderContext, root, true);
-  for (Node* block = root.firstChild; block != nullptr;) {
-    Node* next = block->next;
-    const Document::InlineMark mark = document.markInlineNodes();
-    detail::parseInlines(engine, document, context, *block);
-    for (const auto& transformer : engine.treeTransformers) transformer.item->transform(*block, context);
-    detail::renderHtml(engine, renderContext, *block);
-    document.releaseInlineNodes(mark);
-    block = next;
+  const auto& transformers = engine.treeTransformers;
+  if (std::any_of(transformers.begin(), transformers.end(),
+                  [&](const auto& entry) { return entry.item->wantsSurvey(context); })) {
+    survey(engine, document, context);
   }
+  Node& root = document.root();
+  for (const auto& transformer : transformers) transformer.item->start(root, context);
+  detail::renderNodeOnly(engine, renderContext, root, true);
+  Node* last = nullptr;
+  auto writeFrom = [&](Node* block) {
+    while (block != nullptr) {
+      Node* next = block->next;
+      const Document::InlineMark mark = document.markInlineNodes();
+      detail::parseInlines(engine, document, context, *block);
+      for (const auto& transformer : transformers) transformer.item->transform(*block, context);
+      detail::renderHtml(engine, renderContext, *block);
+      document.releaseInlineNodes(mark);
+      last = block;
+      block = next;
+    }
+  };
+  writeFrom(root.firstChild);
+  for (const auto& transformer : transformers) transformer.item->finish(root, context);
+  writeFrom(last != nullptr ? last->next : root.firstChild);
   detail::renderNodeOnly(engine, renderContext, root, false);
 }
 

@@ -334,7 +334,8 @@ Node* closeBracket(InlineState& state, Reader& reader) {
   return link;
 }
 
-void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top) {
+void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top,
+                  InlinePass pass) {
   InlineState state;
   state.engine = &engine;
   state.document = &document;
@@ -347,7 +348,11 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
       if (node->block->inlineContent) {
         state.reset(node, inlineSubject(document, *node));
         parseBlockInlines(state);
-        std::vector<Segment>().swap(node->block->lines);
+        if (pass == InlinePass::Survey) {
+          node->firstChild = node->lastChild = nullptr;
+        } else {
+          std::vector<Segment>().swap(node->block->lines);
+        }
       } else {
         descend = node->firstChild != nullptr;
       }

@@ -24,6 +24,7 @@ bool ParseContext::addLinkReference(std::string_view label, LinkReference refere
 void ParseContext::reset() {
   blockOffset_ = -1;
   blockIndent_ = 0;
+  surveying_ = false;
   references_.clear();
   states_.clear();
   conversion = nullptr;

@@ -64,8 +64,14 @@ class ParseContext {
     return *static_cast<T*>(slot.get());
   }
 
+  // Inline level: true while the engine parses inlines only to survey the
+  // text before writing it block by block (see TreeTransformer); the nodes
+  // made then are dropped, and the same text is parsed again later.
+  bool surveying() const { return surveying_; }
+
   // Engine-private.
   detail::Conversion* conversion = nullptr;
+  void setSurveying(bool on) { surveying_ = on; }
   void setBlockPosition(int offset, int indent) {
     blockOffset_ = offset;
     blockIndent_ = indent;
@@ -75,6 +81,7 @@ class ParseContext {
  private:
   int blockOffset_ = -1;
   int blockIndent_ = 0;
+  bool surveying_ = false;
   std::map<std::string, LinkReference, std::less<>> references_;
   std::unordered_map<const void*, std::shared_ptr<void>> states_;
 };

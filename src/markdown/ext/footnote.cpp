@@ -22,9 +22,12 @@ struct Note {
 // One reference as parsed; numbers are given once all text is parsed, since
 // a reference inside a note counts only when that note is shown.
 struct Reference {
-  Node* node = nullptr;
+  Node* node = nullptr;  // null when seen by a survey: the node is made again later
   Note* note = nullptr;
+  const Node* block = nullptr;                // the block whose text holds it
   const Node* enclosingDefinition = nullptr;  // null outside any definition
+  int number = 0;                             // once numbered; 0 when never written
+  std::string_view id;                        // "fnref:N", "fnref1:N", ... once numbered
 };
 
 struct FootnoteState {
@@ -36,6 +39,16 @@ struct FootnoteState {
   // in: references of one block share the walk up the tree.
   const Node* lastBlock = nullptr;
   const Node* lastEnclosing = nullptr;
+
+  // Block by block: the survey finds and numbers the references first; when
+  // a block is parsed again, its n-th reference takes the numbers of the
+  // n-th one the survey found in it.
+  bool numbered = false;
+  std::unordered_map<const Node*, std::size_t> firstReferenceOf;  // block -> index in `references`
+  const Node* countedBlock = nullptr;
+  std::size_t countedInBlock = 0;
+  std::vector<Note*> byNumber;  // the shown notes
+  Node* list = nullptr;         // the list of shown notes, written last
 };
 
 FootnoteState& stateOf(ParseContext& context) {
@@ -137,12 +150,35 @@ class ReferenceParser : public InlineParser {
       return text;
     }
     Node* reference = document.newNode(footnoteReferenceKind());
-    state.references.push_back({reference, &found->second, enclosingDefinition(parent, state)});
+    if (state.numbered) {
+      if (const Reference* surveyed = surveyedReference(parent, state)) {
+        reference->number = surveyed->number;
+        reference->literal = surveyed->id;
+      }
+    } else {
+      const bool surveying = context.surveying();
+      if (surveying) state.firstReferenceOf.try_emplace(&parent, state.references.size());
+      state.references.push_back(
+          {surveying ? nullptr : reference, &found->second, &parent, enclosingDefinition(parent, state)});
+    }
     reader.advance(match->length);
     return reference;
   }
 
  private:
+  // The survey's record of the next reference in `block`.
+  static const Reference* surveyedReference(const Node& block, FootnoteState& state) {
+    if (state.countedBlock != &block) {
+      state.countedBlock = &block;
+      state.countedInBlock = 0;
+    }
+    const auto first = state.firstReferenceOf.find(&block);
+    if (first == state.firstReferenceOf.end()) return nullptr;
+    const std::size_t index = first->second + state.countedInBlock++;
+    if (index >= state.references.size() || state.references[index].block != &block) return nullptr;
+    return &state.references[index];
+  }
+
   static const Node* enclosingDefinition(const Node& block, FootnoteState& state) {
     if (state.lastBlock != &block) {
       const Node* n = &block;
@@ -185,50 +221,88 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
     return owner != state.noteOfDefinition.end() && owner->second->shown;
   };
   std::vector<Note*> byNumber;
-  for (const Reference& reference : state.references) {
+  for (Reference& reference : state.references) {
     if (!counts(reference)) continue;  // inside a note that is dropped: never written
     Note& note = *reference.note;
     if (note.number == 0) {
       byNumber.push_back(&note);
       note.number = static_cast<int>(byNumber.size());
     }
-    reference.node->number = note.number;
-    reference.node->literal = document.store(referenceId(note.references++, note.number));
+    reference.number = note.number;
+    reference.id = document.store(referenceId(note.references++, note.number));
+    if (reference.node != nullptr) {
+      reference.node->number = reference.number;
+      reference.node->literal = reference.id;
+    }
   }
   return byNumber;
+}
+
+// The list of the shown notes, in number order, out of the flow.
+Node* gatherNotes(const std::vector<Note*>& byNumber, Document& document) {
+  Node* list = document.newBlock(footnoteListKind(), nullptr);
+  list->block->open = false;
+  for (const Note* note : byNumber) {
+    note->definition->number = note->number;
+    list->appendChild(note->definition);
+  }
+  return list;
+}
+
+// Back-links to each reference, at the end of the note's last paragraph (or
+// of the note); once the notes' inline text is parsed.
+void addBacklinks(const std::vector<Note*>& byNumber, Document& document) {
+  for (const Note* note : byNumber) {
+    Node* item = note->definition;
+    Node* target =
+        item->lastChild != nullptr && item->lastChild->kind == kinds::Paragraph ? item->lastChild : item;
+    for (int index = 0; index < note->references; ++index) {
+      Node* backlink = document.newNode(footnoteBacklinkKind());
+      backlink->number = note->number;
+      backlink->literal = document.store(referenceId(index, note->number));
+      target->appendChild(backlink);
+    }
+  }
 }
 
 // Moves every definition out of the flow, and the referenced ones, in
 // number order and with their back-links, into a list at the end.
 class NoteListTransformer : public TreeTransformer {
  public:
-  // Notes are numbered across the whole text and gathered at its end; a
-  // text without definitions has nothing to gather.
-  Scope scope(ParseContext& context) const override {
-    return stateOf(context).definitions.empty() ? Scope::EachTopLevelBlock : Scope::WholeDocument;
+  // Notes are numbered across the whole text and gathered at its end. Block
+  // by block, a survey finds the references first; the definitions leave
+  // the flow before any block is written, and their list comes last.
+  Scope scope(ParseContext& /*context*/) const override { return Scope::EachTopLevelBlock; }
+
+  bool wantsSurvey(ParseContext& context) const override { return !stateOf(context).definitions.empty(); }
+
+  void start(Node& /*root*/, ParseContext& context) const override {
+    FootnoteState& state = stateOf(context);
+    if (state.definitions.empty()) return;
+    for (Node* definition : state.definitions) definition->unlink();
+    state.byNumber = numberNotes(state, context.document());
+    state.numbered = true;
+    if (!state.byNumber.empty()) state.list = gatherNotes(state.byNumber, context.document());
+  }
+
+  void finish(Node& root, ParseContext& context) const override {
+    FootnoteState& state = stateOf(context);
+    if (state.list != nullptr) root.appendChild(state.list);
   }
 
   void transform(Node& root, ParseContext& context) const override {
     FootnoteState& state = stateOf(context);
+    if (root.parent != nullptr) {
+      // One top-level block: the list of notes gets its back-links.
+      if (&root == state.list) addBacklinks(state.byNumber, context.document());
+      return;
+    }
     for (Node* definition : state.definitions) definition->unlink();
     Document& document = context.document();
     const std::vector<Note*> byNumber = numberNotes(state, document);
     if (byNumber.empty()) return;
-    Node* list = document.newBlock(footnoteListKind(), nullptr);
-    list->block->open = false;
-    for (const Note* note : byNumber) {
-      Node* item = note->definition;
-      item->number = note->number;
-      list->appendChild(item);
-      Node* target =
-          item->lastChild != nullptr && item->lastChild->kind == kinds::Paragraph ? item->lastChild : item;
-      for (int index = 0; index < note->references; ++index) {
-        Node* backlink = document.newNode(footnoteBacklinkKind());
-        backlink->number = note->number;
-        backlink->literal = document.store(referenceId(index, note->number));
-        target->appendChild(backlink);
-      }
-    }
+    Node* list = gatherNotes(byNumber, document);
+    addBacklinks(byNumber, document);
     root.appendChild(list);
   }
 };

@@ -166,7 +166,8 @@ std::string renderWithIds(const Engine& engine, std::string_view markdown) {
 // Writing one top-level block at a time (and reusing inline nodes) must
 // give what the whole-tree path gives, in the core and with the extensions:
 // link definitions after their use, tables with escaped pipes in several
-// blocks, nested containers, and random fragments.
+// blocks, footnotes defined before, after and inside other blocks, nested
+// containers, and random fragments.
 TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
   auto configure = [](Engine& engine, bool extended) {
     if (extended) {
@@ -179,10 +180,14 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
       readSource("node_modules/commonmark-spec/spec.txt"), readSource("docs/tour.md"),
       "[a] and *b* and `c\\|d`\n\n| x | `y\\|z` |\n|---|---|\n| `\\|` | w |\n\n"
       "> | q |\n> |---|\n> | `a\\|b` www.example.com |\n\n- item ~~gone~~\n\n  | r |\n  |-|\n  | `\\|` |\n\n"
-      "[a]: /late \"title\"\n"};
+      "[a]: /late \"title\"\n",
+      "[^c]: defined first, cites [^b] and [^a]\n\nText [^a], `[^b]` ![^b] and [^a] again.\n\n"
+      "> quoted [^b]\n>\n> [^b]: inside a quote [^c]\n\n- [^d]: in a list, never cited [^a]\n\n"
+      "| t |\n|---|\n| [^a] |\n\n[^a]: first\n\n    continued\n\n[^a]: duplicate [^e]\n[^e]: only from a duplicate\n"};
   std::mt19937 random(99);
   const std::vector<std::string> pieces = {"*", "_", "[", "]", "(", ")", "`", "\n", "\n\n", "> ", "- ", "1. ",
-                                           "# ", "```", "|", "\\|", "---", "www.a.b ", "[x]: /u\n", "a ", "    "};
+                                           "# ", "```", "|", "\\|", "---", "www.a.b ", "[x]: /u\n", "a ", "    ",
+                                           "[^1]", "[^a]", "![^1]", "[^1]: ", "[^a]: n [^1]\n"};
   for (int round = 0; round < 200; ++round) {
     std::string input;
     for (int i = static_cast<int>(random() % 120); i > 0; --i) input += pieces[random() % pieces.size()];
