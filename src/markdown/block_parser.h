@@ -98,7 +98,9 @@ class ParagraphTransformer {
 // survey: every top-level block's inlines are then parsed once beforehand,
 // with ParseContext::surveying() set, and dropped again; its inline parsers
 // note what they need as they go. start() runs after that, before the first
-// block is written, and may take blocks out of the flow; finish() runs after
+// block is written, and may take blocks out of the flow; surveysText() may
+// spare the survey the blocks whose inline text cannot matter to it (that
+// text is what the block's inline parsers would see); finish() runs after
 // the last one and may append top-level blocks, which are then parsed,
 // transformed and written like the others.
 class TreeTransformer {
@@ -108,6 +110,7 @@ class TreeTransformer {
   virtual ~TreeTransformer();
   virtual Scope scope(ParseContext& /*context*/) const { return Scope::WholeDocument; }
   virtual bool wantsSurvey(ParseContext& /*context*/) const { return false; }
+  virtual bool surveysText(std::string_view /*inlineText*/) const { return true; }
   virtual void start(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void finish(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void transform(Node& root, ParseContext& context) const = 0;

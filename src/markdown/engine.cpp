@@ -137,11 +137,12 @@ bool blockByBlock(const Engine::Impl& engine, ParseContext& context) {
 
 // Parses every top-level block's inlines once and drops them again, for
 // transformers that must know the whole text before any of it is written.
-void survey(const Engine::Impl& engine, Document& document, ParseContext& context) {
+void survey(const Engine::Impl& engine, Document& document, ParseContext& context,
+            std::span<const TreeTransformer* const> surveyors) {
   context.setSurveying(true);
   for (Node* block = document.root().firstChild; block != nullptr; block = block->next) {
     const Document::InlineMark mark = document.markInlineNodes();
-    detail::parseInlines(engine, document, context, *block, detail::InlinePass::Survey);
+    detail::parseInlines(engine, document, context, *block, detail::InlinePass::Survey, surveyors);
     document.releaseInlineNodes(mark);
   }
   context.setSurveying(false);
@@ -153,10 +154,11 @@ void survey(const Engine::Impl& engine, Document& document, ParseContext& contex
 void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, ParseContext& context,
                               RenderContext& renderContext) {
   const auto& transformers = engine.treeTransformers;
-  if (std::any_of(transformers.begin(), transformers.end(),
-                  [&](const auto& entry) { return entry.item->wantsSurvey(context); })) {
-    survey(engine, document, context);
+  std::vector<const TreeTransformer*> surveyors;
+  for (const auto& transformer : transformers) {
+    if (transformer.item->wantsSurvey(context)) surveyors.push_back(transformer.item.get());
   }
+  if (!surveyors.empty()) survey(engine, document, context, surveyors);
   Node& root = document.root();
   for (const auto& transformer : transformers) transformer.item->start(root, context);
   detail::renderNodeOnly(engine, renderContext, root, true);

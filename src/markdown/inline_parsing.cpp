@@ -335,7 +335,7 @@ Node* closeBracket(InlineState& state, Reader& reader) {
 }
 
 void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top,
-                  InlinePass pass) {
+                  InlinePass pass, std::span<const TreeTransformer* const> surveyors) {
   InlineState state;
   state.engine = &engine;
   state.document = &document;
@@ -346,12 +346,17 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
     bool descend = false;
     if (node->block) {
       if (node->block->inlineContent) {
-        state.reset(node, inlineSubject(document, *node));
-        parseBlockInlines(state);
-        if (pass == InlinePass::Survey) {
-          node->firstChild = node->lastChild = nullptr;
-        } else {
+        const std::string_view subject = inlineSubject(document, *node);
+        if (pass == InlinePass::Final) {
+          state.reset(node, subject);
+          parseBlockInlines(state);
           std::vector<Segment>().swap(node->block->lines);
+        } else if (std::any_of(surveyors.begin(), surveyors.end(), [&](const TreeTransformer* surveyor) {
+                     return surveyor->surveysText(subject);
+                   })) {
+          state.reset(node, subject);
+          parseBlockInlines(state);
+          node->firstChild = node->lastChild = nullptr;
         }
       } else {
         descend = node->firstChild != nullptr;

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "markdown/identifier_source.h"
 #include "markdown/inline_parser.h"
@@ -59,9 +60,12 @@ class ParseContext {
   // identifies the extension (e.g. the address of its parser).
   template <class T>
   T& state(const void* key) {
-    auto& slot = states_[key];
-    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
+    // A few extensions keep state: a short list is quicker than a hash.
+    for (auto& [owner, slot] : states_) {
+      if (owner == key) return *static_cast<T*>(slot.get());
+    }
+    states_.emplace_back(key, std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); }));
+    return *static_cast<T*>(states_.back().second.get());
   }
 
   // Inline level: true while the engine parses inlines only to survey the
@@ -83,7 +87,7 @@ class ParseContext {
   int blockIndent_ = 0;
   bool surveying_ = false;
   std::map<std::string, LinkReference, std::less<>> references_;
-  std::unordered_map<const void*, std::shared_ptr<void>> states_;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
 };
 
 }  // namespace tolva::markdown

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "markdown/ext/autolink_scan.h"
+#include "text/byte_search.h"
 
 namespace tolva::markdown::ext {
 namespace {
@@ -43,9 +44,14 @@ constexpr std::size_t kShortestLink = 5;
 // Every bare autolink holds "www.", "://" or "@": most texts hold none, and
 // searching for them is much quicker than trying each candidate byte.
 bool mayHoldAutolink(std::string_view text) {
-  return text.size() >= kShortestLink &&
-         (text.find('@') != std::string_view::npos || text.find("://") != std::string_view::npos ||
-          text.find("www.") != std::string_view::npos);
+  if (text.size() < kShortestLink) return false;
+  for (std::size_t at = text::findFirstOf<'@', ':', '.'>(text, 0); at < text.size();
+       at = text::findFirstOf<'@', ':', '.'>(text, at + 1)) {
+    if (text[at] == '@') return true;
+    if (text[at] == ':' && text.substr(at).starts_with("://")) return true;
+    if (text[at] == '.' && at >= 3 && text.substr(at - 3, 3) == "www") return true;
+  }
+  return false;
 }
 
 class TextLinker {
@@ -135,8 +141,12 @@ class AutolinkTransformer : public TreeTransformer {
     Node* node = &root;
     while (node != nullptr) {
       if (node->kind == kinds::Text) {
-        mergeFollowingTexts(*node, document);
-        if (!node->literal.empty()) texts.push_back(node);
+        if (runMayHoldAutolink(*node)) {
+          mergeFollowingTexts(*node, document);
+          if (!node->literal.empty()) texts.push_back(node);
+        } else {
+          while (node->next != nullptr && node->next->kind == kinds::Text) node = node->next;
+        }
       }
       if (node->firstChild != nullptr && !isLinkLike(node->kind)) {
         node = node->firstChild;
@@ -145,6 +155,17 @@ class AutolinkTransformer : public TreeTransformer {
       while (node != &root && node->next == nullptr) node = node->parent;
       node = node == &root ? nullptr : node->next;
     }
+  }
+
+  // Whether the run of text nodes starting at `text` may hold a bare
+  // autolink: a lone text is asked exactly; pieces must hold "@", ":" or
+  // "." at least. Most runs are left alone.
+  static bool runMayHoldAutolink(const Node& text) {
+    if (text.next == nullptr || text.next->kind != kinds::Text) return mayHoldAutolink(text.literal);
+    for (const Node* piece = &text; piece != nullptr && piece->kind == kinds::Text; piece = piece->next) {
+      if (text::findFirstOf<'@', ':', '.'>(piece->literal, 0) < piece->literal.size()) return true;
+    }
+    return false;
   }
 
   static void mergeFollowingTexts(Node& text, Document& document) {

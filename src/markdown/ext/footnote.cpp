@@ -275,6 +275,10 @@ class NoteListTransformer : public TreeTransformer {
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachTopLevelBlock; }
 
   bool wantsSurvey(ParseContext& context) const override { return !stateOf(context).definitions.empty(); }
+  // Every reference is written "[^label]".
+  bool surveysText(std::string_view inlineText) const override {
+    return inlineText.find("[^") != std::string_view::npos;
+  }
 
   void start(Node& /*root*/, ParseContext& context) const override {
     FootnoteState& state = stateOf(context);
