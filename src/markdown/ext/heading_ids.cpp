@@ -9,6 +9,20 @@ std::string gitHubBaseId(std::string_view headingText) {
   std::string id;
   id.reserve(headingText.size());
   for (std::size_t pos = 0; pos < headingText.size();) {
+    // ASCII, most headings' text: letters, digits, "-" and "_" stay, a space
+    // becomes "-", and the rest (punctuation, controls) goes.
+    const char byte = headingText[pos];
+    if (static_cast<unsigned char>(byte) < 0x80) {
+      ++pos;
+      if (byte >= 'A' && byte <= 'Z') {
+        id.push_back(static_cast<char>(byte - 'A' + 'a'));
+      } else if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-' || byte == '_') {
+        id.push_back(byte);
+      } else if (byte == ' ') {
+        id.push_back('-');
+      }
+      continue;
+    }
     const text::DecodedChar decoded = text::decodeUtf8(headingText, pos);
     pos += decoded.length;
     if (!decoded.valid) continue;  // U+FFFD is neither letter nor number

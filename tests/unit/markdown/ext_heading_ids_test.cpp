@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "markdown/ext/heading_ids.h"
+#include "text/unicode.h"
 
 namespace tolva::markdown::ext {
 namespace {
@@ -73,6 +74,29 @@ TEST(GitHubIds, ManyEqualHeadingsStayUnique) {
   std::string last;
   for (int i = 0; i < 20000; ++i) last = ids.generate("x", "heading");
   EXPECT_EQ(last, "x-19999");
+}
+
+}  // namespace
+}  // namespace tolva::markdown::ext
+
+namespace tolva::markdown::ext {
+namespace {
+
+// ASCII takes a quick path; it must keep exactly what the Unicode tables
+// keep, for every byte.
+TEST(GitHubIds, AsciiFollowsTheUnicodeTables) {
+  for (int byte = 1; byte < 0x80; ++byte) {
+    const auto c = static_cast<char32_t>(byte);
+    const char32_t lower = text::simpleLowercase(c);
+    std::string expected = "a";
+    if (lower == U'-' || lower == U'_' || text::isUnicodeLetter(lower) || text::isUnicodeNumber(lower)) {
+      expected += static_cast<char>(lower);
+    } else if (c == U' ') {
+      expected += '-';
+    }
+    expected += "b";
+    EXPECT_EQ(gitHubBaseId(std::string("a") + static_cast<char>(byte) + "b"), expected) << byte;
+  }
 }
 
 }  // namespace
