@@ -80,11 +80,11 @@ void appendCodePart(std::string& out, std::span<const Token> tokens, const std::
     std::string_view rest = token.text;
     while (!rest.empty()) {
       if (!lineOpen) openLine();
-      std::size_t newline = rest.find('\n');
-      std::size_t length = newline == std::string_view::npos ? rest.size() : newline + 1;
+      const std::size_t newline = text::findFirstOf<'\n'>(rest, 0);
+      const std::size_t length = newline == rest.size() ? rest.size() : newline + 1;
       appendPiece(out, token.kind, rest.substr(0, length));
       rest.remove_prefix(length);
-      if (newline != std::string_view::npos) closeLine();
+      if (newline < length) closeLine();
     }
   }
   if (lineOpen) closeLine();
