@@ -1,6 +1,8 @@
 #include "highlight/html_formatter.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "text/byte_search.h"
 
@@ -45,13 +47,27 @@ class LineNumberText {
   std::size_t width_ = 1;
 };
 
+// The opening tag of each kind's span ('<span class="k">'), empty for plain
+// text: written once per token, so made once.
+const std::array<std::string, kTokenKindCount>& openingTags() {
+  static const std::array<std::string, kTokenKindCount> tags = [] {
+    std::array<std::string, kTokenKindCount> made;
+    for (int kind = 0; kind < kTokenKindCount; ++kind) {
+      const std::string_view cssClass = tokenClass(static_cast<TokenKind>(kind));
+      if (!cssClass.empty()) made[static_cast<std::size_t>(kind)] = "<span class=\"" + std::string(cssClass) + "\">";
+    }
+    return made;
+  }();
+  return tags;
+}
+
 void appendPiece(std::string& out, TokenKind kind, std::string_view text) {
-  std::string_view cssClass = tokenClass(kind);
-  if (cssClass.empty()) {
+  const std::string& opening = openingTags()[static_cast<std::size_t>(kind)];
+  if (opening.empty()) {
     appendTokenEscaped(out, text);
     return;
   }
-  out.append("<span class=\"", 13).append(cssClass).append("\">", 2);
+  out += opening;
   appendTokenEscaped(out, text);
   out.append("</span>", 7);
 }
