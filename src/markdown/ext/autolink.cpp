@@ -54,6 +54,8 @@ bool mayHoldAutolink(std::string_view text) {
   return false;
 }
 
+// Splits a text that may hold bare autolinks (see mayHoldAutolink) into text
+// and autolink nodes.
 class TextLinker {
  public:
   TextLinker(Document& document, Node& textNode) : document_(document), node_(textNode) {}
@@ -64,7 +66,6 @@ class TextLinker {
     auto boundaryAt = [&](std::size_t pos) {
       return pos == 0 ? startBoundary : canPrecedeAutolink(text[pos - 1]);
     };
-    if (!mayHoldAutolink(text)) return;
     std::size_t pos = 0;
     while (pos < text.size()) {
       const char c = text[pos];
@@ -133,17 +134,18 @@ class AutolinkTransformer : public TreeTransformer {
   }
 
  private:
-  // Text nodes outside links and images, in document order, each run of
-  // neighbouring text nodes merged into one (inline parsing splits text at
-  // "_" and other delimiters, which may sit inside an address). Collected
-  // first because linking inserts new nodes next to them.
+  // Text nodes outside links and images that may hold a bare autolink, in
+  // document order, each run of neighbouring text nodes merged into one
+  // (inline parsing splits text at "_" and other delimiters, which may sit
+  // inside an address). Collected first because linking inserts new nodes
+  // next to them.
   static void collectTexts(Node& root, Document& document, std::vector<Node*>& texts) {
     Node* node = &root;
     while (node != nullptr) {
       if (node->kind == kinds::Text) {
         if (runMayHoldAutolink(*node)) {
-          mergeFollowingTexts(*node, document);
-          if (!node->literal.empty()) texts.push_back(node);
+          const bool merged = mergeFollowingTexts(*node, document);
+          if (merged ? mayHoldAutolink(node->literal) : !node->literal.empty()) texts.push_back(node);
         } else {
           while (node->next != nullptr && node->next->kind == kinds::Text) node = node->next;
         }
@@ -168,8 +170,9 @@ class AutolinkTransformer : public TreeTransformer {
     return false;
   }
 
-  static void mergeFollowingTexts(Node& text, Document& document) {
-    if (text.next == nullptr || text.next->kind != kinds::Text) return;
+  // Whether anything was merged.
+  static bool mergeFollowingTexts(Node& text, Document& document) {
+    if (text.next == nullptr || text.next->kind != kinds::Text) return false;
     // Pieces cut from one buffer are joined without a copy.
     std::size_t size = text.literal.size();
     bool contiguous = true;
@@ -189,6 +192,7 @@ class AutolinkTransformer : public TreeTransformer {
       following->unlink();
     }
     text.literal = contiguous ? std::string_view(text.literal.data(), size) : document.store(merged);
+    return true;
   }
 };
 
