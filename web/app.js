@@ -555,6 +555,11 @@
     }
 
     function closeSearch() {
+      // A hidden element keeps the focus until the browser next lays the
+      // page out; a "/" typed before that would go into the hidden input.
+      if (panel.contains(document.activeElement)) {
+        document.activeElement.blur();
+      }
       panel.hidden = true;
       cancelPending();
       clearMarks();

@@ -74,6 +74,18 @@ describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotio
     assert.equal(await panelHidden(page), false);
     await page.click("#search-close");
     assert.equal(await panelHidden(page), true);
+
+    // Escape then "/" at once, before the page is laid out again: the closed
+    // input must not keep the focus and swallow the "/".
+    await page.keyboard.press("/");
+    const reopened = await page.evaluate(() => {
+      const key = (name) => new KeyboardEvent("keydown", { key: name, bubbles: true, cancelable: true });
+      document.activeElement.dispatchEvent(key("Escape"));
+      document.activeElement.dispatchEvent(key("/"));
+      return !document.getElementById("search-panel").hidden && document.activeElement.id === "search-input";
+    });
+    assert.equal(reopened, true);
+    await page.keyboard.press("Escape");
   });
 
   it("marks and counts hits case-insensitively, outside math and diagrams", async () => {
