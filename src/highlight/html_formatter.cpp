@@ -78,13 +78,15 @@ void appendCodePart(std::string& out, std::span<const Token> tokens, const std::
   std::size_t line = 0;
   bool lineOpen = false;
   auto openLine = [&] {
-    out += highlighted[line] ? "<span class=\"line hl\">" : "<span class=\"line\">";
-    if (inlineNumbers != nullptr) {
+    const bool marked = line < highlighted.size() && highlighted[line];
+    if (inlineNumbers == nullptr) {
+      out += marked ? "<span class=\"line hl\"><span class=\"cl\">" : "<span class=\"line\"><span class=\"cl\">";
+    } else {
+      out += marked ? "<span class=\"line hl\">" : "<span class=\"line\">";
       out += "<span class=\"ln\">";
       inlineNumbers->append(out, line);
-      out += "</span>";
+      out += "</span><span class=\"cl\">";
     }
-    out += "<span class=\"cl\">";
     lineOpen = true;
   };
   auto closeLine = [&] {
@@ -149,14 +151,19 @@ std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions
 }
 
 void appendHighlighted(std::string& out, std::span<const Token> tokens, const FormatOptions& options) {
+  // Reserve enough for the usual case so the output is not copied while it
+  // grows: each token adds at most a span, each line (a token at least) its own.
+  std::size_t textSize = 0;
+  for (const Token& token : tokens) textSize += token.text.size();
+  out.reserve(out.size() + textSize + textSize / 8 + tokens.size() * 64 + 256);
+  // Plain blocks, the usual case, need neither the line count nor the flags.
+  if (options.lineNumbers == LineNumberStyle::none && options.highlightedLines.empty()) {
+    appendCodePart(out, tokens, {}, nullptr);
+    return;
+  }
   const std::size_t lineCount = countLines(tokens);
   const std::vector<bool> highlighted = highlightedLineFlags(options.highlightedLines, lineCount);
   const LineNumberText numbers(options.lineNumberStart, lineCount);
-  // Reserve enough for the usual case so the output is not copied while it
-  // grows: each token adds at most a span, each line its spans.
-  std::size_t textSize = 0;
-  for (const Token& token : tokens) textSize += token.text.size();
-  out.reserve(out.size() + textSize + textSize / 8 + tokens.size() * 32 + lineCount * 96 + 256);
   if (options.lineNumbers != LineNumberStyle::table) {
     appendCodePart(out, tokens, highlighted,
                    options.lineNumbers == LineNumberStyle::inlined ? &numbers : nullptr);
