@@ -66,6 +66,10 @@ void appendFencedCode(std::string& out, std::string_view info, std::string_view 
 
   std::string normalized;
   const std::string_view source = normalizeLineEndings(code, normalized);
+  if (attributes.lineNumbers == LineNumberStyle::none && attributes.highlightedLines.empty()) {
+    if (!appendHighlightedSource(out, *lexer, source)) appendPlainCode(out, language, code);
+    return;
+  }
   auto tokens = tokenize(*lexer, source);
   if (!tokens) return appendPlainCode(out, language, code);
   FormatOptions options;

@@ -72,42 +72,90 @@ void appendPiece(std::string& out, TokenKind kind, std::string_view text) {
   out.append("</span>", 7);
 }
 
-void appendCodePart(std::string& out, std::span<const Token> tokens, const std::vector<bool>& highlighted,
-                    const LineNumberText* inlineNumbers) {
-  out += "<pre class=\"hilite\"><code>";
-  std::size_t line = 0;
-  bool lineOpen = false;
-  auto openLine = [&] {
-    const bool marked = line < highlighted.size() && highlighted[line];
-    if (inlineNumbers == nullptr) {
-      out += marked ? "<span class=\"line hl\"><span class=\"cl\">" : "<span class=\"line\"><span class=\"cl\">";
-    } else {
-      out += marked ? "<span class=\"line hl\">" : "<span class=\"line\">";
-      out += "<span class=\"ln\">";
-      inlineNumbers->append(out, line);
-      out += "</span><span class=\"cl\">";
-    }
-    lineOpen = true;
-  };
-  auto closeLine = [&] {
-    out += "</span></span>";
-    lineOpen = false;
-    ++line;
-  };
-  for (const Token& token : tokens) {
+// Writes the code part, "<pre class="hilite"><code>" ... "</code></pre>",
+// token by token: one line/cl span pair per source line, with inline line
+// numbers when given.
+class CodePartWriter final : public TokenSink {
+ public:
+  CodePartWriter(std::string& out, const std::vector<bool>& highlighted, const LineNumberText* inlineNumbers)
+      : out_(out), highlighted_(highlighted), inlineNumbers_(inlineNumbers) {
+    out_ += "<pre class=\"hilite\"><code>";
+  }
+
+  void take(const Token& token) override {
     std::string_view rest = token.text;
     while (!rest.empty()) {
-      if (!lineOpen) openLine();
+      if (!lineOpen_) openLine();
       const std::size_t newline = text::findFirstOf<'\n'>(rest, 0);
       const std::size_t length = newline == rest.size() ? rest.size() : newline + 1;
-      appendPiece(out, token.kind, rest.substr(0, length));
+      appendPiece(out_, token.kind, rest.substr(0, length));
       rest.remove_prefix(length);
       if (newline < length) closeLine();
     }
   }
-  if (lineOpen) closeLine();
-  out += "</code></pre>";
+
+  void end() {
+    if (lineOpen_) closeLine();
+    out_ += "</code></pre>";
+  }
+
+ private:
+  void openLine() {
+    const bool marked = line_ < highlighted_.size() && highlighted_[line_];
+    if (inlineNumbers_ == nullptr) {
+      out_ += marked ? "<span class=\"line hl\"><span class=\"cl\">" : "<span class=\"line\"><span class=\"cl\">";
+    } else {
+      out_ += marked ? "<span class=\"line hl\">" : "<span class=\"line\">";
+      out_ += "<span class=\"ln\">";
+      inlineNumbers_->append(out_, line_);
+      out_ += "</span><span class=\"cl\">";
+    }
+    lineOpen_ = true;
+  }
+
+  void closeLine() {
+    out_ += "</span></span>";
+    lineOpen_ = false;
+    ++line_;
+  }
+
+  std::string& out_;
+  const std::vector<bool>& highlighted_;
+  const LineNumberText* inlineNumbers_;
+  std::size_t line_ = 0;
+  bool lineOpen_ = false;
+};
+
+void appendCodePart(std::string& out, std::span<const Token> tokens, const std::vector<bool>& highlighted,
+                    const LineNumberText* inlineNumbers) {
+  CodePartWriter writer(out, highlighted, inlineNumbers);
+  for (const Token& token : tokens) writer.take(token);
+  writer.end();
 }
+
+// Passes tokens on while they tile the source: contiguous, in order.
+class TilingCheck final : public TokenSink {
+ public:
+  TilingCheck(std::string_view source, TokenSink& next) : source_(source), expected_(source.data()), next_(next) {}
+
+  void take(const Token& token) override {
+    if (!tiled_ || token.text.data() != expected_) {
+      tiled_ = false;
+      return;
+    }
+    expected_ += token.text.size();
+    next_.take(token);
+  }
+
+  // True when every token fitted and the source is covered to its end.
+  bool complete() const { return tiled_ && expected_ == source_.data() + source_.size(); }
+
+ private:
+  std::string_view source_;
+  const char* expected_;
+  TokenSink& next_;
+  bool tiled_ = true;
+};
 
 }  // namespace
 
@@ -144,6 +192,22 @@ void appendEscaped(std::string& out, std::string_view text, EscapeSet set) {
   }
 }
 
+bool appendHighlightedSource(std::string& out, const Lexer& lexer, std::string_view source) {
+  const std::size_t start = out.size();
+  const std::vector<bool> noMarkedLines;
+  CodePartWriter writer(out, noMarkedLines, nullptr);
+  TilingCheck check(source, writer);
+  TokenWriter tokens(check);
+  lexer.tokenizeFunction(source, tokens);
+  tokens.finish();
+  if (!check.complete()) {
+    out.resize(start);
+    return false;
+  }
+  writer.end();
+  return true;
+}
+
 std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions& options) {
   std::string out;
   appendHighlighted(out, tokens, options);
@@ -158,7 +222,8 @@ void appendHighlighted(std::string& out, std::span<const Token> tokens, const Fo
   out.reserve(out.size() + textSize + textSize / 8 + tokens.size() * 64 + 256);
   // Plain blocks, the usual case, need neither the line count nor the flags.
   if (options.lineNumbers == LineNumberStyle::none && options.highlightedLines.empty()) {
-    appendCodePart(out, tokens, {}, nullptr);
+    const std::vector<bool> noMarkedLines;
+    appendCodePart(out, tokens, noMarkedLines, nullptr);
     return;
   }
   const std::size_t lineCount = countLines(tokens);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "highlight/fenced_code.h"
+#include "highlight/html_formatter.h"
 #include "highlight/lexer_registry.h"
 
 namespace tolva::highlight {
@@ -160,6 +161,40 @@ TEST(LexerProperties, HighlightedHtmlHoldsTheSourceText) {
       ASSERT_TRUE(html.starts_with("<pre class=\"hilite\"><code>")) << lexer->name;
       EXPECT_EQ(htmlText(html), withLineFeeds(source)) << lexer->name;
     }
+  }
+}
+
+// Writing tokens as they come must give what formatting the token list gives.
+TEST(LexerProperties, StreamedHtmlMatchesTheTokenList) {
+  std::mt19937 random(11);
+  for (const Lexer* lexer : allLexers()) {
+    for (int round = 0; round < 20; ++round) {
+      const std::string source = withLineFeeds(randomSource(random, 40));
+      std::string streamed = "before";
+      ASSERT_TRUE(appendHighlightedSource(streamed, *lexer, source)) << lexer->name;
+      EXPECT_EQ(streamed, "before" + formatHighlighted(*tokenize(*lexer, source), FormatOptions{})) << lexer->name;
+    }
+  }
+}
+
+// A lexer whose tokens skip or repeat bytes leaves nothing behind.
+TEST(LexerProperties, StreamingUndoesAnUntiledLexer) {
+  const auto skipping = [](std::string_view source, TokenWriter& out) {
+    out.emit(TokenKind::Keyword, source.substr(0, 1));
+    out.emit(TokenKind::Text, source.substr(2));
+  };
+  const auto repeating = [](std::string_view source, TokenWriter& out) {
+    out.emit(TokenKind::Keyword, source);
+    out.emit(TokenKind::Text, source);
+  };
+  const auto short_ = [](std::string_view source, TokenWriter& out) {
+    out.emit(TokenKind::Keyword, source.substr(0, source.size() - 1));
+  };
+  for (TokenizeFunction function : {+skipping, +repeating, +short_}) {
+    const Lexer broken{"broken", {}, {}, 0, function};
+    std::string out = "kept";
+    EXPECT_FALSE(appendHighlightedSource(out, broken, "abc\ndef\n"));
+    EXPECT_EQ(out, "kept");
   }
 }
 
