@@ -7,8 +7,6 @@
 //        bench_engine --memory FILE           peak memory of one conversion
 //        bench_engine --repeat FILE N         N conversions of FILE only (for a profiler)
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -47,10 +45,15 @@ double cpuSeconds() {
   return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-long maxResidentKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"). getrusage's
+// maximum is no use here: exec carries the parent's peak over.
+long statusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  }
+  return 0;
 }
 
 using Converter = std::function<std::size_t(const std::string&)>;
@@ -126,9 +129,11 @@ std::string mix(const std::filesystem::path& sourceDir, std::size_t size) {
 int memoryMode(const char* file) {
   std::string input = readFile(file);
   tolva::markdown::Engine engine;
-  long before = maxResidentKilobytes();
+  // The peak is reset where the kernel allows, so reading the file does not count.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  long before = statusKilobytes("VmRSS");
   std::size_t produced = convertTolva(engine, input);
-  long after = maxResidentKilobytes();
+  long after = statusKilobytes("VmHWM");
   std::printf("input %.2f MB, output %.2f MB, peak memory growth during conversion %.2f MB (%.2fx input)\n",
               input.size() / 1e6, produced / 1e6, (after - before) / 1e3,
               (after - before) * 1e3 / input.size());
