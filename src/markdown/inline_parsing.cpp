@@ -187,7 +187,12 @@ void parseBlockInlines(InlineState& state) {
 }
 
 std::string_view inlineSubject(Document& document, Node& block) {
-  std::string_view text = block.block->hasInlineText ? block.block->inlineText : joinLines(document, block);
+  // Kept in the block: a survey and the final pass both need it.
+  if (!block.block->hasInlineText) {
+    block.block->inlineText = joinLines(document, block);
+    block.block->hasInlineText = true;
+  }
+  std::string_view text = block.block->inlineText;
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
     text.remove_suffix(1);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/byte_search.h"
+
 namespace tolva::markdown::ext {
 namespace {
 
@@ -277,7 +279,11 @@ class NoteListTransformer : public TreeTransformer {
   bool wantsSurvey(ParseContext& context) const override { return !stateOf(context).definitions.empty(); }
   // Every reference is written "[^label]".
   bool surveysText(std::string_view inlineText) const override {
-    return inlineText.find("[^") != std::string_view::npos;
+    for (std::size_t at = text::findFirstOf<'['>(inlineText, 0); at + 1 < inlineText.size();
+         at = text::findFirstOf<'['>(inlineText, at + 1)) {
+      if (inlineText[at + 1] == '^') return true;
+    }
+    return false;
   }
 
   void start(Node& /*root*/, ParseContext& context) const override {
