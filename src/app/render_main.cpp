@@ -124,13 +124,21 @@ int main(int argc, char** argv) {
   markdown::Engine coreEngine;
   const markdown::Engine& engine = arguments->core ? coreEngine : server::viewerEngine();
   if (arguments->examples) return renderExamples(engine, *input);
-  std::string html;
   markdown::ext::gitHubIDs ids;
   markdown::ParseContext context(arguments->core ? nullptr : &ids);
-  if (auto failure = engine.convert(*input, html, context)) {
+  // The HTML goes out as it is written, so a long document's output is
+  // never held whole.
+  bool written = true;
+  const markdown::Engine::HtmlSink toStandardOutput = [&](std::string_view html) {
+    written = written && std::fwrite(html.data(), 1, html.size(), stdout) == html.size();
+  };
+  if (auto failure = engine.convert(*input, toStandardOutput, context)) {
     std::cerr << "tolva-render: " << *failure << "\n";
     return 1;
   }
-  std::fwrite(html.data(), 1, html.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (std::fflush(stdout) != 0 || !written) {
+    std::cerr << "tolva-render: cannot write the output\n";
+    return 1;
+  }
+  return 0;
 }

@@ -148,11 +148,23 @@ void survey(const Engine::Impl& engine, Document& document, ParseContext& contex
   context.setSurveying(false);
 }
 
+// What the sink gets at a time, at least, when the output is handed over.
+constexpr std::size_t kHandOverBytes = 64 * 1024;
+
+// Hands the output written so far to `sink` once it holds `atLeast` bytes.
+// Only after a line end: an empty output then reads, to the render
+// functions' "ensure a newline", as the handed-over one did.
+void handOver(std::string& out, const Engine::HtmlSink* sink, std::size_t atLeast) {
+  if (sink == nullptr || out.size() < atLeast || out.empty() || out.back() != '\n') return;
+  (*sink)(out);
+  out.clear();
+}
+
 // Parses, transforms and writes each top-level block in turn. The inline
 // nodes of one block are not needed once it is written, so the next block
 // reuses their memory: the tree never holds more than one block's inlines.
 void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, ParseContext& context,
-                              RenderContext& renderContext) {
+                              RenderContext& renderContext, const Engine::HtmlSink* sink) {
   const auto& transformers = engine.treeTransformers;
   std::vector<const TreeTransformer*> surveyors;
   for (const auto& transformer : transformers) {
@@ -171,6 +183,7 @@ void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, Pa
       for (const auto& transformer : transformers) transformer.item->transform(*block, context);
       detail::renderHtml(engine, renderContext, *block);
       document.releaseInlineNodes(mark);
+      handOver(renderContext.out(), sink, kHandOverBytes);
       last = block;
       block = next;
     }
@@ -185,6 +198,19 @@ void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, Pa
 
 std::optional<std::string> Engine::convert(std::string_view source, std::string& out,
                                            ParseContext& context) const {
+  return convertInto(source, out, nullptr, context);
+}
+
+std::optional<std::string> Engine::convert(std::string_view source, const HtmlSink& sink,
+                                           ParseContext& context) const {
+  std::string out;
+  auto error = convertInto(source, out, &sink, context);
+  if (!error && !out.empty()) sink(out);
+  return error;
+}
+
+std::optional<std::string> Engine::convertInto(std::string_view source, std::string& out, const HtmlSink* sink,
+                                               ParseContext& context) const {
   // Nothing inside throws on purpose; running out of memory is the one
   // failure left, and it is reported as a value like any other.
   try {
@@ -202,11 +228,11 @@ std::optional<std::string> Engine::convert(std::string_view source, std::string&
     detail::parseBlocks(*impl_, document, context);
     // Room for what most documents become (highlighted code grows several
     // times), so the text is not copied as it grows; pages never written
-    // to cost no memory.
-    out.reserve(out.size() + 3 * source.size() + 4096);
+    // to cost no memory. Handed over in pieces, it needs about one piece.
+    out.reserve(out.size() + (sink != nullptr ? 2 * kHandOverBytes : 3 * source.size() + 4096));
     RenderContext renderContext(out, document.source());
     if (blockByBlock(*impl_, context)) {
-      convertEachTopLevelBlock(*impl_, document, context, renderContext);
+      convertEachTopLevelBlock(*impl_, document, context, renderContext, sink);
     } else {
       detail::parseInlines(*impl_, document, context, document.root());
       for (const auto& transformer : impl_->treeTransformers)

@@ -5,6 +5,7 @@
 // parsers, transformers, render functions, extensions), then share it
 // read-only: convert() is safe to call from several threads at once.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,11 +55,22 @@ class Engine {
   // HTML fragment to `out`. Returns an error message on failure.
   std::optional<std::string> convert(std::string_view source, std::string& out, ParseContext& context) const;
 
+  // Receives the HTML of a conversion in pieces, in order.
+  using HtmlSink = std::function<void(std::string_view html)>;
+  // Converts `source` as above but hands the HTML to `sink` in pieces as it
+  // is written (whole top-level blocks, some tens of kilobytes at a time)
+  // instead of keeping all of it, so long documents need no room for their
+  // whole output.
+  std::optional<std::string> convert(std::string_view source, const HtmlSink& sink, ParseContext& context) const;
+
   // Engine-private.
   struct Impl;
   const Impl& impl() const { return *impl_; }
 
  private:
+  std::optional<std::string> convertInto(std::string_view source, std::string& out, const HtmlSink* sink,
+                                         ParseContext& context) const;
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -163,11 +163,12 @@ std::string renderWithIds(const Engine& engine, std::string_view markdown) {
   return html;
 }
 
-// Writing one top-level block at a time (and reusing inline nodes) must
-// give what the whole-tree path gives, in the core and with the extensions:
-// link definitions after their use, tables with escaped pipes in several
-// blocks, footnotes defined before, after and inside other blocks, nested
-// containers, and random fragments.
+// Writing one top-level block at a time (and reusing inline nodes), and
+// handing the HTML over in pieces, must give what the whole-tree path
+// gives, in the core and with the extensions: link definitions after their
+// use, tables with escaped pipes in several blocks, footnotes defined
+// before, after and inside other blocks, nested containers, and random
+// fragments.
 TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
   auto configure = [](Engine& engine, bool extended) {
     if (extended) {
@@ -200,8 +201,23 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
     configure(wholeTree, extended);
     wholeTree.addTreeTransformer(std::make_shared<WholeTreeTransformer>(), 1000);
     for (const std::string& document : documents) {
-      ASSERT_EQ(renderWithIds(blockByBlock, document), renderWithIds(wholeTree, document))
+      const std::string whole = renderWithIds(wholeTree, document);
+      ASSERT_EQ(renderWithIds(blockByBlock, document), whole)
           << (extended ? "extended: " : "core: ") << document.substr(0, 200);
+      // Handed over in pieces, by both paths, the HTML is the same.
+      for (const Engine* engine : {&blockByBlock, &wholeTree}) {
+        ext::gitHubIDs ids;
+        ParseContext context(&ids);
+        std::string joined;
+        int pieces = 0;
+        const Engine::HtmlSink sink = [&](std::string_view html) {
+          joined += html;
+          ++pieces;
+        };
+        ASSERT_FALSE(engine->convert(document, sink, context).has_value());
+        ASSERT_EQ(joined, whole) << document.substr(0, 200);
+        if (engine == &blockByBlock && document.size() > 200000) EXPECT_GT(pieces, 1);
+      }
     }
   }
 }
