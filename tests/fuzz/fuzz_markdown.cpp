@@ -1,6 +1,7 @@
 // The viewer's full Markdown configuration (parse and render, heading ids as
 // the page makes them) over arbitrary bytes. Beyond not crashing: valid
-// UTF-8 in gives valid UTF-8 out.
+// UTF-8 in gives valid UTF-8 out, and the HTML handed over in pieces is the
+// HTML written whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,5 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string html;
   const auto error = server::viewerEngine().convert(source, html, context);
   if (!error && text::isValidUtf8(source) && !text::isValidUtf8(html)) std::abort();
+  markdown::ext::gitHubIDs pieceIds;
+  markdown::ParseContext pieceContext(&pieceIds);
+  std::string pieces;
+  const markdown::Engine::HtmlSink sink = [&](std::string_view piece) { pieces += piece; };
+  if (server::viewerEngine().convert(source, sink, pieceContext) != error || (!error && pieces != html)) std::abort();
   return 0;
 }
