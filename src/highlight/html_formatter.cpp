@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/byte_search.h"
+#include "text/html_escape.h"
 
 namespace tolva::highlight {
 namespace {
@@ -164,32 +165,9 @@ void appendTokenEscaped(std::string& out, std::string_view text) {
 }
 
 void appendEscaped(std::string& out, std::string_view text, EscapeSet set) {
-  const bool tokenText = set == EscapeSet::tokenText;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t i = tokenText ? text::findFirstOf<'&', '\'', '<', '>', '"'>(text, start)
-                                    : text::findFirstOf<'&', '<', '>', '"'>(text, start);
-    out.append(text.data() + start, i - start);
-    if (i == text.size()) return;
-    switch (text[i]) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += tokenText ? "&#34;" : "&quot;";
-        break;
-    }
-    start = i + 1;
-  }
+  text::appendHtmlEscaped(out, text,
+                          set == EscapeSet::tokenText ? text::HtmlQuotes::bothAsReferences
+                                                      : text::HtmlQuotes::doubleAsQuot);
 }
 
 bool appendHighlightedSource(std::string& out, const Lexer& lexer, std::string_view source) {

@@ -1,5 +1,7 @@
 #include "http/escaping.h"
 
+#include "text/html_escape.h"
+
 namespace tolva::http {
 
 namespace {
@@ -39,27 +41,7 @@ bool staysInPath(unsigned char c) {
 std::string escapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&#34;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
+  text::appendHtmlEscaped(out, text, text::HtmlQuotes::bothAsReferences);
   return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "text/byte_search.h"
+#include "text/html_escape.h"
 
 namespace tolva::markdown {
 
@@ -25,27 +25,7 @@ constexpr std::array<bool, 256> kHrefSafe = hrefSafeTable();
 }  // namespace
 
 void escapeHtml(std::string& out, std::string_view text) {
-  std::size_t runStart = 0;
-  for (;;) {
-    const std::size_t i = text::findFirstOf<'&', '<', '>', '"'>(text, runStart);
-    out.append(text.data() + runStart, i - runStart);
-    if (i == text.size()) return;
-    switch (text[i]) {
-      case '&':
-        out.append("&amp;");
-        break;
-      case '<':
-        out.append("&lt;");
-        break;
-      case '>':
-        out.append("&gt;");
-        break;
-      default:
-        out.append("&quot;");
-        break;
-    }
-    runStart = i + 1;
-  }
+  text::appendHtmlEscaped(out, text, text::HtmlQuotes::doubleAsQuot);
 }
 
 void escapeHref(std::string& out, std::string_view url) {

@@ -1,35 +1,11 @@
 #include "math/math_span.h"
 
+#include "text/html_escape.h"
+
 namespace tolva::math {
 
 void appendEscapedTeX(std::string& out, std::string_view tex) {
-  std::size_t plainStart = 0;
-  for (std::size_t pos = 0; pos < tex.size(); ++pos) {
-    std::string_view reference;
-    switch (tex[pos]) {
-      case '&':
-        reference = "&amp;";
-        break;
-      case '\'':
-        reference = "&#39;";
-        break;
-      case '<':
-        reference = "&lt;";
-        break;
-      case '>':
-        reference = "&gt;";
-        break;
-      case '"':
-        reference = "&#34;";
-        break;
-      default:
-        continue;
-    }
-    out.append(tex, plainStart, pos - plainStart);
-    out.append(reference);
-    plainStart = pos + 1;
-  }
-  out.append(tex, plainStart, std::string_view::npos);
+  text::appendHtmlEscaped(out, tex, text::HtmlQuotes::bothAsReferences);
 }
 
 void appendMathSpan(std::string& out, std::string_view tex, bool display) {
