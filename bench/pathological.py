@@ -74,6 +74,28 @@ def run(render, mode, data):
         os.unlink(path)
 
 
+def check_cases(render, mode, size, cases, width=36):
+    """Renders each case at 1x and 2x `size` and prints the times; returns
+    the number of cases that were slow or grew faster than linearly."""
+    baseline = run(render, mode, b"")
+    failures = 0
+    print("%-*s %9s %9s %7s" % (width, "case (%s)" % mode, "1x s", "2x s", "ratio"))
+    for name, make in cases.items():
+        small = make(size).encode()
+        large = make(2 * size).encode()
+        t1 = max(run(render, mode, small) - baseline, 1e-4)
+        t2 = max(run(render, mode, large) - baseline, 1e-4)
+        ratio = t2 / t1
+        # Below ~20 ms, process noise dominates the ratio.
+        slow = t2 > 1.0 * len(large) / 1_000_000 + 0.05
+        nonlinear = ratio > 2.5 and t2 > 0.02
+        flag = " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
+        failures += bool(flag)
+        print("%-*s %9.4f %9.4f %7.2f%s" % (width, name, t1, t2, ratio, flag))
+    print("FAILED: %d case(s)" % failures if failures else "all cases linear")
+    return failures
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser()
@@ -81,23 +103,7 @@ def main():
     parser.add_argument("--mode", choices=["core", "full"], default="full")
     parser.add_argument("--size", type=int, default=500_000, help="bytes of the 1x input")
     args = parser.parse_args()
-    baseline = run(args.render, args.mode, b"")
-    failures = 0
-    print("%-36s %9s %9s %7s" % ("case (%s)" % args.mode, "1x s", "2x s", "ratio"))
-    for name, make in CASES.items():
-        small = make(args.size).encode()
-        large = make(2 * args.size).encode()
-        t1 = max(run(args.render, args.mode, small) - baseline, 1e-4)
-        t2 = max(run(args.render, args.mode, large) - baseline, 1e-4)
-        ratio = t2 / t1
-        # Below ~20 ms, process noise dominates the ratio.
-        slow = t2 > 1.0 * len(large) / 1_000_000 + 0.05
-        nonlinear = ratio > 2.5 and t2 > 0.02
-        flag = " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
-        failures += bool(flag)
-        print("%-36s %9.4f %9.4f %7.2f%s" % (name, t1, t2, ratio, flag))
-    print("FAILED: %d case(s)" % failures if failures else "all cases linear")
-    return 1 if failures else 0
+    return 1 if check_cases(args.render, args.mode, args.size, CASES) else 0
 
 
 if __name__ == "__main__":

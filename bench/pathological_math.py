@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Hostile math input for tolva-render, measured like bench/pathological.py
-(whose runner this reuses): each case is rendered at 1x and 2x size; the 2x
+(whose measurement this reuses): each case is rendered at 1x and 2x size; the 2x
 run may take at most about 2.5x the 1x time (linear growth), and no run of
 about 1 MB may take more than a second.
 
@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pathological import run  # noqa: E402  (CPU time of one tolva-render run, best of three)
+from pathological import check_cases  # noqa: E402  (the 1x/2x measurement and its report)
 
 # name -> function(n) producing roughly n bytes of input
 CASES = {
@@ -43,22 +43,7 @@ def main():
     parser.add_argument("--render", default=os.environ.get("TOLVA_RENDER", os.path.join(root, "build", "tolva-render")))
     parser.add_argument("--size", type=int, default=500_000, help="bytes of the 1x input")
     args = parser.parse_args()
-    baseline = run(args.render, "full", b"")
-    failures = 0
-    print("%-40s %9s %9s %7s" % ("case (full)", "1x s", "2x s", "ratio"))
-    for name, make in CASES.items():
-        small = make(args.size).encode()
-        large = make(2 * args.size).encode()
-        t1 = max(run(args.render, "full", small) - baseline, 1e-4)
-        t2 = max(run(args.render, "full", large) - baseline, 1e-4)
-        ratio = t2 / t1
-        slow = t2 > 1.0 * len(large) / 1_000_000 + 0.05
-        nonlinear = ratio > 2.5 and t2 > 0.02
-        flag = " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
-        failures += bool(flag)
-        print("%-40s %9.4f %9.4f %7.2f%s" % (name, t1, t2, ratio, flag))
-    print("FAILED: %d case(s)" % failures if failures else "all cases linear")
-    return 1 if failures else 0
+    return 1 if check_cases(args.render, "full", args.size, CASES, width=40) else 0
 
 
 if __name__ == "__main__":

@@ -155,7 +155,7 @@ constexpr std::size_t kHandOverBytes = 64 * 1024;
 // Only after a line end: an empty output then reads, to the render
 // functions' "ensure a newline", as the handed-over one did.
 void handOver(std::string& out, const Engine::HtmlSink* sink, std::size_t atLeast) {
-  if (sink == nullptr || out.size() < atLeast || out.empty() || out.back() != '\n') return;
+  if (sink == nullptr || out.empty() || out.size() < atLeast || out.back() != '\n') return;
   (*sink)(out);
   out.clear();
 }

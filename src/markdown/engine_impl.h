@@ -54,7 +54,7 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
 // Writes the subtree of `top` as HTML.
 void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top);
 // Calls the render function of `node` alone, entering or leaving it.
-void renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering);
+WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering);
 
 // Core registrations.
 void registerCoreBlockParsers(Engine& engine, Engine::Impl& impl);

@@ -245,25 +245,17 @@ void registerCoreRenderFunctions(Engine& engine) {
   engine.addRenderFunction(kinds::RawHtml, renderRawHtml, kCorePriority);
 }
 
-namespace {
-
-WalkStatus renderOne(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering) {
+WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering) {
   const auto& functions = engine.renderFunctions;
   if (node.kind >= functions.size() || !functions[node.kind].function) return WalkStatus::Continue;
   return functions[node.kind].function(context, node, entering);
-}
-
-}  // namespace
-
-void renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering) {
-  renderOne(engine, context, node, entering);
 }
 
 void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top) {
   const Node* node = &top;
   bool entering = true;
   while (node) {
-    WalkStatus status = renderOne(engine, context, *node, entering);
+    WalkStatus status = renderNodeOnly(engine, context, *node, entering);
     if (entering) {
       if (status == WalkStatus::Continue && node->firstChild) {
         node = node->firstChild;
