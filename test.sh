@@ -50,12 +50,22 @@ if [ "${1:-}" = "--tsan" ]; then
   rm -rf "$probe"
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 fi
+status=0
+
+# Formatting: every tracked C++ file as the repository's .clang-format writes
+# it (the generated *.inc tables are data and stay as generated).
+if [ "$build" = build ]; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || {
+    echo "test.sh: C++ formatting differs from .clang-format (fix with: git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i)"
+    status=1
+  }
+fi
+
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null
 ninja -C "$build" "${targets[@]}"
 
 export TOLVA_BIN="$PWD/$build/tolva"
 export TOLVA_RENDER="$PWD/$build/tolva-render"
-status=0
 if ((${#targets[@]})); then
   for target in "${targets[@]}"; do
     [ "$target" = tolva ] || "${runner[@]}" "$build/tests/$target" --gtest_brief=1 || status=1

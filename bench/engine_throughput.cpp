@@ -8,8 +8,8 @@
 //        bench_engine --repeat FILE N         N conversions of FILE only (for a profiler)
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>

@@ -9,9 +9,9 @@
 
 namespace tolva::app {
 
-inline constexpr std::int64_t kWatchdogTickNanos = 2'000'000'000;     // wake every 2 s
-inline constexpr std::int64_t kClockJumpNanos = 10'000'000'000;       // > 10 s between wake-ups
-inline constexpr std::int64_t kIdleLimitNanos = 600'000'000'000;      // heartbeat older than 10 min
+inline constexpr std::int64_t kWatchdogTickNanos = 2'000'000'000;  // wake every 2 s
+inline constexpr std::int64_t kClockJumpNanos = 10'000'000'000;    // > 10 s between wake-ups
+inline constexpr std::int64_t kIdleLimitNanos = 600'000'000'000;   // heartbeat older than 10 min
 inline constexpr int kIdleWakeUpsToExit = 5;
 
 // The watchdog's own state; one wake-up at a time, so the rule can be tested

@@ -59,7 +59,7 @@ void appendFencedCode(std::string& out, std::string_view info, std::string_view 
   if (std::size_t brace = info.find('{', language.size()); brace != std::string_view::npos) {
     attributes = parseCodeBlockAttributes(info.substr(brace));
   }
-  const Lexer* lexer = language.empty()     ? nullptr
+  const Lexer* lexer = language.empty()    ? nullptr
                        : lookup != nullptr ? lookup->find(language)
                                            : findLexer(language);
   if (lexer == nullptr || attributes.noHighlight) return appendPlainCode(out, language, code);

@@ -55,7 +55,8 @@ const std::array<std::string, kTokenKindCount>& openingTags() {
     std::array<std::string, kTokenKindCount> made;
     for (int kind = 0; kind < kTokenKindCount; ++kind) {
       const std::string_view cssClass = tokenClass(static_cast<TokenKind>(kind));
-      if (!cssClass.empty()) made[static_cast<std::size_t>(kind)] = "<span class=\"" + std::string(cssClass) + "\">";
+      if (!cssClass.empty())
+        made[static_cast<std::size_t>(kind)] = "<span class=\"" + std::string(cssClass) + "\">";
     }
     return made;
   }();
@@ -104,7 +105,8 @@ class CodePartWriter final : public TokenSink {
   void openLine() {
     const bool marked = line_ < highlighted_.size() && highlighted_[line_];
     if (inlineNumbers_ == nullptr) {
-      out_ += marked ? "<span class=\"line hl\"><span class=\"cl\">" : "<span class=\"line\"><span class=\"cl\">";
+      out_ +=
+          marked ? "<span class=\"line hl\"><span class=\"cl\">" : "<span class=\"line\"><span class=\"cl\">";
     } else {
       out_ += marked ? "<span class=\"line hl\">" : "<span class=\"line\">";
       out_ += "<span class=\"ln\">";
@@ -137,7 +139,8 @@ void appendCodePart(std::string& out, std::span<const Token> tokens, const std::
 // Passes tokens on while they tile the source: contiguous, in order.
 class TilingCheck final : public TokenSink {
  public:
-  TilingCheck(std::string_view source, TokenSink& next) : source_(source), expected_(source.data()), next_(next) {}
+  TilingCheck(std::string_view source, TokenSink& next)
+      : source_(source), expected_(source.data()), next_(next) {}
 
   void take(const Token& token) override {
     if (!tiled_ || token.text.data() != expected_) {
@@ -165,9 +168,9 @@ void appendTokenEscaped(std::string& out, std::string_view text) {
 }
 
 void appendEscaped(std::string& out, std::string_view text, EscapeSet set) {
-  text::appendHtmlEscaped(out, text,
-                          set == EscapeSet::tokenText ? text::HtmlQuotes::bothAsReferences
-                                                      : text::HtmlQuotes::doubleAsQuot);
+  text::appendHtmlEscaped(
+      out, text,
+      set == EscapeSet::tokenText ? text::HtmlQuotes::bothAsReferences : text::HtmlQuotes::doubleAsQuot);
 }
 
 bool appendHighlightedSource(std::string& out, const Lexer& lexer, std::string_view source) {

@@ -209,8 +209,8 @@ std::optional<std::string> Engine::convert(std::string_view source, const HtmlSi
   return error;
 }
 
-std::optional<std::string> Engine::convertInto(std::string_view source, std::string& out, const HtmlSink* sink,
-                                               ParseContext& context) const {
+std::optional<std::string> Engine::convertInto(std::string_view source, std::string& out,
+                                               const HtmlSink* sink, ParseContext& context) const {
   // Nothing inside throws on purpose; running out of memory is the one
   // failure left, and it is reported as a value like any other.
   try {

@@ -61,7 +61,8 @@ class Engine {
   // is written (whole top-level blocks, some tens of kilobytes at a time)
   // instead of keeping all of it, so long documents need no room for their
   // whole output.
-  std::optional<std::string> convert(std::string_view source, const HtmlSink& sink, ParseContext& context) const;
+  std::optional<std::string> convert(std::string_view source, const HtmlSink& sink,
+                                     ParseContext& context) const;
 
   // Engine-private.
   struct Impl;

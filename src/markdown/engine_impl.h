@@ -50,11 +50,13 @@ void parseBlocks(const Engine::Impl& engine, Document& document, ParseContext& c
 // A survey parses only the blocks whose text one of `surveyors` asks for.
 enum class InlinePass { Final, Survey };
 void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top,
-                  InlinePass pass = InlinePass::Final, std::span<const TreeTransformer* const> surveyors = {});
+                  InlinePass pass = InlinePass::Final,
+                  std::span<const TreeTransformer* const> surveyors = {});
 // Writes the subtree of `top` as HTML.
 void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top);
 // Calls the render function of `node` alone, entering or leaving it.
-WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering);
+WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node,
+                          bool entering);
 
 // Core registrations.
 void registerCoreBlockParsers(Engine& engine, Engine::Impl& impl);

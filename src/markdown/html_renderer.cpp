@@ -245,7 +245,8 @@ void registerCoreRenderFunctions(Engine& engine) {
   engine.addRenderFunction(kinds::RawHtml, renderRawHtml, kCorePriority);
 }
 
-WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node, bool entering) {
+WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node,
+                          bool entering) {
   const auto& functions = engine.renderFunctions;
   if (node.kind >= functions.size() || !functions[node.kind].function) return WalkStatus::Continue;
   return functions[node.kind].function(context, node, entering);

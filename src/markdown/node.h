@@ -212,7 +212,8 @@ class Document {
       // Chunks stay below the allocator's mmap threshold, so repeated
       // conversions reuse heap memory instead of faulting in new pages.
       constexpr std::size_t kMaxChunk = std::max<std::size_t>(1, 96 * 1024 / sizeof(T));
-      std::size_t capacity = chunks_.empty() ? 32 : std::min<std::size_t>(chunks_.back().capacity * 2, kMaxChunk);
+      std::size_t capacity =
+          chunks_.empty() ? 32 : std::min<std::size_t>(chunks_.back().capacity * 2, kMaxChunk);
       chunks_.push_back(Chunk{std::unique_ptr<T[]>(new T[capacity]), capacity, 0});
       chunk_ = chunks_.size() - 1;
     }

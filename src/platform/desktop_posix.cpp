@@ -68,10 +68,10 @@ bool chooseMarkdownFile(std::string& path) {
                             std::string("--file-filter=") + kAllFilesFilterName + " | *"},
                            output);
   } else if (findOnPath("kdialog")) {
-    status = runAndCapture({"kdialog", "--title", kOpenDialogTitle, "--getopenfilename", ".",
-                            std::string("*.md *.markdown *.mdown *.mkd|") + kMarkdownFilterName + "\n*|" +
-                                kAllFilesFilterName},
-                           output);
+    status = runAndCapture(
+        {"kdialog", "--title", kOpenDialogTitle, "--getopenfilename", ".",
+         std::string("*.md *.markdown *.mdown *.mkd|") + kMarkdownFilterName + "\n*|" + kAllFilesFilterName},
+        output);
   }
   if (!status || *status != 0) return false;
   while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();

@@ -11,9 +11,13 @@
 namespace tolva::platform {
 namespace {
 
-bool isSeparator(PathStyle style, char c) { return c == '/' || (style == PathStyle::windows && c == '\\'); }
+bool isSeparator(PathStyle style, char c) {
+  return c == '/' || (style == PathStyle::windows && c == '\\');
+}
 
-char separatorOf(PathStyle style) { return style == PathStyle::windows ? '\\' : '/'; }
+char separatorOf(PathStyle style) {
+  return style == PathStyle::windows ? '\\' : '/';
+}
 
 std::size_t volumeLength(PathStyle style, std::string_view path) {
   return style == PathStyle::windows ? windowsVolumeLength(path) : 0;
@@ -51,8 +55,12 @@ std::string cleanElements(std::string_view rest, bool rooted, char separator, bo
   return out;
 }
 
-bool windowsSep(char c) { return c == '/' || c == '\\'; }
-bool posixSep(char c) { return c == '/'; }
+bool windowsSep(char c) {
+  return c == '/' || c == '\\';
+}
+bool posixSep(char c) {
+  return c == '/';
+}
 
 }  // namespace
 
@@ -89,7 +97,8 @@ std::string cleanPath(PathStyle style, std::string_view path) {
   if (rooted) out.push_back(separator);
   // A relative path whose first element looks like a drive ("c:x") would
   // turn into a drive-relative path: keep it relative with ".\".
-  if (style == PathStyle::windows && volLength == 0 && !rooted && windowsVolumeLength(elements) == 2) out += ".\\";
+  if (style == PathStyle::windows && volLength == 0 && !rooted && windowsVolumeLength(elements) == 2)
+    out += ".\\";
   out += elements;
   // "C:" alone means the drive's current folder, "C:."; a share alone is complete.
   if (!rooted && elements.empty() && volLength <= 2) out.push_back('.');

@@ -38,13 +38,14 @@ http::Handler openRecentHandler(Server& server, const SettingsHooks& hooks) {
 }
 
 http::Handler pickFileHandler(Server& server, const SettingsHooks& hooks) {
-  return [&server, choose = hooks.chooseMarkdownFile](http::Response& response, const http::Request& request) {
-    std::string chosen;
-    if (choose && choose(chosen)) {
-      if (const std::optional<std::string> path = platform::makeAbsolute(chosen)) server.openFile(*path);
-    }
-    http::redirect(response, request, "/", 303);
-  };
+  return
+      [&server, choose = hooks.chooseMarkdownFile](http::Response& response, const http::Request& request) {
+        std::string chosen;
+        if (choose && choose(chosen)) {
+          if (const std::optional<std::string> path = platform::makeAbsolute(chosen)) server.openFile(*path);
+        }
+        http::redirect(response, request, "/", 303);
+      };
 }
 
 }  // namespace tolva::server

@@ -13,10 +13,10 @@
 namespace tolva::server {
 
 struct SettingsHooks {
-  std::function<std::string()> helpSource;                      // the help page's Markdown
-  std::function<void(const std::string&)> saveTheme;            // stores a valid theme word
-  std::function<bool(const std::string&)> knownRecentFile;      // is the path in the recent list?
-  std::function<bool(std::string&)> chooseMarkdownFile;          // the open-file dialog
+  std::function<std::string()> helpSource;                  // the help page's Markdown
+  std::function<void(const std::string&)> saveTheme;        // stores a valid theme word
+  std::function<bool(const std::string&)> knownRecentFile;  // is the path in the recent list?
+  std::function<bool(std::string&)> chooseMarkdownFile;     // the open-file dialog
 };
 
 // "/": the document, the folder's Markdown files as pages, other files as they are.

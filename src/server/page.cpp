@@ -8,9 +8,9 @@
 namespace tolva::server {
 namespace {
 
-constexpr std::array<std::string_view, 12> kFields = {"Title", "BaseCSS", "LightCSS", "DarkCSS", "LightMedia",
-                                                      "DarkMedia", "Theme", "Nonce", "Body", "Stamp",
-                                                      "Path", "CanPick"};
+constexpr std::array<std::string_view, 12> kFields = {"Title",      "BaseCSS",   "LightCSS", "DarkCSS",
+                                                      "LightMedia", "DarkMedia", "Theme",    "Nonce",
+                                                      "Body",       "Stamp",     "Path",     "CanPick"};
 
 std::string contentSecurityPolicy(std::string_view nonce) {
   std::string policy =

@@ -15,7 +15,8 @@ struct StyleSheets;
 
 // Converts Markdown to an HTML fragment with a fresh heading-identifier
 // source; returns an error message on failure.
-using MarkdownConverter = std::function<std::optional<std::string>(std::string_view source, std::string& out)>;
+using MarkdownConverter =
+    std::function<std::optional<std::string>(std::string_view source, std::string& out)>;
 
 struct PageRequest {
   const std::string& path;

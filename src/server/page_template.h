@@ -27,7 +27,7 @@ class PageTemplate {
   enum class Kind { literal, field, open, close };
   struct Piece {
     Kind kind;
-    std::string_view text;  // literal text, or the field / flag name
+    std::string_view text;       // literal text, or the field / flag name
     std::size_t closeIndex = 0;  // for `open`: the index of its `close`
   };
   std::vector<Piece> pieces_;

@@ -26,7 +26,8 @@ bool hostAllowed(const http::Request& request, std::uint16_t port) {
   if (!host) return true;
   const std::string lowered = text::asciiLower(*host);
   const std::size_t colon = lowered.rfind(':');
-  if (colon == std::string::npos || lowered.compare(colon + 1, std::string::npos, std::to_string(port)) != 0) {
+  if (colon == std::string::npos ||
+      lowered.compare(colon + 1, std::string::npos, std::to_string(port)) != 0) {
     return false;
   }
   const std::string_view name = std::string_view(lowered).substr(0, colon);

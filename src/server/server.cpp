@@ -30,7 +30,10 @@ std::optional<std::string> resolveRequestPath(platform::PathStyle style, const D
 
 Server::Server(StyleSheets sheets, std::string theme, const PageShell& shell, OpenedHook opened,
                platform::PathStyle style)
-    : sheets_(std::move(sheets)), shell_(shell), opened_(std::move(opened)), style_(style),
+    : sheets_(std::move(sheets)),
+      shell_(shell),
+      opened_(std::move(opened)),
+      style_(style),
       theme_(std::move(theme)) {}
 
 void Server::openFile(const std::string& absolutePath) {

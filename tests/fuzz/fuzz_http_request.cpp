@@ -6,12 +6,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,8 +63,8 @@ struct Fixture {
                                           server::viewerConverter(), error);
     if (!page) std::abort();
     shell = std::make_unique<server::PageShell>(std::move(*page));
-    documents = std::make_unique<server::Server>(server::StyleSheets{"base", "light", "dark"}, "light", *shell,
-                                                 nullptr);
+    documents = std::make_unique<server::Server>(server::StyleSheets{"base", "light", "dark"}, "light",
+                                                 *shell, nullptr);
     const std::string mainFile = (folder / "doc.md").string();
     documents->openFile(mainFile);
     hooks.helpSource = [] { return std::string("# Help\n\ntext\n"); };
@@ -101,7 +101,8 @@ bool answer(bhttp::request_parser<bhttp::string_body>& parser, bool& closing) {
   fixture().routes(response, request);
   if (response.status() < 100 || response.status() > 599) std::abort();
   std::string wire;
-  http::appendResponseHead(wire, response, http::WireOptions{head, closing, false, "Thu, 01 Jan 2026 00:00:00 GMT"});
+  http::appendResponseHead(wire, response,
+                           http::WireOptions{head, closing, false, "Thu, 01 Jan 2026 00:00:00 GMT"});
   if (wire.size() < 4 || wire.compare(wire.size() - 4, 4, "\r\n\r\n") != 0) std::abort();
   if (const auto& streamed = response.streamedBody()) {
     const std::uint64_t length = std::min<std::uint64_t>(streamed->length, 1 << 16);

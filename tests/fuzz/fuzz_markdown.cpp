@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   markdown::ParseContext pieceContext(&pieceIds);
   std::string pieces;
   const markdown::Engine::HtmlSink sink = [&](std::string_view piece) { pieces += piece; };
-  if (server::viewerEngine().convert(source, sink, pieceContext) != error || (!error && pieces != html)) std::abort();
+  if (server::viewerEngine().convert(source, sink, pieceContext) != error || (!error && pieces != html))
+    std::abort();
   return 0;
 }

@@ -172,7 +172,8 @@ TEST(LexerProperties, StreamedHtmlMatchesTheTokenList) {
       const std::string source = withLineFeeds(randomSource(random, 40));
       std::string streamed = "before";
       ASSERT_TRUE(appendHighlightedSource(streamed, *lexer, source)) << lexer->name;
-      EXPECT_EQ(streamed, "before" + formatHighlighted(*tokenize(*lexer, source), FormatOptions{})) << lexer->name;
+      EXPECT_EQ(streamed, "before" + formatHighlighted(*tokenize(*lexer, source), FormatOptions{}))
+          << lexer->name;
     }
   }
 }

@@ -154,7 +154,8 @@ TEST(LexerLookup, AnswersAsFindLexer) {
   std::vector<std::string> languages = {"js", "JS", "python", "example", "", "c++", "foo.rb", "Makefile"};
   for (int i = 0; i < 80; ++i) languages.push_back("unknown" + std::to_string(i));
   for (int round = 0; round < 2; ++round) {
-    for (const std::string& language : languages) EXPECT_EQ(lookup.find(language), findLexer(language)) << language;
+    for (const std::string& language : languages)
+      EXPECT_EQ(lookup.find(language), findLexer(language)) << language;
   }
 }
 

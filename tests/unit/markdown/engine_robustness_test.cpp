@@ -184,11 +184,22 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
       "[a]: /late \"title\"\n",
       "[^c]: defined first, cites [^b] and [^a]\n\nText [^a], `[^b]` ![^b] and [^a] again.\n\n"
       "> quoted [^b]\n>\n> [^b]: inside a quote [^c]\n\n- [^d]: in a list, never cited [^a]\n\n"
-      "| t |\n|---|\n| [^a] |\n\n[^a]: first\n\n    continued\n\n[^a]: duplicate [^e]\n[^e]: only from a duplicate\n"};
+      "| t |\n|---|\n| [^a] |\n\n[^a]: first\n\n    continued\n\n[^a]: duplicate [^e]\n[^e]: only from a "
+      "duplicate\n"};
   std::mt19937 random(99);
-  const std::vector<std::string> pieces = {"*", "_", "[", "]", "(", ")", "`", "\n", "\n\n", "> ", "- ", "1. ",
-                                           "# ", "```", "|", "\\|", "---", "www.a.b ", "[x]: /u\n", "a ", "    ",
-                                           "[^1]", "[^a]", "![^1]", "[^1]: ", "[^a]: n [^1]\n"};
+  const std::vector<std::string> pieces = {"*",         "_",
+                                           "[",         "]",
+                                           "(",         ")",
+                                           "`",         "\n",
+                                           "\n\n",      "> ",
+                                           "- ",        "1. ",
+                                           "# ",        "```",
+                                           "|",         "\\|",
+                                           "---",       "www.a.b ",
+                                           "[x]: /u\n", "a ",
+                                           "    ",      "[^1]",
+                                           "[^a]",      "![^1]",
+                                           "[^1]: ",    "[^a]: n [^1]\n"};
   for (int round = 0; round < 200; ++round) {
     std::string input;
     for (int i = static_cast<int>(random() % 120); i > 0; --i) input += pieces[random() % pieces.size()];

@@ -44,8 +44,14 @@ TEST(CleanPath, PosixMannerKeepsBackslashes) {
 
 TEST(CleanUrlPath, DropsDotDotAtRootKeepsItWhenRelative) {
   const PathCase cases[] = {
-      {"/", "/"},         {"", "."},          {"/a/b/", "/a/b"},   {"/../x.md", "/x.md"},
-      {"/a/../../x.md", "/x.md"}, {"../x.md", "../x.md"}, {"//a///b", "/a/b"}, {"/a/./b/.", "/a/b"},
+      {"/", "/"},
+      {"", "."},
+      {"/a/b/", "/a/b"},
+      {"/../x.md", "/x.md"},
+      {"/a/../../x.md", "/x.md"},
+      {"../x.md", "../x.md"},
+      {"//a///b", "/a/b"},
+      {"/a/./b/.", "/a/b"},
       {"/..\\x.md", "/..\\x.md"},
   };
   for (const PathCase& c : cases) EXPECT_EQ(cleanUrlPath(c.input), c.expected) << c.input;

@@ -28,7 +28,8 @@ std::string render(const PageShell& shell, const std::string& path, const std::s
   return std::string(response.body());
 }
 
-const MarkdownConverter echoConverter = [](std::string_view source, std::string& out) -> std::optional<std::string> {
+const MarkdownConverter echoConverter = [](std::string_view source,
+                                           std::string& out) -> std::optional<std::string> {
   out = "<p>" + std::string(source) + "</p>";
   return std::nullopt;
 };
@@ -89,9 +90,10 @@ TEST(Page, ValuesAreEscapedForTheirPlace) {
   const std::string page =
       render(shell, "/a\"</script><script>alert(1)</script>&\xE2\x80\xA8.md", "<b>&\"'+\n", "auto", response);
   EXPECT_NE(page.find("<title>&lt;b&gt;&amp;&#34;&#39;&#43;\n · tolva</title>"), std::string::npos);
-  EXPECT_NE(page.find("\"path\": \"/a\\\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e"
-                      "\\u0026\\u2028.md\""),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("\"path\": \"/a\\\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e"
+                "\\u0026\\u2028.md\""),
+      std::string::npos);
   EXPECT_EQ(page.find("alert(1)</script>"), std::string::npos);
 }
 
@@ -124,7 +126,8 @@ TEST(PageTemplate, RejectsBrokenTemplates) {
   ASSERT_TRUE(ok);
   for (const bool flag : {true, false}) {
     std::string out;
-    ok->execute(out, [](std::string& o, std::string_view) { o += "a"; }, [&](std::string_view) { return flag; });
+    ok->execute(
+        out, [](std::string& o, std::string_view) { o += "a"; }, [&](std::string_view) { return flag; });
     EXPECT_EQ(out, flag ? "<a>yes." : "<a>.");
   }
 }

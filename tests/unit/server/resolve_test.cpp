@@ -14,7 +14,8 @@ struct ResolveCase {
   const char* expected;  // nullptr: refused
 };
 
-void expectResolves(PathStyle style, const DocumentPaths& document, std::initializer_list<ResolveCase> cases) {
+void expectResolves(PathStyle style, const DocumentPaths& document,
+                    std::initializer_list<ResolveCase> cases) {
   for (const ResolveCase& c : cases) {
     const std::optional<std::string> got = resolveRequestPath(style, document, c.requestPath);
     if (c.expected == nullptr) {
@@ -46,9 +47,11 @@ TEST(Resolve, WindowsFolder) {
 }
 
 TEST(Resolve, WindowsDriveRootAndShare) {
-  expectResolves(PathStyle::windows, {"D:\\", "D:\\a.md"}, {{"/x.md", "D:\\x.md"}, {"/../../x.md", "D:\\x.md"}});
-  expectResolves(PathStyle::windows, {"\\\\srv\\share\\", "\\\\srv\\share\\a.md"},
-                 {{"/x.md", "\\\\srv\\share\\x.md"}, {"/..\\..\\other\\x.md", "\\\\srv\\share\\other\\x.md"}});
+  expectResolves(PathStyle::windows, {"D:\\", "D:\\a.md"},
+                 {{"/x.md", "D:\\x.md"}, {"/../../x.md", "D:\\x.md"}});
+  expectResolves(
+      PathStyle::windows, {"\\\\srv\\share\\", "\\\\srv\\share\\a.md"},
+      {{"/x.md", "\\\\srv\\share\\x.md"}, {"/..\\..\\other\\x.md", "\\\\srv\\share\\other\\x.md"}});
 }
 
 TEST(Resolve, NoDocumentRefusesEverything) {
@@ -71,12 +74,14 @@ TEST(Resolve, PosixFolderTreatsBackslashAsAName) {
 TEST(Resolve, RefusesNulBytes) {
   const DocumentPaths document{"/home/u/docs", "/home/u/docs/a.md"};
   EXPECT_FALSE(resolveRequestPath(PathStyle::posix, document, std::string_view("/..\0x", 5)));
-  EXPECT_FALSE(resolveRequestPath(PathStyle::windows, {"C:\\Docs", "C:\\Docs\\a.md"}, std::string_view("/a\0.md", 6)));
+  EXPECT_FALSE(
+      resolveRequestPath(PathStyle::windows, {"C:\\Docs", "C:\\Docs\\a.md"}, std::string_view("/a\0.md", 6)));
 }
 
 // Whatever the request path, an accepted result lies inside the folder.
 TEST(Resolve, HostilePathsNeverLeaveTheFolder) {
-  const char* pieces[] = {"..", ".", "/", "\\", "a", "docs", "Docs", "C:", "%2e%2e", "\\\\", "//", "\0", "x.md"};
+  const char* pieces[] = {"..", ".",      "/",    "\\", "a",  "docs", "Docs",
+                          "C:", "%2e%2e", "\\\\", "//", "\0", "x.md"};
   std::mt19937 random(12345);
   for (const PathStyle style : {PathStyle::windows, PathStyle::posix}) {
     const DocumentPaths document = style == PathStyle::windows ? DocumentPaths{"C:\\Docs", "C:\\Docs\\a.md"}
