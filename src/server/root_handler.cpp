@@ -1,8 +1,7 @@
-#include <cstdio>
-
 #include "http/responses.h"
 #include "platform/file_info.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "server/handlers.h"
 #include "server/stamps.h"
 #include "settings/markdown_name.h"
@@ -22,18 +21,23 @@ std::string errorDocument(const std::string& message) {
 void renderFile(const Server& server, LiveCounters& counters, http::Response& response,
                 const std::string& requestPath, const std::string& file) {
   const std::string title = platform::baseName(platform::nativePathStyle, file);
-  std::string readError;
-  std::optional<std::string> bytes = platform::readWholeFile(file, readError);
-  if (!bytes) {
-    std::string stamp = fileStamp(file);
-    // A file that exists but cannot be read gets a stamp the status endpoint
-    // never answers, so its page retries at every poll.
-    if (platform::statFile(file)) stamp = "retry-" + std::to_string(counters.retries.fetch_add(1) + 1);
-    server.renderMarkdown(response, requestPath, title, stamp, errorDocument(readError));
+  const platform::FileRead read = platform::readRegularFile(file);
+  if (read.outcome == platform::FileRead::Outcome::read) {
+    // The stamp comes from the open file before it was read: a save during the
+    // read makes the page reload once more instead of never.
+    server.renderMarkdown(response, requestPath, title, stampOf(read.info), text::decodeText(read.content));
     return;
   }
-  const std::string text = text::decodeText(*bytes);
-  server.renderMarkdown(response, requestPath, title, fileStamp(file), text);
+  // Pipes and devices are refused as the folder's file handler refuses them.
+  if (read.outcome == platform::FileRead::Outcome::notRegular) {
+    http::writeError(response, 403, "403 Forbidden");
+    return;
+  }
+  std::string stamp = fileStamp(file);
+  // A file that exists but cannot be read gets a stamp the status endpoint
+  // never answers, so its page retries at every poll.
+  if (platform::statFile(file)) stamp = "retry-" + std::to_string(counters.retries.fetch_add(1) + 1);
+  server.renderMarkdown(response, requestPath, title, stamp, errorDocument(read.error));
 }
 
 http::Handler rootHandler(const Server& server, LiveCounters& counters, const SettingsHooks& hooks) {

@@ -2,9 +2,26 @@
 
 #include <mutex>
 
+#include "platform/device_names.h"
 #include "server/page.h"
 
 namespace tolva::server {
+namespace {
+
+// Whether an element below the folder is a Windows device name, judged alike
+// on every system (with both separators), as the folder's file handler does:
+// on Windows reading "com1.md" would open the serial port.
+bool namesWindowsDevice(std::string_view below) {
+  while (!below.empty()) {
+    const std::size_t separator = below.find_first_of("/\\");
+    if (platform::isWindowsDeviceName(below.substr(0, separator))) return true;
+    if (separator == std::string_view::npos) break;
+    below.remove_prefix(separator + 1);
+  }
+  return false;
+}
+
+}  // namespace
 
 std::optional<std::string> resolveRequestPath(platform::PathStyle style, const DocumentPaths& document,
                                               std::string_view requestPath) {
@@ -24,8 +41,10 @@ std::optional<std::string> resolveRequestPath(platform::PathStyle style, const D
   const std::string joined = platform::joinPath(style, document.baseDir, relative);
   const std::string& base = document.baseDir;
   const std::string prefix = base.back() == separator ? base : base + separator;
-  if (joined == base || joined.compare(0, prefix.size(), prefix) == 0) return joined;
-  return std::nullopt;
+  if (joined == base) return joined;
+  if (joined.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  if (namesWindowsDevice(std::string_view(joined).substr(prefix.size()))) return std::nullopt;
+  return joined;
 }
 
 Server::Server(StyleSheets sheets, std::string theme, const PageShell& shell, OpenedHook opened,

@@ -8,7 +8,11 @@ namespace tolva::server {
 std::string fileStamp(const std::string& path) {
   const std::optional<platform::FileInfo> info = platform::statFile(path);
   if (!info) return kGoneStamp;
-  return std::to_string(info->modifiedNanos) + "-" + std::to_string(info->size);
+  return stampOf(*info);
+}
+
+std::string stampOf(const platform::FileInfo& info) {
+  return std::to_string(info.modifiedNanos) + "-" + std::to_string(info.size);
 }
 
 std::string statusBody(const std::string& stamp) {

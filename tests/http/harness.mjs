@@ -41,13 +41,16 @@ export function makeFixture(files = {}) {
 
 // Starts the viewer with `args` in the fixture; resolves once it asked for a
 // browser, with the base URL and a stop function.
-export async function startViewer(fixture, args, env = {}) {
+// `wrapper` is a command put in front of the viewer (e.g. setpriv), which
+// must exec it so the process keeps its id.
+export async function startViewer(fixture, args, env = {}, wrapper = []) {
   const urlFile = path.join(fixture.root, `url-${Date.now()}-${Math.random()}.txt`);
   const script = path.join(fixture.root, "record-url.sh");
   fs.writeFileSync(script, `#!/bin/sh\nprintf '%s' "$1" > "$TOLVA_URL_FILE.tmp" && mv "$TOLVA_URL_FILE.tmp" "$TOLVA_URL_FILE"\n`, {
     mode: 0o755,
   });
-  const child = spawn(viewerBinary, args, {
+  const command = [...wrapper, viewerBinary, ...args];
+  const child = spawn(command[0], command.slice(1), {
     cwd: fixture.root,
     env: { ...process.env, BROWSER: script, TOLVA_URL_FILE: urlFile, XDG_CONFIG_HOME: fixture.config, HOME: fixture.root, DISPLAY: "", WAYLAND_DISPLAY: "", ...env },
     stdio: ["ignore", "pipe", "pipe"],
@@ -70,6 +73,7 @@ export async function startViewer(fixture, args, env = {}) {
   return {
     url,
     port: Number(port),
+    pid: child.pid,
     output: () => output,
     alive: () => exited === null,
     stop: () => exited === null && child.kill("SIGKILL"),
@@ -78,14 +82,16 @@ export async function startViewer(fixture, args, env = {}) {
 
 const agent = new http.Agent({ keepAlive: true, maxSockets: 8 });
 
-// One request; resolves with status, headers and the body as a Buffer.
-export function request(port, target, { method = "GET", headers = {}, body } = {}) {
+// One request; resolves with status, headers and the body as a Buffer. With
+// `timeout` (ms) it rejects when no answer has come by then.
+export function request(port, target, { method = "GET", headers = {}, body, timeout } = {}) {
   return new Promise((resolve, reject) => {
     const req = http.request({ host: "127.0.0.1", port, path: target, method, headers, agent }, (res) => {
       const chunks = [];
       res.on("data", (chunk) => chunks.push(chunk));
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
     });
+    if (timeout) req.setTimeout(timeout, () => req.destroy(new Error(`no answer within ${timeout} ms: ${method} ${target}`)));
     req.on("error", reject);
     if (body !== undefined) req.write(body);
     req.end();
@@ -107,4 +113,15 @@ export function rawExchange(port, bytes, ms = 2000) {
     socket.on("error", reject);
     socket.write(bytes);
   });
+}
+
+// The process's peak resident memory so far (VmHWM), in MiB.
+export function peakMemoryMiB(pid) {
+  const status = fs.readFileSync(`/proc/${pid}/status`, "utf8");
+  return Number(status.match(/^VmHWM:\s+(\d+) kB/m)[1]) / 1024;
+}
+
+// How many descriptors the process holds open.
+export function openDescriptors(pid) {
+  return fs.readdirSync(`/proc/${pid}/fd`).length;
 }

@@ -78,6 +78,22 @@ TEST(Resolve, RefusesNulBytes) {
       resolveRequestPath(PathStyle::windows, {"C:\\Docs", "C:\\Docs\\a.md"}, std::string_view("/a\0.md", 6)));
 }
 
+// Reading "com1.md" on Windows opens the serial port: such names are refused
+// below the folder in both flavours, as the folder's file handler refuses them.
+TEST(Resolve, RefusesWindowsDeviceNamesInBothFlavours) {
+  const std::initializer_list<ResolveCase> refused = {
+      {"/com1.md", nullptr},  {"/aux.md", nullptr},         {"/sub/nul.md", nullptr},  {"/CON", nullptr},
+      {"/nul/x.md", nullptr}, {"/lpt1 .markdown", nullptr}, {"/sub\\aux.md", nullptr},
+  };
+  expectResolves(PathStyle::windows, {"C:\\Docs", "C:\\Docs\\com1.md"}, refused);
+  expectResolves(PathStyle::posix, {"/srv/docs", "/srv/docs/com1.md"}, refused);
+  // The document itself is named by "/" whatever its name; other names pass.
+  expectResolves(PathStyle::windows, {"C:\\Docs", "C:\\Docs\\com1.md"},
+                 {{"/", "C:\\Docs\\com1.md"}, {"/com10.md", "C:\\Docs\\com10.md"}});
+  expectResolves(PathStyle::posix, {"/srv/docs", "/srv/docs/com1.md"},
+                 {{"/", "/srv/docs/com1.md"}, {"/auxiliary.md", "/srv/docs/auxiliary.md"}});
+}
+
 // Whatever the request path, an accepted result lies inside the folder.
 TEST(Resolve, HostilePathsNeverLeaveTheFolder) {
   const char* pieces[] = {"..", ".",      "/",    "\\", "a",  "docs", "Docs",
