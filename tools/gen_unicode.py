@@ -38,9 +38,10 @@ def parse_hex(text, path, line_no):
 
 
 def read_unicode_data(path):
-    """Returns (category by code point ranges, simple lowercase pairs)."""
+    """Returns (category by code point ranges, simple lowercase pairs, simple uppercase pairs)."""
     categories = []  # (first, last, category)
     lowercase = []
+    uppercase = []
     range_start = None
     for line_no, line in enumerate(read_lines(path), 1):
         if not line.strip():
@@ -60,13 +61,15 @@ def read_unicode_data(path):
             range_start = None
             continue
         categories.append((code, code, category))
+        if fields[12]:
+            uppercase.append((code, parse_hex(fields[12], path, line_no)))
         if fields[13]:
             lowercase.append((code, parse_hex(fields[13], path, line_no)))
     if range_start is not None:
         fail("%s: unterminated range starting at %04X" % (path, range_start[0]))
     if not categories:
         fail("%s: no entries" % path)
-    return categories, lowercase
+    return categories, lowercase, uppercase
 
 
 def read_case_folding(path):
@@ -151,7 +154,7 @@ def main():
         if not os.path.isfile(required):
             fail("missing %s (install Debian's unicode-data package or pass --data-dir)" % required)
 
-    categories, lowercase = read_unicode_data(unicode_data)
+    categories, lowercase, uppercase = read_unicode_data(unicode_data)
     folding = read_case_folding(case_folding)
     if os.path.isfile(prop_list):
         white_space = merge(read_property(prop_list, "White_Space"))
@@ -187,6 +190,7 @@ def main():
     emit_ranges(out, "kMark", select(categories, lambda c: c.startswith("M")), "General category M*")
     emit_ranges(out, "kWhiteSpace", white_space, white_space_note)
     emit_pairs(out, "kSimpleLowercase", lowercase, "Simple lower-case mapping of UnicodeData.txt")
+    emit_pairs(out, "kSimpleUppercase", uppercase, "Simple upper-case mapping of UnicodeData.txt")
     emit_pairs(out, "kSimpleCaseFold", folding, "Case folding, statuses C and S")
     out.append("}  // namespace tolva::text::tables")
     out.append("")

@@ -1,9 +1,12 @@
 #include "settings/file_store.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -63,9 +66,25 @@ std::string settingsFilePath(std::string_view name) {
   return platform::joinPath(style, platform::joinPath(style, *configDir, kSettingsFolder), name);
 }
 
-std::optional<std::string> readSettingsFile(const std::string& path) {
-  std::string error;
-  return platform::readWholeFile(path, error);
+platform::FileRead readSettingsFile(const std::string& path) {
+  return platform::readRegularFile(path);
+}
+
+bool existsUnreadable(const platform::FileRead& read) {
+  return read.outcome != platform::FileRead::Outcome::read &&
+         read.outcome != platform::FileRead::Outcome::missing;
+}
+
+void noticeLeftAlone(const std::string& path, const platform::FileRead& read, std::string_view consequence) {
+  static std::mutex lock;
+  static std::set<std::string> noticed;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!noticed.insert(path).second) return;
+  }
+  // The error names the file: "tolva: open /x/recent.json: permission denied; ..."
+  std::fprintf(stderr, "tolva: %s; the file is left as it is and %.*s\n", read.error.c_str(),
+               static_cast<int>(consequence.size()), consequence.data());
 }
 
 bool createFolders(const std::string& folder) {

@@ -6,14 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "platform/regular_file.h"
+
 namespace tolva::settings {
 
 // The path of a settings file: the user's configuration folder, "tolva" and
 // `name`. Empty when there is no configuration folder.
 std::string settingsFilePath(std::string_view name);
 
-// The whole content of a file, or nothing when it cannot be read.
-std::optional<std::string> readSettingsFile(const std::string& path);
+// The file as it is now, read as documents are: a pipe or device in its
+// place is refused without waiting.
+platform::FileRead readSettingsFile(const std::string& path);
+
+// True when the file exists but could not be read (no permission, a folder,
+// a pipe): such a file is never replaced, since what it holds is unknown.
+bool existsUnreadable(const platform::FileRead& read);
+
+// Says on standard error, once per file for the life of the process, that
+// the file is left as it is and why.
+void noticeLeftAlone(const std::string& path, const platform::FileRead& read, std::string_view consequence);
 
 // Creates the folder and its missing parents, asking for the permission bits
 // 0755 (less the process's umask). True when the folder exists afterwards.

@@ -1,7 +1,9 @@
 #include "settings/recent_files.h"
 
+#include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_set>
 
 #include "settings/file_store.h"
 #include "settings/markdown_name.h"
@@ -20,12 +22,68 @@ std::mutex& recentFilesLock() {
   return lock;
 }
 
-bool containsSamePath(const std::vector<std::string>& list, platform::PathStyle style,
-                      std::string_view path) {
-  for (const std::string& entry : list) {
-    if (samePath(style, entry, path)) return true;
+// Lists whose file exists but cannot be read live here instead, by file, for
+// the life of the process: the file is never replaced, and the open endpoint
+// still knows the files opened meanwhile.
+class ListsInMemory {
+ public:
+  std::vector<std::string> get(const std::string& file) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    const auto it = lists_.find(file);
+    return it == lists_.end() ? std::vector<std::string>() : it->second;
   }
-  return false;
+  void set(const std::string& file, std::vector<std::string> list) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    lists_[file] = std::move(list);
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<std::string, std::vector<std::string>> lists_;
+};
+
+ListsInMemory& listsInMemory() {
+  static ListsInMemory lists;
+  return lists;
+}
+
+// The list as stored, and what reading its file found.
+struct StoredList {
+  platform::FileRead read;
+  std::vector<std::string> files;
+};
+
+// Keeps, in order, the entries that clean to a Markdown path not seen before.
+// Linear: entries are compared by their keys in a hash set.
+std::vector<std::string> keptEntries(const RecentFilesPlace& place, const std::vector<std::string>& stored) {
+  std::vector<std::string> kept;
+  std::unordered_set<std::string> seen;
+  for (const std::string& entry : stored) {
+    std::string cleaned = cleanRecentPath(place.paths, entry);
+    if (cleaned.empty() || !isMarkdown(cleaned)) continue;
+    if (!seen.insert(pathKey(place.paths.style, cleaned)).second) continue;
+    kept.push_back(std::move(cleaned));
+  }
+  return kept;
+}
+
+StoredList loadStored(const RecentFilesPlace& place) {
+  StoredList stored;
+  if (place.file.empty()) {
+    stored.read.outcome = platform::FileRead::Outcome::missing;
+    return stored;
+  }
+  stored.read = readSettingsFile(place.file);
+  if (existsUnreadable(stored.read)) {
+    stored.files = listsInMemory().get(place.file);
+    return stored;
+  }
+  if (stored.read.outcome != platform::FileRead::Outcome::read) return stored;
+  if (const std::optional<recentState> state = decodeRecentState(stored.read.content)) {
+    stored.files = keptEntries(place, state->files);
+  }
+  stored.read.content.clear();
+  return stored;
 }
 
 }  // namespace
@@ -39,19 +97,7 @@ std::string recentFile() {
 }
 
 std::vector<std::string> loadRecentFiles(const RecentFilesPlace& place) {
-  if (place.file.empty()) return {};
-  const std::optional<std::string> content = readSettingsFile(place.file);
-  if (!content) return {};
-  const std::optional<recentState> state = decodeRecentState(*content);
-  if (!state) return {};
-  std::vector<std::string> kept;
-  for (const std::string& stored : state->files) {
-    std::string cleaned = cleanRecentPath(place.paths, stored);
-    if (cleaned.empty() || !isMarkdown(cleaned)) continue;
-    if (containsSamePath(kept, place.paths.style, cleaned)) continue;
-    kept.push_back(std::move(cleaned));
-  }
-  return kept;
+  return loadStored(place).files;
 }
 
 std::vector<std::string> loadRecentFiles() {
@@ -62,13 +108,20 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   std::string cleaned = cleanRecentPath(place.paths, path);
   if (cleaned.empty() || !isMarkdown(cleaned)) return;
   const std::lock_guard<std::mutex> hold(recentFilesLock());
+  StoredList stored = loadStored(place);
+  const std::string key = pathKey(place.paths.style, cleaned);
   recentState state;
   state.files.push_back(cleaned);
-  for (std::string& entry : loadRecentFiles(place)) {
+  for (std::string& entry : stored.files) {
     if (state.files.size() >= kMaxRecentFiles) break;
-    if (!samePath(place.paths.style, entry, cleaned)) state.files.push_back(std::move(entry));
+    if (pathKey(place.paths.style, entry) != key) state.files.push_back(std::move(entry));
   }
   if (place.file.empty()) return;
+  if (existsUnreadable(stored.read)) {
+    noticeLeftAlone(place.file, stored.read, "the recent files are kept in memory");
+    listsInMemory().set(place.file, std::move(state.files));
+    return;
+  }
   if (!createFolders(platform::parentDir(platform::nativePathStyle, place.file))) return;
   replaceFile(place.file, encodeRecentState(state));
 }
@@ -80,7 +133,11 @@ void rememberRecentFile(std::string_view path) {
 bool knownRecentFile(const RecentFilesPlace& place, std::string_view path) {
   const std::string cleaned = cleanRecentPath(place.paths, path);
   if (cleaned.empty()) return false;
-  return containsSamePath(loadRecentFiles(place), place.paths.style, cleaned);
+  const std::string key = pathKey(place.paths.style, cleaned);
+  for (const std::string& entry : loadRecentFiles(place)) {
+    if (pathKey(place.paths.style, entry) == key) return true;
+  }
+  return false;
 }
 
 bool knownRecentFile(std::string_view path) {

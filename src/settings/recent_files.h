@@ -1,7 +1,8 @@
 #pragma once
 // The recent files list: the Markdown files opened most recently, newest
-// first, in "<configuration folder>/tolva/recent.json". The list lives only
-// in the file; every call reads it afresh.
+// first, in "<configuration folder>/tolva/recent.json". The list lives in the
+// file; every call reads it afresh. Only while the file exists but cannot be
+// read is the list kept in memory instead, and the file left alone.
 
 #include <cstddef>
 #include <string>
@@ -29,7 +30,8 @@ std::string recentFile();
 
 // The stored entries, each made absolute and cleaned, without empty, non-
 // Markdown or repeated (under samePath) entries, in stored order and without
-// an upper bound. Empty on any problem; never fails.
+// an upper bound; in time linear in the entries. Empty on any problem (the
+// list kept in memory when the file exists but cannot be read); never fails.
 std::vector<std::string> loadRecentFiles(const RecentFilesPlace& place);
 std::vector<std::string> loadRecentFiles();
 
@@ -37,7 +39,9 @@ std::vector<std::string> loadRecentFiles();
 // keeping at most kMaxRecentFiles entries. A path that is not Markdown or
 // cannot be made absolute is not recorded. The read-modify-write runs under
 // one process-wide lock; the file is replaced atomically, and failures are
-// ignored (the old file then stays whole).
+// ignored (the old file then stays whole). A file that exists but cannot be
+// read is never replaced: the new list is kept in memory, and standard error
+// says why once.
 void rememberRecentFile(const RecentFilesPlace& place, std::string_view path);
 void rememberRecentFile(std::string_view path);
 

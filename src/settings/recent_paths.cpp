@@ -54,24 +54,28 @@ std::string cleanRecentPath(std::string_view path) {
   return cleanRecentPath(nativePathContext(), path);
 }
 
-bool samePath(PathStyle style, std::string_view a, std::string_view b) {
-  const std::string left = platform::cleanPath(style, a);
-  const std::string right = platform::cleanPath(style, b);
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < left.size() && j < right.size()) {
-    const text::DecodedChar x = text::decodeUtf8(left, i);
-    const text::DecodedChar y = text::decodeUtf8(right, j);
-    if (x.valid != y.valid) return false;
-    if (x.valid) {
-      if (text::simpleCaseFold(x.codePoint) != text::simpleCaseFold(y.codePoint)) return false;
-    } else if (left[i] != right[j]) {
-      return false;
+std::string pathKey(PathStyle style, std::string_view path) {
+  std::string cleaned = platform::cleanPath(style, path);
+  if (style == PathStyle::posix) return cleaned;
+  std::string key;
+  key.reserve(cleaned.size());
+  std::size_t pos = 0;
+  while (pos < cleaned.size()) {
+    const text::DecodedChar decoded = text::decodeUtf8(cleaned, pos);
+    if (!decoded.valid) {
+      key.push_back(cleaned[pos]);
+    } else if (decoded.codePoint < 0x10000) {
+      text::appendUtf8(key, text::simpleUppercase(decoded.codePoint));
+    } else {
+      key.append(cleaned, pos, decoded.length);
     }
-    i += x.length;
-    j += y.length;
+    pos += decoded.length;
   }
-  return i == left.size() && j == right.size();
+  return key;
+}
+
+bool samePath(PathStyle style, std::string_view a, std::string_view b) {
+  return pathKey(style, a) == pathKey(style, b);
 }
 
 bool samePath(std::string_view a, std::string_view b) {

@@ -29,8 +29,15 @@ PathContext nativePathContext();
 std::string cleanRecentPath(const PathContext& context, std::string_view path);
 std::string cleanRecentPath(std::string_view path);
 
-// True when the cleaned forms are equal under Unicode simple case folding.
-// Bytes that are not UTF-8 match only themselves.
+// What two paths of one file have in common, as the file system compares
+// names: POSIX systems compare bytes, so the cleaned path itself; Windows
+// ignores letter case by upper-casing each UTF-16 unit one to one (no
+// further folding: KELVIN SIGN stays apart from K), so the cleaned path with
+// each character of the Basic Multilingual Plane in simple upper case.
+// Bytes that are not UTF-8 stay as they are.
+std::string pathKey(platform::PathStyle style, std::string_view path);
+
+// True when both paths name the same file: their keys are equal.
 bool samePath(platform::PathStyle style, std::string_view a, std::string_view b);
 bool samePath(std::string_view a, std::string_view b);
 

@@ -45,15 +45,20 @@ std::string parseTheme(std::string_view content) {
 std::string loadTheme() {
   const std::string path = themeFile();
   if (path.empty()) return kDefaultTheme;
-  const std::optional<std::string> content = readSettingsFile(path);
-  if (!content) return kDefaultTheme;
-  return parseTheme(*content);
+  const platform::FileRead read = readSettingsFile(path);
+  if (read.outcome != platform::FileRead::Outcome::read) return kDefaultTheme;
+  return parseTheme(read.content);
 }
 
 bool saveTheme(std::string_view word) {
   if (!isThemeChoice(word)) return false;
   const std::string path = themeFile();
   if (path.empty()) return false;
+  const platform::FileRead current = readSettingsFile(path);
+  if (existsUnreadable(current)) {
+    noticeLeftAlone(path, current, "the theme is kept in memory");
+    return false;
+  }
   if (!createFolders(platform::parentDir(platform::nativePathStyle, path))) return false;
   return replaceFile(path, word);
 }

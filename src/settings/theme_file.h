@@ -23,8 +23,9 @@ std::string loadTheme();
 
 // Stores the choice as the whole file (no line feed), creating the folder.
 // Returns false, writing nothing, for a word that is not a choice, without a
-// configuration folder, or when the folder or file cannot be written; the
-// old file then stays whole.
+// configuration folder, when a theme file exists but cannot be read (it is
+// never replaced then; the reason goes to standard error once), or when the
+// folder or file cannot be written; the old file then stays whole.
 bool saveTheme(std::string_view word);
 
 }  // namespace tolva::settings

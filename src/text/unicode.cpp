@@ -66,6 +66,11 @@ char32_t simpleLowercase(char32_t c) {
   return mapped(tables::kSimpleLowercase, c);
 }
 
+char32_t simpleUppercase(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+  return mapped(tables::kSimpleUppercase, c);
+}
+
 char32_t simpleCaseFold(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
   return mapped(tables::kSimpleCaseFold, c);

@@ -19,6 +19,8 @@ bool isUnicodeMark(char32_t c);
 bool isWhiteSpaceProperty(char32_t c);
 // Simple (one-to-one) lower-case mapping of UnicodeData.txt; c itself when none.
 char32_t simpleLowercase(char32_t c);
+// Simple (one-to-one) upper-case mapping of UnicodeData.txt; c itself when none.
+char32_t simpleUppercase(char32_t c);
 // Simple case folding (CaseFolding.txt statuses C and S); c itself when none.
 char32_t simpleCaseFold(char32_t c);
 

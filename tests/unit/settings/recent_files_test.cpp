@@ -1,8 +1,10 @@
 #include "settings/recent_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -132,6 +134,58 @@ TEST(RecentFiles, KnownRecentFileIgnoresLetterCase) {
   EXPECT_FALSE(knownRecentFile(place, "C:\\Docs\\B.md"));
   EXPECT_FALSE(knownRecentFile(place, ""));
   EXPECT_FALSE(knownRecentFile(place, "C:\\Docs"));
+}
+
+// On a system that tells "main.md" from "MAIN.md", so does the list.
+TEST(RecentFiles, PosixPathsKeepTheirLetterCase) {
+  ConfigFolder config;
+  const RecentFilesPlace place{config.file("recent.json").string(), PathContext{PathStyle::posix, "/"}};
+  rememberRecentFile(place, "/docs/main.md");
+  rememberRecentFile(place, "/docs/MAIN.md");
+  EXPECT_EQ(loadRecentFiles(place), (Files{"/docs/MAIN.md", "/docs/main.md"}));
+  EXPECT_FALSE(knownRecentFile(place, "/docs/Main.md"));
+  EXPECT_TRUE(knownRecentFile(place, "/docs/./main.md"));
+}
+
+// A file that exists but cannot be read (here a FIFO and a folder, which no
+// permission bits can open to root) is never replaced; the list lives in
+// memory meanwhile.
+TEST(RecentFiles, AnUnreadableFileIsLeftAloneAndTheListKeptInMemory) {
+  for (const bool fifo : {true, false}) {
+    ConfigFolder config;
+    std::filesystem::create_directories(config.programFolder());
+    const std::string file = config.file("recent.json").string();
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(file);
+    }
+    EXPECT_EQ(loadRecentFiles(), Files{});
+    rememberRecentFile("/docs/a.md");
+    rememberRecentFile("/docs/b.md");
+    EXPECT_EQ(fifo ? std::filesystem::is_fifo(file) : std::filesystem::is_directory(file), true);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config.programFolder()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(loadRecentFiles(), (Files{"/docs/b.md", "/docs/a.md"}));
+    EXPECT_TRUE(knownRecentFile("/docs/a.md"));
+  }
+}
+
+// Reading is linear in the entries: 20,000 distinct ones (and as many
+// repeats) take a small fraction of a second, not minutes.
+TEST(RecentFiles, ALongListIsReadInLinearTime) {
+  ConfigFolder config;
+  recentState state;
+  for (int n = 0; n < 20000; ++n) state.files.push_back("C:\\Docs\\Note " + std::to_string(n) + ".md");
+  for (int n = 0; n < 20000; ++n) state.files.push_back("c:/docs/NOTE " + std::to_string(n) + ".MD");
+  config.write("recent.json", encodeRecentState(state));
+  const auto started = std::chrono::steady_clock::now();
+  const Files list = loadRecentFiles(windowsPlace(config));
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(list.size(), 20000u);
+  EXPECT_EQ(list.back(), "C:\\Docs\\Note 19999.md");
+  EXPECT_LT(elapsed, std::chrono::seconds(1));
 }
 
 TEST(RecentFiles, MissingFileIsAnEmptyList) {

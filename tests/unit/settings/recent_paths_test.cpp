@@ -50,7 +50,9 @@ TEST(CleanRecentPath, NativeUsesTheCurrentDirectory) {
   EXPECT_EQ(cleanRecentPath("x/../a.md"), platform::joinPath(platform::nativePathStyle, *current, "a.md"));
 }
 
-TEST(SamePath, IgnoresLetterCaseAndSpelling) {
+// Windows compares names without regard to letter case, upper-casing each
+// UTF-16 unit one to one; POSIX systems compare bytes.
+TEST(SamePath, AsTheFileSystemComparesNames) {
   const struct {
     PathStyle style;
     std::string a;
@@ -70,7 +72,16 @@ TEST(SamePath, IgnoresLetterCaseAndSpelling) {
       {PathStyle::windows, "C:\\\xEA\xB0\x80.md", "C:\\\xEA\xB0\x81.md", false},
       {PathStyle::windows, "C:\\\xFF.md", "C:\\\xFE.md", false},  // bytes that are not UTF-8
       {PathStyle::windows, "C:\\\xFF.md", "C:\\\xFF.md", true},
-      {PathStyle::posix, "/Home/A.md", "/home/a.md", true},
+      // KELVIN SIGN is upper case already: only case folding would make it k.
+      {PathStyle::windows, "C:\\\xE2\x84\xAA.md", "C:\\k.md", false},
+      {PathStyle::windows, "C:\\\xE2\x84\xAA.md", "C:\\K.md", false},
+      // Dotless i upper-cases to I; sharp s has no one-to-one upper case.
+      {PathStyle::windows, "C:\\\xC4\xB1.md", "C:\\i.md", true},
+      {PathStyle::windows, "C:\\\xC3\x9F.md", "C:\\SS.md", false},
+      {PathStyle::windows, "C:\\\xC3\x9F.md", "C:\\\xE1\xBA\x9E.md", false},
+      {PathStyle::posix, "/Home/A.md", "/home/a.md", false},
+      {PathStyle::posix, "/home/main.md", "/home/MAIN.md", false},
+      {PathStyle::posix, "/home/./x/../main.md", "/home//main.md", true},
       {PathStyle::posix, "/home/a\\b.md", "/home/a/b.md", false},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "settings/theme_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -97,6 +98,16 @@ TEST(ThemeFile, FailedSaveLeavesWhatWasThere) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config.programFolder()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// A pipe in place of the file neither blocks reading nor is replaced.
+TEST(ThemeFile, AFifoIsNeitherWaitedForNorReplaced) {
+  ConfigFolder config;
+  std::filesystem::create_directories(config.programFolder());
+  ASSERT_EQ(::mkfifo(config.file("theme").c_str(), 0644), 0);
+  EXPECT_EQ(loadTheme(), "auto");
+  EXPECT_FALSE(saveTheme("dark"));
+  EXPECT_TRUE(std::filesystem::is_fifo(config.file("theme")));
 }
 
 TEST(ThemeFile, WithoutConfigurationFolderNothingIsReadOrWritten) {

@@ -75,6 +75,20 @@ TEST(Unicode, SimpleLowercase) {
   }
 }
 
+TEST(Unicode, SimpleUppercase) {
+  const std::pair<char32_t, char32_t> cases[] = {
+      {U'a', U'A'},     {U'Z', U'Z'}, {U'1', U'1'}, {0x0131, 0x0049},  // dotless i -> I
+      {0x03C2, 0x03A3},                                                // final sigma -> Sigma
+      {0x00DF, 0x00DF},                                                // sharp s has no one-to-one upper case
+      {0x212A, 0x212A},                                                // Kelvin sign is upper case already
+      {0x006B, 0x004B},                                                // k -> K, not the Kelvin sign
+      {0xD55C, 0xD55C},                                                // Hangul has no case
+  };
+  for (auto [from, to] : cases) {
+    EXPECT_EQ(simpleUppercase(from), to) << std::hex << static_cast<unsigned>(from);
+  }
+}
+
 TEST(Unicode, SimpleCaseFold) {
   const std::pair<char32_t, char32_t> cases[] = {
       {U'Q', U'q'},     {0x1E9E, 0x00DF},  // capital sharp s folds to sharp s (status S)
