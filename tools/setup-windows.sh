@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages for the Windows build and its test under Wine,
+# Installs the Debian packages for the Windows build and its tests under Wine,
 # when they are missing:
-#   tools/setup-windows.sh          the MinGW-w64 cross compiler and Wine
+#   tools/setup-windows.sh          the MinGW-w64 cross compiler, Wine, and the
+#                                   virtual display and input tool that the
+#                                   desktop test drives the windows with
 #   tools/setup-windows.sh --build  the cross compiler only
 # Exits non-zero when a package cannot be installed.
 set -euo pipefail
 
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-[ "${1:-}" = "--build" ] || packages+=(wine64)
+[ "${1:-}" = "--build" ] || packages+=(wine64 xvfb xdotool)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,554 @@
+// The Windows program's desktop side under Wine, on a virtual X display: the
+// open-file dialog, the fatal message box, the browser hand-off and the
+// console, driven with xdotool and read back through the windows themselves
+// (desktop_probe.exe asks the dialog's controls for their text). Screenshots
+// go to test-artifacts/.
+//
+//   tools/build-windows.sh && node --test tests/windows/desktop.test.mjs
+//
+// Installs Wine, Xvfb and xdotool when missing (tools/setup-windows.sh). When
+// it still cannot run it reports itself skipped with the reason, or fails
+// with that reason under CI=true.
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+import {
+  commandPath,
+  countPixels,
+  findWindowByName,
+  findWine,
+  pressKeys,
+  readScreen,
+  savePng,
+  sleep,
+  startXvfb,
+  terminalText,
+  typeText,
+  union,
+  waitFor,
+  wineServerOf,
+  xdotool,
+} from "./desktop_support.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repoRoot = path.resolve(here, "../..");
+const exe = path.resolve(process.env.TOLVA_WINDOWS_EXE ?? path.join(repoRoot, "build-windows", "tolva.exe"));
+const artifacts = path.join(repoRoot, "test-artifacts");
+const compilers = ["x86_64-w64-mingw32-g++-posix", "x86_64-w64-mingw32-g++"];
+
+const dialogTitle = "마크다운 파일 열기";
+const filters = ["Markdown files (*.md;*.markdown;*.mdown;*.mkd)", "All files (*.*)"];
+// Control ids of the common open-file dialog (dlgs.h): the file-type list,
+// the file name box and the read-only check box.
+const fileTypesId = 0x470;
+const fileNameId = 0x47c;
+const readOnlyId = 0x410;
+const messageTextId = 0xffff; // the text of a message box
+const idOk = 1;
+
+// The Windows name of a Linux path, through Wine's Z: drive.
+const windowsPath = (linuxPath) => "Z:" + linuxPath.replaceAll("/", "\\");
+
+// Why the test cannot run, or null when it can (installing what is missing).
+function unavailable() {
+  if (process.platform !== "linux") return "the Wine desktop test runs on Linux only";
+  if (!fs.existsSync(exe)) return `${exe} is not built (run tools/build-windows.sh)`;
+  if (!compilers.some(commandPath)) return "the MinGW-w64 compiler is missing (tools/setup-windows.sh --build)";
+  const tools = () =>
+    [
+      findWine() ? null : "Wine",
+      commandPath("Xvfb") ? null : "Xvfb",
+      commandPath("xdotool") ? null : "xdotool",
+      commandPath("script") ? null : "script (util-linux)",
+    ].filter(Boolean);
+  if (tools().length) {
+    const setup = spawnSync(path.join(repoRoot, "tools", "setup-windows.sh"), [], { encoding: "utf8", timeout: 900000 });
+    if (setup.status !== 0) {
+      return `${tools().join(", ")} could not be installed: ${(setup.stderr || setup.stdout || "").trim().slice(-300)}`;
+    }
+    if (tools().length) return `${tools().join(", ")} missing after tools/setup-windows.sh`;
+  }
+  return null;
+}
+
+// In a network namespace of its own, the system's range of ports to choose
+// from is made one port wide.
+const onePortRange = 'echo "40000 40000" > /proc/sys/net/ipv4/ip_local_port_range';
+
+// How to run a command in a network namespace of its own where the port
+// range can be set, or null.
+function privateNetwork() {
+  for (const flags of [["-n"], ["-r", "-n"]]) {
+    const tried = spawnSync("unshare", [...flags, "sh", "-c", onePortRange], { stdio: "ignore", timeout: 30000 });
+    if (tried.status === 0) return ["unshare", ...flags];
+  }
+  return null;
+}
+
+function request(url, { method = "GET" } = {}) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(url, { method, agent: false }, (res) => {
+      const chunks = [];
+      res.on("data", (chunk) => chunks.push(chunk));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.setTimeout(60000, () => req.destroy(new Error(`timeout: ${method} ${url}`)));
+    req.on("error", reject);
+    req.end();
+  });
+}
+
+const reason = unavailable();
+const onCI = process.env.CI === "true";
+if (reason) console.log(`# Wine desktop test ${onCI ? "cannot run on CI" : "skipped"}: ${reason}`);
+
+if (reason && onCI) {
+  test("the Windows desktop test runs", () => {
+    assert.fail(`Wine desktop test cannot run: ${reason}`);
+  });
+} else {
+  describe("tolva.exe on a Windows desktop under Wine", { skip: reason ?? false, timeout: 1500000 }, () => {
+    const wine = reason ? null : findWine();
+    const wineServer = reason ? null : wineServerOf(wine);
+    let root, docs, prefix, env, xvfb, probeExe, browserLog;
+    const runs = [];
+    const timings = {};
+
+    // Runs a Wine command to the end. Output goes through files: Wine's helper
+    // processes inherit the standard handles and outlive the command, so pipes
+    // would keep the caller waiting for them.
+    function runWine(args, { timeout = 120000, cwd } = {}) {
+      const name = path.join(root, `wine-${process.hrtime.bigint()}`);
+      const out = fs.openSync(`${name}.out`, "w");
+      const err = fs.openSync(`${name}.err`, "w");
+      const run = spawnSync(wine, args, { env, cwd: cwd ?? root, stdio: ["ignore", out, err], timeout });
+      fs.closeSync(out);
+      fs.closeSync(err);
+      const read = (suffix) => fs.readFileSync(`${name}.${suffix}`, "utf8").replace(/\r\n/g, "\n");
+      return { status: run.status, error: run.error, stdout: read("out"), stderr: read("err") };
+    }
+
+    // The prefix's server, once per run instead of once per program; stopped
+    // and started again when a test needs a server of its own.
+    function startWineServer() {
+      spawnSync(wineServer, ["-p"], { env, stdio: "ignore", timeout: 60000 });
+      // Bring up the prefix's services now, while nobody waits for output.
+      runWine(["wineboot"], { timeout: 300000 });
+    }
+
+    function stopWineServer() {
+      spawnSync(wineServer, ["-k"], { env, stdio: "ignore", timeout: 60000 });
+      spawnSync(wineServer, ["-w"], { env, stdio: "ignore", timeout: 60000 });
+    }
+
+    // The visible top-level windows of the Wine desktop and their controls.
+    function windows() {
+      const run = runWine([probeExe, "windows"], { timeout: 60000 });
+      if (run.status !== 0) throw new Error(`desktop_probe failed (${run.error ?? run.status}): ${run.stderr}`);
+      return JSON.parse(run.stdout);
+    }
+
+    const control = (window, kind, id) => window?.children.find((c) => c.class === kind && c.id === id);
+
+    // The open-file dialog once its controls are filled in.
+    function openDialog() {
+      const dialog = windows().find((w) => w.class === "#32770" && w.title === dialogTitle);
+      return control(dialog, "ComboBox", fileTypesId)?.items.length ? dialog : undefined;
+    }
+
+    // Starts tolva.exe; `prefixCommand` runs it inside another command.
+    function startTolva(args, { cwd, prefixCommand = [] } = {}) {
+      const name = path.join(root, `tolva-${runs.length}`);
+      const out = fs.openSync(`${name}.out`, "w");
+      const err = fs.openSync(`${name}.err`, "w");
+      const command = [...prefixCommand, wine, exe, ...args];
+      const child = spawn(command[0], command.slice(1), { env, cwd: cwd ?? docs, stdio: ["ignore", out, err] });
+      fs.closeSync(out);
+      fs.closeSync(err);
+      const run = {
+        started: Date.now(),
+        exited: null,
+        stderr: () => fs.readFileSync(`${name}.err`, "utf8").replace(/\r\n/g, "\n"),
+        stop: () => run.exited || child.kill("SIGKILL"),
+        // Throws when the program has ended; for use inside waitFor.
+        alive() {
+          if (run.exited) throw new Error(`tolva.exe ended (${JSON.stringify(run.exited)}): ${run.stderr()}`);
+        },
+      };
+      run.done = new Promise((resolve) => {
+        child.on("exit", (code, signal) => resolve((run.exited = { code, signal })));
+        child.on("error", (error) => resolve((run.exited = { error: error.message })));
+      });
+      runs.push(run);
+      return run;
+    }
+
+    // Every call of the browser handler since the log was last cleared: its arguments.
+    function browserCalls() {
+      if (!fs.existsSync(browserLog)) return [];
+      return fs
+        .readFileSync(browserLog, "utf8")
+        .split("\0end\n")
+        .filter(Boolean)
+        .map((entry) => entry.split("\0"));
+    }
+
+    async function browserURL(run) {
+      const calls = await waitFor("the browser to be asked for the page", () => {
+        run.alive();
+        const calls = browserCalls();
+        return calls.length ? calls : undefined;
+      });
+      assert.equal(calls.length, 1, JSON.stringify(calls));
+      assert.equal(calls[0].length, 1, `the handler's arguments: ${JSON.stringify(calls[0])}`);
+      assert.match(calls[0][0], /^http:\/\/127\.0\.0\.1:\d+\/$/);
+      return calls[0][0];
+    }
+
+    function appDataFile(name) {
+      const users = path.join(prefix, "drive_c", "users");
+      const found = fs
+        .readdirSync(users)
+        .map((user) => path.join(users, user, "AppData", "Roaming", "tolva", name))
+        .filter((file) => fs.existsSync(file));
+      assert.equal(found.length, 1, `no ${name} under ${users}`);
+      return found[0];
+    }
+
+    const recentFiles = () => JSON.parse(fs.readFileSync(appDataFile("recent.json"), "utf8")).files;
+    const recentText = () => {
+      try {
+        return fs.readFileSync(appDataFile("recent.json"), "utf8");
+      } catch {
+        return null;
+      }
+    };
+
+    // A test that saves the whole screen when it fails (what was on it says
+    // most about why) and leaves no program of its own running.
+    function desktopTest(name, body) {
+      test(name, async (t) => {
+        try {
+          await body(t);
+        } catch (error) {
+          try {
+            const file = `windows-failed-${name.replace(/[^A-Za-z0-9]+/g, "-").slice(0, 60)}.png`;
+            savePng(readScreen(xvfb.frameFile), [0, 0, 1280, 800], path.join(artifacts, file));
+          } catch {
+            // No picture; the error itself says enough.
+          }
+          throw error;
+        } finally {
+          for (const run of runs) run.stop();
+          await Promise.all(runs.map((run) => run.done));
+        }
+      });
+    }
+
+    // Saves the screen around the given windows once they are painted: a
+    // region of Xvfb's frame stays black until something is drawn there.
+    async function screenshot(file, rects) {
+      const area = union(rects);
+      // The pointer out of the picture.
+      xdotool(xvfb.display, ["mousemove", "1279", "799"]);
+      const painted = (screen) =>
+        rects.every(
+          (r) => countPixels(screen, r, ([red, green, blue]) => red + green + blue > 600) > ((r[2] - r[0]) * (r[3] - r[1])) / 4,
+        );
+      const screen = await waitFor(`the windows to be painted for ${file}`, () => {
+        const screen = readScreen(xvfb.frameFile);
+        return painted(screen) ? screen : undefined;
+      });
+      // Let a last repaint settle, then take the picture.
+      await sleep(300);
+      const settled = readScreen(xvfb.frameFile);
+      savePng(settled, area, path.join(artifacts, file));
+      return settled;
+    }
+
+    before(async () => {
+      // Pictures of an earlier failed run would mislead.
+      for (const old of fs.existsSync(artifacts) ? fs.readdirSync(artifacts) : []) {
+        if (/^windows-failed-.*\.png$/.test(old)) fs.rmSync(path.join(artifacts, old));
+      }
+      root = fs.mkdtempSync(path.join(os.tmpdir(), "tolva-desktop-"));
+      docs = path.join(root, "docs");
+      prefix = path.join(root, "prefix");
+      fs.mkdirSync(path.join(docs, "sub"), { recursive: true });
+      fs.writeFileSync(path.join(docs, "chosen.md"), "# 고른 문서\n\nChosen *in the dialog*.\n");
+      fs.writeFileSync(path.join(docs, "note.md"), "# Note\n\nGiven on the command line.\n");
+      fs.writeFileSync(path.join(docs, "plain.txt"), "not Markdown\n");
+
+      browserLog = path.join(root, "browser.log");
+      const recorder = path.join(root, "record-browser");
+      // Each call: its arguments, NUL-separated, then a NUL and "end".
+      fs.writeFileSync(
+        recorder,
+        `#!/bin/sh\n{ for a in "$@"; do printf '%s\\0' "$a"; done; printf 'end\\n'; } >> '${browserLog}'\n`,
+        { mode: 0o755 },
+      );
+
+      const started = Date.now();
+      xvfb = await startXvfb(path.join(root, "frame"));
+      env = {
+        ...process.env,
+        WINEPREFIX: prefix,
+        WINEDEBUG: "-all",
+        // No Mono or Gecko: nothing here needs them, and their installers would ask.
+        WINEDLLOVERRIDES: "mscoree,mshtml=",
+        DISPLAY: xvfb.display,
+        LANG: "C.UTF-8",
+        LC_ALL: "C.UTF-8",
+      };
+      delete env.BROWSER;
+      delete env.WAYLAND_DISPLAY;
+
+      const source = path.join(here, "desktop_probe.cpp");
+      probeExe = path.join(root, "desktop_probe.exe");
+      const compiler = compilers.find(commandPath);
+      const built = spawnSync(compiler, ["-std=c++20", "-O1", "-static", "-s", "-municode", "-o", probeExe, source], {
+        encoding: "utf8",
+        timeout: 300000,
+      });
+      assert.equal(built.status, 0, `desktop_probe.cpp: ${built.error ?? ""}${built.stderr}`);
+
+      const boot = runWine(["wineboot", "--init"], { timeout: 600000 });
+      assert.equal(boot.status, 0, `wineboot failed: ${boot.error ?? boot.status} ${boot.stderr}`);
+      timings.prefix = Date.now() - started;
+      startWineServer();
+
+      // The system's browser handler is the recorder; Wine draws the window
+      // captions itself (there is no window manager) with a font that has
+      // Hangul, so the screenshots show the titles.
+      const registry = [
+        "Windows Registry Editor Version 5.00",
+        "",
+        "[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]",
+        `"Browsers"="${recorder}"`,
+        "",
+        "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]",
+        '"Decorated"="N"',
+        "",
+      ];
+      if (fs.existsSync("/usr/share/fonts/truetype/nanum/NanumGothic.ttf")) {
+        const link = Buffer.from("NanumGothic.ttf,NanumGothic\0\0", "utf16le");
+        registry.push(
+          "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]",
+          `"Tahoma"=hex(7):${[...link].map((b) => b.toString(16).padStart(2, "0")).join(",")}`,
+          "",
+        );
+      }
+      const regFile = path.join(root, "desktop.reg");
+      fs.writeFileSync(regFile, Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(registry.join("\r\n"), "utf16le")]));
+      const imported = runWine(["regedit", "/S", windowsPath(regFile)]);
+      assert.equal(imported.status, 0, `regedit failed: ${imported.error ?? imported.status} ${imported.stderr}`);
+      timings.setup = Date.now() - started;
+    });
+
+    after(() => {
+      for (const run of runs) run.stop();
+      if (prefix && fs.existsSync(prefix)) stopWineServer();
+      xvfb?.stop();
+      if (root) fs.rmSync(root, { recursive: true, force: true });
+      console.log(`# Wine desktop timings (ms): ${JSON.stringify(timings)}`);
+    });
+
+    desktopTest("without an argument the dialog shows its title and filters, and a path typed into it is served", async () => {
+      fs.rmSync(browserLog, { force: true });
+      const run = startTolva([]);
+      const xid = await waitFor("the open-file dialog", () => {
+        run.alive();
+        return findWindowByName(xvfb.display, dialogTitle);
+      });
+      let dialog = await waitFor("the dialog's controls", openDialog);
+      const types = control(dialog, "ComboBox", fileTypesId);
+      assert.deepEqual(types.items, filters);
+      assert.equal(types.selected, 0, "the Markdown filter is in force");
+      assert.equal(control(dialog, "Edit", fileNameId)?.text, "", "no file name is suggested");
+      assert.equal(control(dialog, "Button", readOnlyId)?.visible, false, "no read-only box");
+
+      // The file-type list opened, as the user sees it.
+      pressKeys(xvfb.display, xid, "alt+t", "alt+Down");
+      const list = await waitFor("the file-type list to open", () => {
+        const all = windows();
+        dialog = all.find((w) => w.title === dialogTitle);
+        return control(dialog, "ComboBox", fileTypesId)?.dropped ? all.find((w) => w.class === "ComboLBox") : undefined;
+      });
+      await screenshot("windows-open-dialog.png", [dialog.rect, list.rect]);
+      pressKeys(xvfb.display, xid, "alt+Up");
+      await waitFor("the file-type list to close", () => !control(openDialog(), "ComboBox", fileTypesId)?.dropped);
+
+      // Typing into the file name box, checked before it is confirmed.
+      async function enterName(text) {
+        pressKeys(xvfb.display, xid, "alt+n", "ctrl+a", "BackSpace");
+        typeText(xvfb.display, xid, text);
+        await waitFor(`"${text}" in the file name box`, () => control(openDialog(), "Edit", fileNameId)?.text === text);
+        pressKeys(xvfb.display, xid, "Return");
+      }
+
+      // A file that does not exist is refused in the dialog itself.
+      await enterName(windowsPath(path.join(docs, "missing")));
+      const warning = await waitFor("the dialog to refuse a missing file", () => {
+        const boxes = windows().filter((w) => w.class === "#32770" && w.title !== dialogTitle);
+        return boxes.length === 1 ? boxes[0] : undefined;
+      });
+      assert.ok(control(warning, "Static", messageTextId)?.text, "the refusal says why");
+      pressKeys(xvfb.display, xid, "Return");
+      await waitFor("the refusal to close", () => windows().filter((w) => w.class === "#32770").length === 1);
+      assert.deepEqual(browserCalls(), [], "nothing is served before a file is chosen");
+
+      await enterName(windowsPath(path.join(docs, "chosen.md")));
+      const url = await browserURL(run);
+      const page = await request(url);
+      assert.equal(page.status, 200);
+      const html = page.body.toString("utf8");
+      assert.match(html, /<title>chosen\.md/);
+      assert.match(html, /<h1[^>]*>[\s\S]*고른 문서[\s\S]*<\/h1>/);
+      assert.deepEqual(recentFiles(), [windowsPath(path.join(docs, "chosen.md"))]);
+      run.stop();
+    });
+
+    desktopTest("cancelling the dialog starts the server with the help page", async () => {
+      fs.rmSync(browserLog, { force: true });
+      const recentBefore = recentText();
+      const run = startTolva([]);
+      const xid = await waitFor("the open-file dialog", () => {
+        run.alive();
+        return findWindowByName(xvfb.display, dialogTitle);
+      });
+      await waitFor("the dialog's controls", openDialog);
+      pressKeys(xvfb.display, xid, "Escape");
+      const url = await browserURL(run);
+      const page = await request(url);
+      assert.equal(page.status, 200);
+      const html = page.body.toString("utf8");
+      assert.match(html, /<title>tolva\b/);
+      const status = await request(`${url}__tolva/status?p=%2F`);
+      assert.equal(status.body.toString(), '{"stamp":"help"}\n');
+      assert.equal(recentText(), recentBefore, "the recent files stay as they were");
+      run.stop();
+    });
+
+    desktopTest("the browser is opened through the system's URL handler, with the page's address", async () => {
+      const starts = [];
+      for (let i = 0; i < 3; i++) {
+        fs.rmSync(browserLog, { force: true });
+        const run = startTolva([windowsPath(path.join(docs, "note.md"))]);
+        const url = await browserURL(run);
+        const asked = Date.now() - run.started;
+        const page = await request(url);
+        starts.push({ browser: asked, page: Date.now() - run.started });
+        assert.equal(page.status, 200);
+        assert.match(page.body.toString("utf8"), /<h1[^>]*>[\s\S]*Note/);
+        run.stop();
+        await run.done;
+      }
+      timings.startToPage = starts;
+    });
+
+    desktopTest("--version from a console prints the version line in that console", () => {
+      // A terminal gives the launcher a console; tolva.exe is started without
+      // one and with its output redirected to a file, as Windows starts a
+      // graphical program from a command prompt.
+      const output = path.join(root, "version.out");
+      const script = path.join(root, "console.sh");
+      fs.writeFileSync(script, `exec '${wine}' '${probeExe}' detached '${windowsPath(output)}' '${windowsPath(exe)}' --version\n`);
+      const consoleRun = spawnSync("script", ["-qec", `sh '${script}'`, "/dev/null"], {
+        env,
+        cwd: root,
+        encoding: "utf8",
+        stdio: ["ignore", "pipe", "pipe"],
+        timeout: 120000,
+      });
+      assert.equal(consoleRun.status, 0, `exit code; terminal: ${JSON.stringify(consoleRun.stdout)}`);
+      assert.match(terminalText(consoleRun.stdout), /^tolva v0\.4\.0$/m);
+      assert.equal(fs.readFileSync(output, "utf8"), "", "nothing goes to the redirected output");
+
+      // Without a console the line goes where standard output was sent.
+      fs.rmSync(output);
+      const plain = runWine([probeExe, "detached", windowsPath(output), windowsPath(exe), "--version"]);
+      assert.equal(plain.status, 0, plain.stderr);
+      assert.equal(fs.readFileSync(output, "utf8").replace(/\r\n/g, "\n"), "tolva v0.4.0\n");
+    });
+
+    desktopTest("a listener that cannot be opened ends through the error box, with exit code 1", async (t) => {
+      const isolate = privateNetwork();
+      if (!isolate) {
+        const why = "no network namespace of its own (unshare -n) in which to take every port away";
+        if (onCI) assert.fail(why);
+        return t.skip(why);
+      }
+      // In a network namespace of its own the port range is one port, and
+      // something else listens on it: "127.0.0.1:0" has no port to give.
+      // Wine makes sockets in its server, so the server runs in there too.
+      const holder = path.join(root, "hold-port.mjs");
+      fs.writeFileSync(
+        holder,
+        `import net from "node:net";
+import { spawn } from "node:child_process";
+const listen = (server) => new Promise((resolve, reject) => server.once("error", reject).listen(0, "127.0.0.1", resolve));
+const held = net.createServer();
+await listen(held);
+const refused = await listen(net.createServer()).then(() => false, (e) => e.code === "EADDRINUSE");
+if (!refused) { console.error("hold-port: a second port was still free"); process.exit(90); }
+const child = spawn(process.argv[2], process.argv.slice(3), { stdio: "inherit" });
+child.on("exit", (code, signal) => process.exit(code ?? 91));
+`,
+      );
+      stopWineServer();
+      fs.rmSync(browserLog, { force: true });
+      const run = startTolva([windowsPath(path.join(docs, "note.md"))], {
+        prefixCommand: [
+          ...isolate,
+          "sh",
+          "-c",
+          `${onePortRange} && exec "$0" "$@"`,
+          process.execPath,
+          holder,
+        ],
+      });
+      try {
+        const xid = await waitFor("the error box", () => {
+          run.alive();
+          return findWindowByName(xvfb.display, "tolva");
+        });
+        const box = await waitFor("the error box's controls", () =>
+          windows().find((w) => w.class === "#32770" && w.title === "tolva" && control(w, "Static", messageTextId)),
+        );
+        const line = run.stderr();
+        assert.match(line, /^tolva: .+\n$/, "one line on standard error first");
+        // WSAEADDRINUSE, in Wine's words or Windows'.
+        assert.match(line, /10048|address/i, "the listener's failure");
+        const text = control(box, "Static", messageTextId).text;
+        assert.equal(text, line.trimEnd(), "the box says what standard error says");
+        const buttons = box.children.filter((c) => c.class === "Button" && c.visible);
+        assert.deepEqual(
+          buttons.map((b) => b.id),
+          [idOk],
+          "one OK button",
+        );
+        const icon = box.children.find((c) => c.class === "Static" && (c.style & 0x1f) === 3 /* SS_ICON */);
+        assert.ok(icon, "an icon");
+        const screen = await screenshot("windows-fatal-box.png", [box.rect]);
+        const red = countPixels(screen, icon.rect, ([r, g, b]) => r > 180 && g < 90 && b < 90);
+        assert.ok(red > 40, `the error icon is red (${red} red pixels)`);
+        assert.equal(run.exited, null, "the process waits for the box to be closed");
+        assert.deepEqual(browserCalls(), [], "no browser without a server");
+
+        pressKeys(xvfb.display, xid, "Return");
+        const exited = await waitFor("tolva.exe to end", () => run.exited, { timeout: 60000 });
+        assert.deepEqual(exited, { code: 1, signal: null });
+      } finally {
+        run.stop();
+        stopWineServer();
+        startWineServer();
+      }
+    });
+  });
+}
