@@ -91,14 +91,14 @@ function privateNetwork() {
   return null;
 }
 
-function request(url, { method = "GET" } = {}) {
+function request(url, { method = "GET", timeout = 60000 } = {}) {
   return new Promise((resolve, reject) => {
     const req = http.request(url, { method, agent: false }, (res) => {
       const chunks = [];
       res.on("data", (chunk) => chunks.push(chunk));
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
     });
-    req.setTimeout(60000, () => req.destroy(new Error(`timeout: ${method} ${url}`)));
+    req.setTimeout(timeout, () => req.destroy(new Error(`timeout: ${method} ${url}`)));
     req.on("error", reject);
     req.end();
   });
@@ -475,6 +475,120 @@ if (reason && onCI) {
       const plain = runWine([probeExe, "detached", windowsPath(output), windowsPath(exe), "--version"]);
       assert.equal(plain.status, 0, plain.stderr);
       assert.equal(fs.readFileSync(output, "utf8").replace(/\r\n/g, "\n"), "tolva v0.4.0\n");
+    });
+
+    desktopTest("Windows names on the page and static paths: devices and streams refused, the rest stays inside", async () => {
+      // Beside the document: files with long names (and so short 8.3 names
+      // of their own), a subfolder; outside it, files that must stay private.
+      const secret = "outside the document folder";
+      fs.writeFileSync(path.join(root, "secret.txt"), `${secret}\n`);
+      fs.writeFileSync(path.join(root, "secret.md"), `# ${secret}\n`);
+      fs.writeFileSync(path.join(docs, "data.txt"), "inside\n");
+      fs.writeFileSync(path.join(docs, "long document name.md"), "# Long name\n");
+      fs.writeFileSync(path.join(docs, "a long text file.txt"), "long text\n");
+      fs.mkdirSync(path.join(docs, "long folder name"), { recursive: true });
+      fs.writeFileSync(path.join(docs, "long folder name", "inner.md"), "# Inner\n");
+      fs.writeFileSync(path.join(docs, "sub", "inner.txt"), "inner text\n");
+      const shortName = (name) => {
+        const run = runWine([probeExe, "short", windowsPath(path.join(docs, name))]);
+        assert.equal(run.status, 0, `no short name for ${name}: ${run.stderr}`);
+        const short = JSON.parse(run.stdout).split("\\").pop();
+        assert.notEqual(short, name, `${name} has a short name of its own`);
+        return short;
+      };
+
+      fs.rmSync(browserLog, { force: true });
+      const run = startTolva([windowsPath(path.join(docs, "note.md"))]);
+      const base = (await browserURL(run)).slice(0, -1);
+      const get = async (target) => {
+        const answer = await request(base + target, { timeout: 20000 });
+        return { status: answer.status, body: answer.body.toString("utf8") };
+      };
+      const expectAnswer = async (target, status, body) => {
+        const answer = await get(target);
+        const shown = `${target}: ${answer.status} ${JSON.stringify(answer.body.slice(0, 120))}`;
+        assert.equal(answer.status, status, shown);
+        assert.equal(answer.body, body, shown);
+      };
+
+      // Device names, with extensions, trailing spaces and in subfolders, on
+      // the static path (other names) and the page path (Markdown names), and
+      // names with a stream after a colon on the static path: missing.
+      // Opening them would reach a device or a stream, not a file of the folder.
+      const refused = [
+        "/con.txt",
+        "/NUL",
+        "/aux.tar.gz",
+        "/Prn.log",
+        "/com1.txt",
+        "/LPT9",
+        "/sub/nul.txt",
+        "/sub/com3",
+        "/con%20.txt",
+        "/nul%20",
+        "/CONOUT$",
+        "/conin$.txt",
+        "/com%C2%B9.txt",
+        "/con.md",
+        "/NUL.markdown",
+        "/sub/lpt1.md",
+        "/com9.mkd",
+        "/prn.txt.md",
+        "/aux%20.md",
+        "/data.txt::$DATA",
+        "/data.txt:stream",
+        "/note.md::$DATA",
+        "/sub/inner.txt::$DATA",
+      ];
+      for (const target of refused) await expectAnswer(target, 404, "404 page not found\n");
+      // A Markdown name with a stream is a file that does not exist here
+      // (Wine has no streams): the page of a missing file.
+      for (const target of ["/note.md:alternate.md", "/sub/inner.txt:x.md"]) {
+        const answer = await get(target);
+        assert.equal(answer.status, 200, target);
+        assert.match(answer.body, /"stamp": "gone"/, target);
+      }
+
+      // Trailing dots and spaces: Windows drops them from the last element,
+      // and one trailing dot from the others, so these name files of the
+      // folder, which are served as they are (a Markdown name that ends in a
+      // dot is no Markdown name). A space before a separator stays.
+      const sameFile = [
+        ["/data.txt.", "inside\n"],
+        ["/data.txt%20", "inside\n"],
+        ["/data.txt.%20.", "inside\n"],
+        ["/note.md.", "# Note\n\nGiven on the command line.\n"],
+        ["/sub./inner.txt", "inner text\n"],
+      ];
+      for (const [target, body] of sameFile) await expectAnswer(target, 200, body);
+      await expectAnswer("/sub%20/inner.txt", 404, "404 page not found\n");
+
+      // Elements of three or more dots, or of dots and spaces, are names, not
+      // steps up: nothing outside.
+      const escapes = [
+        "/.../secret.txt",
+        "/..%20/secret.txt",
+        "/.%20./secret.txt",
+        "/..../secret.txt",
+        "/sub/.../.../secret.txt",
+        "/.../secret.md",
+        "/..%20/secret.md",
+        "/sub/..../secret.md",
+      ];
+      for (const target of escapes) {
+        const answer = await get(target);
+        assert.ok(!answer.body.includes(secret), `${target} leaked the file outside: ${answer.status}`);
+        if (!target.endsWith(".md")) await expectAnswer(target, 404, "404 page not found\n");
+      }
+
+      // Short names name the same files: a Markdown one is rendered, another
+      // is served as it is.
+      const longPage = await get(`/${shortName("long document name.md")}`);
+      assert.equal(longPage.status, 200);
+      assert.match(longPage.body, /<h1[^>]*>[\s\S]*Long name/);
+      const innerPage = await get(`/${shortName("long folder name")}/inner.md`);
+      assert.match(innerPage.body, /<h1[^>]*>[\s\S]*Inner/);
+      await expectAnswer(`/${shortName("a long text file.txt")}`, 200, "long text\n");
     });
 
     desktopTest("a listener that cannot be opened ends through the error box, with exit code 1", async (t) => {
