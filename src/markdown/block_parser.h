@@ -3,12 +3,10 @@
 // markers of the enclosing open blocks, to the parsers whose trigger
 // characters include the line's first non-blank byte, then to the parsers
 // without triggers, in ascending priority; the first whose open() returns a
-// node wins. Core constructs are registered the same way:
-//   100 setext underline "-=", 200 thematic break "-*_", 300 list, 400 list
-//   item (markers and digits), 500 indented code (every line), 600 ATX
-//   heading "#", 700 fenced code "`~", 800 block quote ">", 900 HTML "<",
-//   1000 paragraph (every line).
+// node wins. Core constructs are registered the same way, at the priorities
+// named in markdown/priorities.h.
 
+#include <cstddef>
 #include <string_view>
 
 #include "markdown/node.h"
@@ -85,27 +83,32 @@ class ParagraphTransformer {
 // Runs after inline parsing, in ascending priority.
 //
 // By default a transformer runs once, on the whole tree. One whose work stays
-// inside each top-level block may answer EachTopLevelBlock from scope(),
-// which is asked once block parsing is done. When every transformer answers
-// so, the engine parses, transforms and writes one top-level block at a time
-// and reuses the memory of its inline nodes, so long documents need far less
-// memory. transform() is then called with each top-level block in document
-// order; it may change that block's contents, but not its place in the tree,
-// and must not keep pointers to its inline nodes for later calls.
+// inside each part of the tree that is written in one piece may answer
+// EachPart from scope(), which is asked once block parsing is done. When
+// every transformer answers so, the engine parses, transforms and writes the
+// document one part at a time and reuses the memory of what the part needed,
+// so long documents need far less memory. A part is a block whose text is
+// parsed for inline syntax (a paragraph, a heading, a table cell), a block
+// without children, a child that a ChildMaker made (a table row), or an
+// inline node placed directly in a container; containers themselves are
+// entered, their children written in turn, and left. transform() is then
+// called with each part in document order; it may change that part's
+// contents, but not its place in the tree, and must not keep pointers to
+// anything the part holds for later calls.
 //
-// Block by block, a transformer that must know something of the whole text
-// before the first block is written (footnote numbers, say) may ask for a
-// survey: every top-level block's inlines are then parsed once beforehand,
-// with ParseContext::surveying() set, and dropped again; its inline parsers
-// note what they need as they go. start() runs after that, before the first
-// block is written, and may take blocks out of the flow; surveysText() may
-// spare the survey the blocks whose inline text cannot matter to it (that
-// text is what the block's inline parsers would see); finish() runs after
-// the last one and may append top-level blocks, which are then parsed,
+// Part by part, a transformer that must know something of the whole text
+// before the first part is written (footnote numbers, say) may ask for a
+// survey: every part's inlines are then parsed once beforehand, with
+// ParseContext::surveying() set, and dropped again; its inline parsers note
+// what they need as they go. start() runs after that, before the first part
+// is written, and may take blocks out of the flow; surveysText() may spare
+// the survey the blocks whose inline text cannot matter to it (that text is
+// what the block's inline parsers would see); finish() runs after the last
+// top-level block and may append top-level blocks, which are then parsed,
 // transformed and written like the others.
 class TreeTransformer {
  public:
-  enum class Scope { WholeDocument, EachTopLevelBlock };
+  enum class Scope { WholeDocument, EachPart };
 
   virtual ~TreeTransformer();
   virtual Scope scope(ParseContext& /*context*/) const { return Scope::WholeDocument; }
@@ -114,6 +117,21 @@ class TreeTransformer {
   virtual void start(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void finish(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void transform(Node& root, ParseContext& context) const = 0;
+};
+
+// Makes the children of a block of one kind only when the block is written,
+// one at a time: a table keeps its rows as lines and makes a row's nodes
+// just before the row is written, so a table of a million rows never holds
+// a million rows of nodes. Written part by part, each child is a part of
+// its own and its memory is reused once it is written; on the whole-tree
+// path every child is made before inline parsing and kept.
+class ChildMaker {
+ public:
+  virtual ~ChildMaker();
+  // Child number `index` (0, 1, ...) of `block`, made with
+  // context.document() and not linked into the tree, or nullptr when the
+  // block has no more children. Must depend only on the block and index.
+  virtual Node* makeChild(const Node& block, std::size_t index, ParseContext& context) const = 0;
 };
 
 }  // namespace tolva::markdown

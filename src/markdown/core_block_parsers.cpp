@@ -182,7 +182,7 @@ class IndentedCodeParser final : public BlockParser {
       lines.pop_back();
     }
     node.literal = joinLines(context.document(), node);
-    std::vector<Segment>().swap(lines);
+    lines.clear();
   }
   bool canInterruptParagraph() const override { return false; }
   bool canAcceptIndentedLine() const override { return true; }
@@ -232,7 +232,7 @@ class FencedCodeParser final : public BlockParser {
   }
   void close(Node& node, ParseContext& context) const override {
     node.literal = joinLines(context.document(), node);
-    std::vector<Segment>().swap(node.block->lines);
+    node.block->lines.clear();
   }
   bool canInterruptParagraph() const override { return true; }
   bool canAcceptIndentedLine() const override { return false; }
@@ -523,7 +523,7 @@ class HtmlBlockParser final : public BlockParser {
   void close(Node& node, ParseContext& context) const override {
     node.block->htmlType = std::abs(node.block->htmlType);
     node.literal = joinLines(context.document(), node);
-    std::vector<Segment>().swap(node.block->lines);
+    node.block->lines.clear();
   }
   bool canInterruptParagraph() const override { return true; }
   bool canAcceptIndentedLine() const override { return false; }
@@ -649,17 +649,18 @@ void assignHeadingId(Node& heading, ParseContext& context) {
 
 void registerCoreBlockParsers(Engine& engine, Engine::Impl& impl) {
   auto paragraph = std::make_shared<ParagraphParser>();
-  engine.addBlockParser(std::make_shared<SetextHeadingParser>(), 100);
-  engine.addBlockParser(std::make_shared<ThematicBreakParser>(), 200);
-  engine.addBlockParser(std::make_shared<ListParser>(), 300);
-  engine.addBlockParser(std::make_shared<ListItemParser>(), 400);
-  engine.addBlockParser(std::make_shared<IndentedCodeParser>(), 500);
-  engine.addBlockParser(std::make_shared<AtxHeadingParser>(), 600);
-  engine.addBlockParser(std::make_shared<FencedCodeParser>(), 700);
-  engine.addBlockParser(std::make_shared<BlockQuoteParser>(), 800);
-  engine.addBlockParser(std::make_shared<HtmlBlockParser>(), 900);
-  engine.addBlockParser(paragraph, 1000);
-  engine.addParagraphTransformer(std::make_shared<LinkReferenceDefinitions>(), 100);
+  engine.addBlockParser(std::make_shared<SetextHeadingParser>(), priority::kSetextHeading);
+  engine.addBlockParser(std::make_shared<ThematicBreakParser>(), priority::kThematicBreak);
+  engine.addBlockParser(std::make_shared<ListParser>(), priority::kList);
+  engine.addBlockParser(std::make_shared<ListItemParser>(), priority::kListItem);
+  engine.addBlockParser(std::make_shared<IndentedCodeParser>(), priority::kIndentedCode);
+  engine.addBlockParser(std::make_shared<AtxHeadingParser>(), priority::kAtxHeading);
+  engine.addBlockParser(std::make_shared<FencedCodeParser>(), priority::kFencedCode);
+  engine.addBlockParser(std::make_shared<BlockQuoteParser>(), priority::kBlockQuote);
+  engine.addBlockParser(std::make_shared<HtmlBlockParser>(), priority::kHtmlBlock);
+  engine.addBlockParser(paragraph, priority::kParagraph);
+  engine.addParagraphTransformer(std::make_shared<LinkReferenceDefinitions>(),
+                                 priority::kLinkReferenceDefinitions);
   impl.paragraphParser = paragraph.get();
 }
 

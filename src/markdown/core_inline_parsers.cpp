@@ -29,7 +29,7 @@ class CodeSpanParser final : public InlineParser {
       // No closer: the whole run is literal text.
       Node* text = context.document().newNode(kinds::Text);
       text->literal = subject.substr(pos, length);
-      text->number = 1;
+      text->keepApart = true;
       reader.advance(length);
       return text;
     }
@@ -98,7 +98,7 @@ class LinkParser final : public InlineParser {
   static Node* opener(InlineState& state, Reader& reader, std::size_t width, bool image) {
     Node* text = state.document->newNode(kinds::Text);
     text->literal = reader.source().substr(reader.offset(), width);
-    text->number = 1;
+    text->keepApart = true;
     reader.advance(width);
     state.block->appendChild(text);
     pushBracket(state, text, reader.offset(), image);
@@ -174,11 +174,11 @@ class EmphasisParser final : public InlineParser {
 }  // namespace
 
 void registerCoreInlineParsers(Engine& engine) {
-  engine.addInlineParser(std::make_shared<CodeSpanParser>(), 100);
-  engine.addInlineParser(std::make_shared<LinkParser>(), 200);
-  engine.addInlineParser(std::make_shared<AutolinkParser>(), 300);
-  engine.addInlineParser(std::make_shared<RawHtmlParser>(), 400);
-  engine.addInlineParser(std::make_shared<EmphasisParser>(), 500);
+  engine.addInlineParser(std::make_shared<CodeSpanParser>(), priority::kCodeSpan);
+  engine.addInlineParser(std::make_shared<LinkParser>(), priority::kLink);
+  engine.addInlineParser(std::make_shared<AutolinkParser>(), priority::kAngleAutolink);
+  engine.addInlineParser(std::make_shared<RawHtmlParser>(), priority::kRawHtml);
+  engine.addInlineParser(std::make_shared<EmphasisParser>(), priority::kEmphasis);
 }
 
 }  // namespace tolva::markdown::detail

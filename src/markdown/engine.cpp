@@ -13,6 +13,7 @@ BlockParser::~BlockParser() = default;
 InlineParser::~InlineParser() = default;
 ParagraphTransformer::~ParagraphTransformer() = default;
 TreeTransformer::~TreeTransformer() = default;
+ChildMaker::~ChildMaker() = default;
 DelimiterProcessor::~DelimiterProcessor() = default;
 IdentifierSource::~IdentifierSource() = default;
 
@@ -91,7 +92,25 @@ void Engine::addRenderFunction(NodeKind kind, RenderFunction function, int prior
   auto& table = impl_->renderFunctions;
   if (table.size() <= kind) table.resize(kind + 1u);
   auto& entry = table[kind];
+  if (entry.function && priority >= entry.priority) return;
+  // A plain function is called directly, without the std::function layer:
+  // the walk calls one for every node.
+  const auto* direct = function.target<Impl::DirectRenderFunction>();
+  entry = {std::move(function), priority, direct != nullptr ? *direct : nullptr};
+}
+
+void Engine::addPlainTextFunction(NodeKind kind, PlainTextFunction function, int priority) {
+  if (!function) return;
+  auto& table = impl_->plainTextFunctions;
+  if (table.size() <= kind) table.resize(kind + 1u);
+  auto& entry = table[kind];
   if (!entry.function || priority < entry.priority) entry = {std::move(function), priority};
+}
+
+void Engine::setChildMaker(NodeKind kind, std::shared_ptr<const ChildMaker> maker) {
+  auto& table = impl_->childMakers;
+  if (table.size() <= kind) table.resize(kind + 1u);
+  table[kind] = std::move(maker);
 }
 
 void Engine::setHeadingIds(bool on) {
@@ -127,26 +146,146 @@ std::string normalise(std::string_view source) {
   return out;
 }
 
-// Whether every tree transformer works inside single top-level blocks for
-// this document, so that the blocks can be finished one at a time.
-bool blockByBlock(const Engine::Impl& engine, ParseContext& context) {
+// Whether every tree transformer works inside single parts for this
+// document, so that the parts can be finished one at a time.
+bool partByPart(const Engine::Impl& engine, ParseContext& context) {
   return std::all_of(engine.treeTransformers.begin(), engine.treeTransformers.end(), [&](const auto& entry) {
-    return entry.item->scope(context) == TreeTransformer::Scope::EachTopLevelBlock;
+    return entry.item->scope(context) == TreeTransformer::Scope::EachPart;
   });
 }
 
-// Parses every top-level block's inlines once and drops them again, for
-// transformers that must know the whole text before any of it is written.
+// Walks the parts of the document (see TreeTransformer) in document order,
+// from `first`, a child of `container`, to the end of the container's
+// children. Children that a ChildMaker makes are made one at a time, linked
+// in while they are handled, then unlinked and their memory given back.
+// `part(node, made)` handles a part (`made`: made by a ChildMaker, whose
+// memory the walk gives back); `enter(node)` a container on the way in
+// (false: its children are left out) and `leave(node)` on the way out. The
+// walk keeps no stack of its own beyond the makers in progress, so deep
+// nesting needs no deep native stack.
+class PartWalk {
+ public:
+  PartWalk(const Engine::Impl& engine, Document& document, ParseContext& context)
+      : engine_(engine), document_(document), context_(context) {}
+
+  template <class Part, class Enter, class Leave>
+  void run(Node& container, Node* first, Part&& part, Enter&& enter, Leave&& leave) {
+    Node* parent = &container;
+    Node* node = first;
+    while (true) {
+      if (node == nullptr) {
+        if (parent == &container) return;
+        Node* done = parent;
+        leave(*done);
+        parent = done->parent;
+        node = nextOf(*done);
+        continue;
+      }
+      const bool made = !making_.empty() && making_.back().block == parent;
+      const ChildMaker* maker = engine_.childMaker(node->kind);
+      if (made || !node->block || node->block->inlineContent || (!node->firstChild && maker == nullptr)) {
+        part(*node, made);
+        node = nextOf(*node);
+        continue;
+      }
+      if (!enter(*node)) {
+        leave(*node);
+        node = nextOf(*node);
+        continue;
+      }
+      parent = node;
+      node = maker != nullptr ? startMaking(*node, *maker) : node->firstChild;
+    }
+  }
+
+ private:
+  struct Making {
+    Node* block = nullptr;
+    const ChildMaker* maker = nullptr;
+    std::size_t index = 0;
+    Document::Mark mark;
+  };
+
+  Node* startMaking(Node& block, const ChildMaker& maker) {
+    making_.push_back({&block, &maker, 0, document_.mark()});
+    return make();
+  }
+
+  // The next child of the block being made, linked in; null at the end.
+  Node* make() {
+    Making& making = making_.back();
+    Node* child = making.maker->makeChild(*making.block, making.index, context_);
+    if (child == nullptr) {
+      document_.release(making.mark);
+      making_.pop_back();
+      return nullptr;
+    }
+    making.block->appendChild(child);
+    return child;
+  }
+
+  Node* nextOf(Node& node) {
+    if (!making_.empty() && making_.back().block == node.parent) {
+      Making& making = making_.back();
+      node.unlink();
+      document_.release(making.mark);
+      ++making.index;
+      return make();
+    }
+    return node.next;
+  }
+
+  const Engine::Impl& engine_;
+  Document& document_;
+  ParseContext& context_;
+  std::vector<Making> making_;
+};
+
+// Makes every child that a ChildMaker would make and keeps it, for the
+// whole-tree path.
+void makeAllChildren(const Engine::Impl& engine, Document& document, ParseContext& context) {
+  if (engine.childMakers.empty()) return;
+  Node& root = document.root();
+  for (Node* node = &root; node != nullptr;) {
+    if (const ChildMaker* maker = engine.childMaker(node->kind);
+        maker != nullptr && node->firstChild == nullptr) {
+      for (std::size_t index = 0;; ++index) {
+        Node* child = maker->makeChild(*node, index, context);
+        if (child == nullptr) break;
+        node->appendChild(child);
+      }
+    }
+    if (node->firstChild != nullptr) {
+      node = node->firstChild;
+      continue;
+    }
+    while (node != &root && node->next == nullptr) node = node->parent;
+    node = node == &root ? nullptr : node->next;
+  }
+}
+
+// Parses every part's inlines once and drops them again, for transformers
+// that must know the whole text before any of it is written. The text a
+// block's parse joined is kept for the final pass.
 void survey(const Engine::Impl& engine, Document& document, ParseContext& context,
             std::span<const TreeTransformer* const> surveyors) {
   context.setSurveying(true);
-  for (Node* block = document.root().firstChild; block != nullptr; block = block->next) {
-    const Document::InlineMark mark = document.markInlineNodes();
-    detail::parseInlines(engine, document, context, *block, detail::InlinePass::Survey, surveyors);
-    document.releaseInlineNodes(mark);
-  }
+  PartWalk walk(engine, document, context);
+  Node& root = document.root();
+  walk.run(
+      root, root.firstChild,
+      [&](Node& part, bool made) {
+        const Document::Mark mark = document.mark();
+        detail::parseInlines(engine, document, context, part, detail::InlinePass::Survey, surveyors);
+        // A made part is given back whole by the walk; another keeps its joined text.
+        if (!made) document.releaseNodes(mark);
+      },
+      [](Node&) { return true; }, [](Node&) {});
   context.setSurveying(false);
 }
+
+// Sources this long or longer are refused (line numbers and counts are 32-bit).
+constexpr std::size_t kLargestSource = std::size_t{1} << 31;
 
 // What the sink gets at a time, at least, when the output is handed over.
 constexpr std::size_t kHandOverBytes = 64 * 1024;
@@ -160,11 +299,11 @@ void handOver(std::string& out, const Engine::HtmlSink* sink, std::size_t atLeas
   out.clear();
 }
 
-// Parses, transforms and writes each top-level block in turn. The inline
-// nodes of one block are not needed once it is written, so the next block
-// reuses their memory: the tree never holds more than one block's inlines.
-void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, ParseContext& context,
-                              RenderContext& renderContext, const Engine::HtmlSink* sink) {
+// Parses, transforms and writes each part in turn. The memory a part needed
+// is not needed once it is written, so the next part reuses it: the tree
+// never holds more than one part's inlines.
+void convertPartByPart(const Engine::Impl& engine, Document& document, ParseContext& context,
+                       RenderContext& renderContext, const Engine::HtmlSink* sink) {
   const auto& transformers = engine.treeTransformers;
   std::vector<const TreeTransformer*> surveyors;
   for (const auto& transformer : transformers) {
@@ -174,23 +313,26 @@ void convertEachTopLevelBlock(const Engine::Impl& engine, Document& document, Pa
   Node& root = document.root();
   for (const auto& transformer : transformers) transformer.item->start(root, context);
   detail::renderNodeOnly(engine, renderContext, root, true);
-  Node* last = nullptr;
-  auto writeFrom = [&](Node* block) {
-    while (block != nullptr) {
-      Node* next = block->next;
-      const Document::InlineMark mark = document.markInlineNodes();
-      detail::parseInlines(engine, document, context, *block);
-      for (const auto& transformer : transformers) transformer.item->transform(*block, context);
-      detail::renderHtml(engine, renderContext, *block);
-      document.releaseInlineNodes(mark);
-      handOver(renderContext.out(), sink, kHandOverBytes);
-      last = block;
-      block = next;
-    }
+  PartWalk walk(engine, document, context);
+  auto part = [&](Node& node, bool made) {
+    const Document::Mark mark = document.mark();
+    detail::parseInlines(engine, document, context, node);
+    for (const auto& transformer : transformers) transformer.item->transform(node, context);
+    detail::renderHtml(engine, renderContext, node);
+    if (!made) document.release(mark);
+    handOver(renderContext.out(), sink, kHandOverBytes);
   };
-  writeFrom(root.firstChild);
+  auto enter = [&](Node& node) {
+    return detail::renderNodeOnly(engine, renderContext, node, true) != WalkStatus::SkipChildren;
+  };
+  auto leave = [&](Node& node) {
+    detail::renderNodeOnly(engine, renderContext, node, false);
+    handOver(renderContext.out(), sink, kHandOverBytes);
+  };
+  walk.run(root, root.firstChild, part, enter, leave);
+  Node* last = root.lastChild;
   for (const auto& transformer : transformers) transformer.item->finish(root, context);
-  writeFrom(last != nullptr ? last->next : root.firstChild);
+  walk.run(root, last != nullptr ? last->next : root.firstChild, part, enter, leave);
   detail::renderNodeOnly(engine, renderContext, root, false);
 }
 
@@ -213,11 +355,16 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
                                                const HtmlSink* sink, ParseContext& context) const {
   // Nothing inside throws on purpose; running out of memory is the one
   // failure left, and it is reported as a value like any other.
+  // Line lists count in 32 bits; no document that size is ever read.
+  if (source.size() >= kLargestSource)
+    return std::string("markdown conversion failed: the text is too large");
   try {
     std::string normalised;
     if (!source.empty() && needsNormalising(source)) {
       normalised = normalise(source);
       source = normalised;
+      if (source.size() >= kLargestSource)
+        return std::string("markdown conversion failed: the text is too large");
     }
     context.reset();
     Document document(source);
@@ -231,9 +378,10 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
     // to cost no memory. Handed over in pieces, it needs about one piece.
     out.reserve(out.size() + (sink != nullptr ? 2 * kHandOverBytes : 3 * source.size() + 4096));
     RenderContext renderContext(out, document.source());
-    if (blockByBlock(*impl_, context)) {
-      convertEachTopLevelBlock(*impl_, document, context, renderContext, sink);
+    if (partByPart(*impl_, context)) {
+      convertPartByPart(*impl_, document, context, renderContext, sink);
     } else {
+      makeAllChildren(*impl_, document, context);
       detail::parseInlines(*impl_, document, context, document.root());
       for (const auto& transformer : impl_->treeTransformers)
         transformer.item->transform(document.root(), context);

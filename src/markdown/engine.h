@@ -15,6 +15,7 @@
 #include "markdown/inline_parser.h"
 #include "markdown/node.h"
 #include "markdown/parse_context.h"
+#include "markdown/priorities.h"
 #include "markdown/render_context.h"
 
 namespace tolva::markdown {
@@ -43,8 +44,15 @@ class Engine {
   void addInlineParser(std::shared_ptr<const InlineParser> parser, int priority);
   void addParagraphTransformer(std::shared_ptr<const ParagraphTransformer> transformer, int priority);
   void addTreeTransformer(std::shared_ptr<const TreeTransformer> transformer, int priority);
-  // For each kind the function with the lowest priority is used (core: 1000).
+  // For each kind the function with the lowest priority is used (core:
+  // priority::kCoreRender).
   void addRenderFunction(NodeKind kind, RenderFunction function, int priority);
+  // What a node of `kind` writes inside WalkStatus::ChildrenAsText (an
+  // image's alt text); kinds without one write nothing there but their
+  // children's text. For each kind the lowest priority is used.
+  void addPlainTextFunction(NodeKind kind, PlainTextFunction function, int priority);
+  // Blocks of `kind` get their children from `maker` when they are written.
+  void setChildMaker(NodeKind kind, std::shared_ptr<const ChildMaker> maker);
   void use(const Extension& extension) { extension.extend(*this); }
 
   // When on, every heading asks the context's IdentifierSource for an id.

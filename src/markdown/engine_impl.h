@@ -23,11 +23,28 @@ struct Engine::Impl {
   std::vector<Registered<InlineParser>> inlineParsers;
   std::vector<Registered<ParagraphTransformer>> paragraphTransformers;
   std::vector<Registered<TreeTransformer>> treeTransformers;
+  using DirectRenderFunction = WalkStatus (*)(RenderContext&, const Node&, bool);
   struct RenderEntry {
     RenderFunction function;
     int priority = 0;
+    DirectRenderFunction direct = nullptr;  // the function itself when it is a plain function
   };
   std::vector<RenderEntry> renderFunctions;  // indexed by kind
+  struct PlainTextEntry {
+    PlainTextFunction function;
+    int priority = 0;
+  };
+  std::vector<PlainTextEntry> plainTextFunctions;              // indexed by kind
+  std::vector<std::shared_ptr<const ChildMaker>> childMakers;  // indexed by kind
+
+  const ChildMaker* childMaker(NodeKind kind) const {
+    return kind < childMakers.size() ? childMakers[kind].get() : nullptr;
+  }
+  const PlainTextFunction* plainTextFunction(NodeKind kind) const {
+    return kind < plainTextFunctions.size() && plainTextFunctions[kind].function
+               ? &plainTextFunctions[kind].function
+               : nullptr;
+  }
   bool headingIds = false;
   const BlockParser* paragraphParser = nullptr;  // the fallback for text lines
   int registrations = 0;
@@ -55,8 +72,14 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
 // Writes the subtree of `top` as HTML.
 void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top);
 // Calls the render function of `node` alone, entering or leaving it.
-WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node,
-                          bool entering);
+inline WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node,
+                                 bool entering) {
+  if (node.kind >= engine.renderFunctions.size()) return WalkStatus::Continue;
+  const Engine::Impl::RenderEntry& entry = engine.renderFunctions[node.kind];
+  if (entry.direct != nullptr) return entry.direct(context, node, entering);
+  if (!entry.function) return WalkStatus::Continue;
+  return entry.function(context, node, entering);
+}
 
 // Core registrations.
 void registerCoreBlockParsers(Engine& engine, Engine::Impl& impl);

@@ -1,4 +1,4 @@
-// The core HTML render functions (priority 1000) and the tree walk.
+// The core HTML render functions and the tree walk.
 
 #include "markdown/engine_impl.h"
 #include "markdown/html_escape.h"
@@ -7,7 +7,7 @@ namespace tolva::markdown::detail {
 
 namespace {
 
-constexpr int kCorePriority = 1000;
+constexpr int kCorePriority = priority::kCoreRender;
 
 bool inTightList(const Node& paragraph) {
   const Node* item = paragraph.parent;
@@ -125,21 +125,17 @@ WalkStatus renderText(RenderContext& context, const Node& node, bool entering) {
 }
 
 WalkStatus renderSoftBreak(RenderContext& context, const Node&, bool entering) {
-  if (entering) context.out().push_back(context.inImageAlt() ? ' ' : '\n');
+  if (entering) context.out().push_back('\n');
   return WalkStatus::Continue;
 }
 
 WalkStatus renderHardBreak(RenderContext& context, const Node&, bool entering) {
-  if (entering) context.out().append(context.inImageAlt() ? " " : "<br>\n");
+  if (entering) context.out().append("<br>\n");
   return WalkStatus::Continue;
 }
 
 WalkStatus renderCodeSpan(RenderContext& context, const Node& node, bool entering) {
   if (!entering) return WalkStatus::Continue;
-  if (context.inImageAlt()) {
-    escapeHtml(context.out(), node.literal);
-    return WalkStatus::Continue;
-  }
   context.out().append("<code>");
   escapeHtml(context.out(), node.literal);
   context.out().append("</code>");
@@ -147,7 +143,6 @@ WalkStatus renderCodeSpan(RenderContext& context, const Node& node, bool enterin
 }
 
 WalkStatus renderEmphasis(RenderContext& context, const Node& node, bool entering) {
-  if (context.inImageAlt()) return WalkStatus::Continue;
   bool strong = node.kind == kinds::Strong;
   context.out().append(entering ? (strong ? "<strong>" : "<em>") : (strong ? "</strong>" : "</em>"));
   return WalkStatus::Continue;
@@ -164,7 +159,6 @@ void appendTitleAndClose(std::string& out, std::string_view title) {
 }
 
 WalkStatus renderLink(RenderContext& context, const Node& node, bool entering) {
-  if (context.inImageAlt()) return WalkStatus::Continue;
   std::string& out = context.out();
   if (!entering) {
     out.append("</a>");
@@ -177,19 +171,15 @@ WalkStatus renderLink(RenderContext& context, const Node& node, bool entering) {
   return WalkStatus::Continue;
 }
 
+// The description becomes the alt attribute: the walk writes it as plain text.
 WalkStatus renderImage(RenderContext& context, const Node& node, bool entering) {
   std::string& out = context.out();
   if (entering) {
-    if (!context.inImageAlt()) {
-      out.append("<img src=\"");
-      escapeHref(out, node.literal);
-      out.append("\" alt=\"");
-    }
-    context.enterImage();
-    return WalkStatus::Continue;
+    out.append("<img src=\"");
+    escapeHref(out, node.literal);
+    out.append("\" alt=\"");
+    return WalkStatus::ChildrenAsText;
   }
-  context.leaveImage();
-  if (context.inImageAlt()) return WalkStatus::Continue;
   out.push_back('"');
   appendTitleAndClose(out, node.extra);
   return WalkStatus::Continue;
@@ -198,10 +188,6 @@ WalkStatus renderImage(RenderContext& context, const Node& node, bool entering) 
 WalkStatus renderAutoLink(RenderContext& context, const Node& node, bool entering) {
   if (!entering) return WalkStatus::Continue;
   std::string& out = context.out();
-  if (context.inImageAlt()) {
-    escapeHtml(out, node.extra);
-    return WalkStatus::Continue;
-  }
   out.append("<a href=\"");
   escapeHref(out, node.literal);
   out.append("\">");
@@ -211,13 +197,19 @@ WalkStatus renderAutoLink(RenderContext& context, const Node& node, bool enterin
 }
 
 WalkStatus renderRawHtml(RenderContext& context, const Node& node, bool entering) {
-  if (!entering) return WalkStatus::Continue;
-  if (context.inImageAlt()) {
-    escapeHtml(context.out(), node.literal);
-  } else {
-    context.out().append(node.literal);
-  }
+  if (entering) context.out().append(node.literal);
   return WalkStatus::Continue;
+}
+
+// Plain text, inside an attribute such as an image's alt text.
+void literalAsText(RenderContext& context, const Node& node) {
+  escapeHtml(context.out(), node.literal);
+}
+void breakAsText(RenderContext& context, const Node&) {
+  context.out().push_back(' ');
+}
+void autoLinkAsText(RenderContext& context, const Node& node) {
+  escapeHtml(context.out(), node.extra);
 }
 
 }  // namespace
@@ -243,28 +235,39 @@ void registerCoreRenderFunctions(Engine& engine) {
   engine.addRenderFunction(kinds::Image, renderImage, kCorePriority);
   engine.addRenderFunction(kinds::AutoLink, renderAutoLink, kCorePriority);
   engine.addRenderFunction(kinds::RawHtml, renderRawHtml, kCorePriority);
-}
-
-WalkStatus renderNodeOnly(const Engine::Impl& engine, RenderContext& context, const Node& node,
-                          bool entering) {
-  const auto& functions = engine.renderFunctions;
-  if (node.kind >= functions.size() || !functions[node.kind].function) return WalkStatus::Continue;
-  return functions[node.kind].function(context, node, entering);
+  for (NodeKind kind : {kinds::Text, kinds::CodeSpan, kinds::RawHtml})
+    engine.addPlainTextFunction(kind, literalAsText, kCorePriority);
+  engine.addPlainTextFunction(kinds::SoftBreak, breakAsText, kCorePriority);
+  engine.addPlainTextFunction(kinds::HardBreak, breakAsText, kCorePriority);
+  engine.addPlainTextFunction(kinds::AutoLink, autoLinkAsText, kCorePriority);
 }
 
 void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top) {
   const Node* node = &top;
+  const Node* asText = nullptr;  // the node whose children are being written as plain text
   bool entering = true;
   while (node) {
-    WalkStatus status = renderNodeOnly(engine, context, *node, entering);
     if (entering) {
-      if (status == WalkStatus::Continue && node->firstChild) {
+      bool descend = node->firstChild != nullptr;
+      if (asText != nullptr) {
+        if (const PlainTextFunction* text = engine.plainTextFunction(node->kind)) {
+          (*text)(context, *node);
+          descend = false;
+        }
+      } else {
+        const WalkStatus status = renderNodeOnly(engine, context, *node, true);
+        if (status == WalkStatus::SkipChildren) descend = false;
+        if (status == WalkStatus::ChildrenAsText) asText = node;
+      }
+      if (descend) {
         node = node->firstChild;
       } else {
         entering = false;
       }
       continue;
     }
+    if (node == asText) asText = nullptr;
+    if (asText == nullptr) renderNodeOnly(engine, context, *node, false);
     if (node == &top) break;
     if (node->next) {
       node = node->next;

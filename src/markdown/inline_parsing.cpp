@@ -20,7 +20,7 @@ namespace {
 Node* newText(InlineState& state, std::string_view bytes, bool pinned) {
   Node* node = state.document->newNode(kinds::Text);
   node->literal = bytes;
-  node->number = pinned ? 1 : 0;
+  node->keepApart = pinned;
   return node;
 }
 
@@ -30,7 +30,7 @@ void appendText(InlineState& state, std::size_t start, std::size_t end) {
   if (start >= end) return;
   const char* bytes = state.subject.data() + start;
   Node* last = state.block->lastChild;
-  if (last && last->kind == kinds::Text && last->number == 0 &&
+  if (last && last->kind == kinds::Text && !last->keepApart &&
       last->literal.data() + last->literal.size() == bytes) {
     last->literal = std::string_view(last->literal.data(), last->literal.size() + (end - start));
     return;
@@ -49,7 +49,7 @@ void lineBreak(InlineState& state, std::size_t pos, bool hard) {
   while (spacesStart > 0 && subject[spacesStart - 1] == ' ') --spacesStart;
   if (pos - spacesStart >= 2) hard = true;
   Node* last = state.block->lastChild;
-  if (last && last->kind == kinds::Text && last->number == 0 &&
+  if (last && last->kind == kinds::Text && !last->keepApart &&
       last->literal.data() + last->literal.size() == subject.data() + pos) {
     std::string_view literal = last->literal;
     while (!literal.empty() && (literal.back() == ' ' || literal.back() == '\t')) literal.remove_suffix(1);
@@ -355,7 +355,7 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
         if (pass == InlinePass::Final) {
           state.reset(node, subject);
           parseBlockInlines(state);
-          std::vector<Segment>().swap(node->block->lines);
+          node->block->lines.clear();
         } else if (std::any_of(surveyors.begin(), surveyors.end(), [&](const TreeTransformer* surveyor) {
                      return surveyor->surveysText(subject);
                    })) {
@@ -406,7 +406,7 @@ Node* ParseContext::pushDelimiterRun(Reader& reader, const DelimiterProcessor& p
   }
   Node* text = document().newNode(kinds::Text);
   text->literal = subject.substr(pos, end - pos);
-  text->number = 1;
+  text->keepApart = true;
   reader.advance(end - pos);
   if (canOpen || canClose) {
     detail::DelimiterEntry entry;

@@ -56,7 +56,19 @@ void appendSegmentText(std::string& out, std::string_view source, const Segment&
   if (segment.forceNewline && (out.empty() || out.back() != '\n')) out.push_back('\n');
 }
 
-NodeData::~NodeData() = default;
+void LineList::grow() {
+  // The lines of the block that took the last line are the arena's last
+  // run: they grow in place. Other lists move to a run twice their size.
+  if (store_->extend(data_, capacity_, 1)) {
+    ++capacity_;
+    return;
+  }
+  const std::uint32_t capacity = capacity_ == 0 ? 1 : capacity_ * 2;
+  Segment* moved = store_->allocate(capacity);
+  if (size_ > 0) std::memcpy(moved, data_, size_ * sizeof(Segment));
+  data_ = moved;
+  capacity_ = capacity;
+}
 
 void Node::appendChild(Node* child) {
   child->unlink();
@@ -126,32 +138,14 @@ Document::Document(std::string_view source) : source_(source) {
   root_ = newBlock(kinds::Document, nullptr);
 }
 
-Node* Document::newNode(NodeKind kind) {
-  Node* node = inlineNodes_.allocate();
-  node->kind = kind;
-  return node;
-}
-
 Node* Document::newBlock(NodeKind kind, const BlockParser* parser) {
-  Node* node = blockNodes_.allocate();
+  auto* storage = new (blocks_.allocate(1)) BlockNodeStorage();
+  Node* node = &storage->node;
   node->kind = kind;
-  node->block = blocks_.allocate();
+  node->block = &storage->data;
   node->block->parser = parser;
+  node->block->lines.store_ = &lines_;
   return node;
-}
-
-std::string_view Document::store(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  if (bytes.size() > chunkSize_ - chunkUsed_) {
-    std::size_t size = std::max<std::size_t>(bytes.size(), 64 * 1024);
-    chunks_.push_back(std::unique_ptr<char[]>(new char[size]));
-    chunkSize_ = size;
-    chunkUsed_ = 0;
-  }
-  char* target = chunks_.back().get() + chunkUsed_;
-  std::memcpy(target, bytes.data(), bytes.size());
-  chunkUsed_ += bytes.size();
-  return {target, bytes.size()};
 }
 
 }  // namespace tolva::markdown

@@ -1,14 +1,19 @@
 #pragma once
 // The syntax tree: nodes, their kinds, and the per-conversion document that
-// owns them. Nodes live in an arena owned by the Document, so pointers stay
-// valid for the whole conversion and nothing is freed node by node.
+// owns them. Nodes, block records, line lists and stored strings live in
+// arenas owned by the Document, so pointers stay valid for the whole
+// conversion (or, for what is made while one part is written, until that
+// part is done) and nothing is freed piece by piece.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tolva::markdown {
@@ -31,7 +36,7 @@ inline constexpr NodeKind HtmlBlock = 6;   // raw HTML in literal
 inline constexpr NodeKind BlockQuote = 7;
 inline constexpr NodeKind List = 8;  // list data in BlockData
 inline constexpr NodeKind ListItem = 9;
-inline constexpr NodeKind Text = 10;  // bytes in literal (escapes and entities resolved)
+inline constexpr NodeKind Text = 10;  // bytes in literal (escapes and entities resolved); see Node::keepApart
 inline constexpr NodeKind SoftBreak = 11;
 inline constexpr NodeKind HardBreak = 12;
 inline constexpr NodeKind CodeSpan = 13;  // code in literal
@@ -64,55 +69,191 @@ struct Segment {
 // The text of a segment as described above, appended to `out`.
 void appendSegmentText(std::string& out, std::string_view source, const Segment& segment);
 
-// Base of payloads that extensions attach to nodes (Node::data).
-struct NodeData {
-  virtual ~NodeData();
+namespace detail {
+
+// A point in an Arena's handing out (see Arena::mark).
+struct ArenaMark {
+  std::size_t chunk = 0;
+  std::size_t used = 0;
+};
+
+// Hands out runs of T from chunks that grow geometrically, so small
+// documents stay small and large ones need few allocations. A mark taken
+// at any time can be released later: everything handed out after it is
+// handed out again (the chunks are kept). Chunks stay below the
+// allocator's mmap threshold, so repeated conversions reuse heap memory
+// instead of faulting in new pages. Objects are not constructed or
+// destroyed here; T must be trivially destructible.
+template <class T>
+class Arena {
+  static_assert(std::is_trivially_destructible_v<T>);
+
+ public:
+  using Mark = ArenaMark;
+
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  // Uninitialised room for `count` objects.
+  T* allocate(std::size_t count) {
+    if (chunks_.empty() || count > chunks_[chunk_].capacity - used_) advance(count);
+    T* at = chunks_[chunk_].items.get() + used_;
+    used_ += count;
+    return at;
+  }
+  // Grows the last run handed out, [run, run + count), by `more` objects in
+  // place; false when it is not the last run or the chunk is full.
+  bool extend(const T* run, std::size_t count, std::size_t more) {
+    if (chunks_.empty()) return false;
+    const Chunk& chunk = chunks_[chunk_];
+    if (run + count != chunk.items.get() + used_ || more > chunk.capacity - used_) return false;
+    used_ += more;
+    return true;
+  }
+  Mark mark() const { return {chunk_, used_}; }
+  void release(Mark mark) {
+    chunk_ = mark.chunk;
+    used_ = mark.used;
+  }
+
+ private:
+  struct Free {
+    void operator()(T* items) const {
+      ::operator delete(static_cast<void*>(items), std::align_val_t(alignof(T)));
+    }
+  };
+  struct Chunk {
+    std::unique_ptr<T, Free> items;
+    std::size_t capacity = 0;
+  };
+
+  void advance(std::size_t count) {
+    // A chunk given back by release() is used again when the run fits.
+    if (!chunks_.empty() && chunk_ + 1 < chunks_.size() && chunks_[chunk_ + 1].capacity >= count) {
+      ++chunk_;
+      used_ = 0;
+      return;
+    }
+    constexpr std::size_t kMaxChunk = std::max<std::size_t>(1, 96 * 1024 / sizeof(T));
+    const std::size_t grown =
+        chunks_.empty() ? 32 : std::min<std::size_t>(chunks_[chunk_].capacity * 2, kMaxChunk);
+    const std::size_t capacity = std::max(grown, count);
+    Chunk chunk{std::unique_ptr<T, Free>(
+                    static_cast<T*>(::operator new(capacity * sizeof(T), std::align_val_t(alignof(T))))),
+                capacity};
+    const std::size_t at = chunks_.empty() ? 0 : chunk_ + 1;
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(at), std::move(chunk));
+    chunk_ = at;
+    used_ = 0;
+  }
+
+  std::vector<Chunk> chunks_;
+  std::size_t chunk_ = 0;  // the chunk being handed out
+  std::size_t used_ = 0;   // objects of that chunk handed out
+};
+
+}  // namespace detail
+
+// The lines a leaf block collected: a list of segments kept in the
+// document's arena. It reads like a vector; appending to the lines of the
+// block that took the last line (the usual case) needs no copy.
+class LineList {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Segment& operator[](std::size_t index) { return data_[index]; }
+  const Segment& operator[](std::size_t index) const { return data_[index]; }
+  Segment* begin() { return data_; }
+  Segment* end() { return data_ + size_; }
+  const Segment* begin() const { return data_; }
+  const Segment* end() const { return data_ + size_; }
+  Segment& front() { return data_[0]; }
+  const Segment& front() const { return data_[0]; }
+  Segment& back() { return data_[size_ - 1]; }
+  const Segment& back() const { return data_[size_ - 1]; }
+
+  void push_back(const Segment& segment) {
+    if (size_ == capacity_) grow();
+    data_[size_++] = segment;
+  }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+  // Shortens the list to `count` lines (never lengthens it).
+  void resize(std::size_t count) { size_ = std::min(size_, static_cast<std::uint32_t>(count)); }
+  // Moves the lines from `at` on into a list of their own (sharing the
+  // storage, without a copy); this list keeps the lines before `at` and
+  // must not grow again.
+  LineList split(std::size_t at) {
+    LineList tail = *this;
+    tail.data_ = data_ + at;
+    tail.size_ = tail.capacity_ = size_ - static_cast<std::uint32_t>(at);
+    size_ = capacity_ = static_cast<std::uint32_t>(at);
+    return tail;
+  }
+  // Removes the lines [first, last).
+  Segment* erase(Segment* first, Segment* last) {
+    std::memmove(first, last, static_cast<std::size_t>(end() - last) * sizeof(Segment));
+    size_ -= static_cast<std::uint32_t>(last - first);
+    return first;
+  }
+
+ private:
+  friend class Document;
+  void grow();
+
+  Segment* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+  detail::Arena<Segment>* store_ = nullptr;
 };
 
 // Block-level state: the lines a leaf block collected and what the parser
 // that opened it needs to know. Every block node has one (Node::block).
 struct BlockData {
   const BlockParser* parser = nullptr;  // the parser that opened the block
-  std::vector<Segment> lines;           // raw lines of a leaf block, in document-text offsets
-  bool open = true;                     // still receiving lines
-  bool lastLineBlank = false;           // internal: list tightness
-  int startLine = 0;                    // 0-based line number where the block started
+  LineList lines;                       // raw lines of a leaf block, in document-text offsets
 
-  // Fenced code: info string with escapes and entities resolved; fence data.
+  // Fenced code: info string with escapes and entities resolved.
   std::string_view info;
-  char fenceChar = 0;
-  int fenceLength = 0;
-  int fenceIndent = 0;
-
-  // Heading: the identifier ("" when none); true for setext headings.
+  // Heading: the identifier ("" when none).
   std::string_view id;
-  bool setext = false;
-
-  // List / list item.
-  bool ordered = false;
-  bool tight = true;
-  char marker = 0;       // bullet character, or '.' / ')' after an ordered number
-  int start = 1;         // first number of an ordered list
-  int markerOffset = 0;  // item: columns of indentation before the marker
-  int padding = 0;       // item: columns from the marker start to the content
-
-  int htmlType = 0;  // HTML block: start condition 1..7
-
   // Blocks whose text is parsed for inline syntax after block parsing
   // (paragraphs, headings, and extension blocks such as table cells). The
   // inline text is `inlineText` when `hasInlineText` is set, else the lines
   // joined (leading and trailing blanks of the whole removed).
+  std::string_view inlineText;
+
+  int startLine = 0;             // 0-based line number where the block started
+  int fenceLength = 0;           // fenced code
+  int start = 1;                 // first number of an ordered list
+  int markerOffset = 0;          // list item: columns of indentation before the marker
+  int padding = 0;               // list item: columns from the marker start to the content
+  char fenceChar = 0;            // fenced code
+  char marker = 0;               // list: bullet character, or '.' / ')' after an ordered number
+  std::uint8_t fenceIndent = 0;  // fenced code
+  std::int8_t htmlType = 0;  // HTML block: start condition 1..7 (negative while it ended on its first line)
+
+  bool open = true;            // still receiving lines
+  bool lastLineBlank = false;  // internal: list tightness
+  bool setext = false;         // heading: underlined
+  bool ordered = false;        // list
+  bool tight = true;           // list
   bool inlineContent = false;
   bool hasInlineText = false;
-  std::string_view inlineText;
 };
 
-// One node of the tree. Links are raw pointers into the Document's arena.
+// One node of the tree. Links are raw pointers into the Document's arenas.
 struct Node {
   NodeKind kind = kinds::Document;
-  std::uint8_t level = 0;   // Heading level 1..6; free for extensions on their own kinds
-  bool flag = false;        // free for extensions on their own kinds
-  std::int32_t number = 0;  // free for extensions on their own kinds
+  std::uint8_t level = 0;  // Heading level 1..6
+  // Text: never joined with the text next to it (the decoded bytes of an
+  // entity, a delimiter run that may still become emphasis).
+  bool keepApart = false;
+  // A small value that the node's kind defines: a table cell's alignment, a
+  // check box's state, a footnote's number. Each kind's header reads and
+  // writes it through accessors of its own (tableCell(), isChecked(), ...).
+  std::uint32_t kindValue = 0;
   Node* parent = nullptr;
   Node* firstChild = nullptr;
   Node* lastChild = nullptr;
@@ -121,7 +262,6 @@ struct Node {
   std::string_view literal;    // meaning per kind (see kinds); points into document-owned storage
   std::string_view extra;      // second string for links/images (title) and autolinks (text)
   BlockData* block = nullptr;  // non-null for block nodes
-  NodeData* data = nullptr;    // extension payload (owned by the Document)
 
   bool isBlock() const { return block != nullptr; }
 
@@ -147,90 +287,55 @@ class Document {
   const Node& root() const { return *root_; }
 
   // A new unlinked inline node of `kind`.
-  Node* newNode(NodeKind kind);
+  Node* newNode(NodeKind kind) {
+    Node* node = new (nodes_.allocate(1)) Node();
+    node->kind = kind;
+    return node;
+  }
   // A new unlinked block node of `kind`, opened by `parser`.
   Node* newBlock(NodeKind kind, const BlockParser* parser);
-  // A copy of `bytes` that lives as long as the document.
-  std::string_view store(std::string_view bytes);
-  // Takes ownership of an extension payload and returns it.
-  template <class T>
-  T* own(std::unique_ptr<T> data) {
-    T* raw = data.get();
-    payloads_.push_back(std::move(data));
-    return raw;
+  // A copy of `bytes` that lives as long as the nodes made at the same time.
+  std::string_view store(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    char* at = bytes_.allocate(bytes.size());
+    std::memcpy(at, bytes.data(), bytes.size());
+    return {at, bytes.size()};
   }
 
-  // Engine use: the engine may write a long document one top-level block at
-  // a time and then reuse the memory of that block's inline nodes. Inline
-  // nodes made after markInlineNodes() are handed out again after
-  // releaseInlineNodes(mark); nothing may reach them once released. Block
-  // nodes and stored strings are never released.
-  struct InlineMark {
-    std::size_t chunk = 0;
-    std::size_t used = 0;
+  // Engine use. The engine writes a long document one part at a time and
+  // then reuses the memory of what that part needed: everything made after
+  // mark() (nodes, block records, lines, stored strings) is handed out again
+  // after release(mark), and nothing may reach it then. releaseNodes(mark)
+  // gives back the nodes and block records only.
+  struct Mark {
+    detail::ArenaMark nodes;
+    detail::ArenaMark blocks;
+    detail::ArenaMark lines;
+    detail::ArenaMark bytes;
   };
-  InlineMark markInlineNodes() const { return inlineNodes_.mark(); }
-  void releaseInlineNodes(InlineMark mark) { inlineNodes_.release(mark); }
+  Mark mark() const { return {nodes_.mark(), blocks_.mark(), lines_.mark(), bytes_.mark()}; }
+  void release(const Mark& mark) {
+    releaseNodes(mark);
+    lines_.release(mark.lines);
+    bytes_.release(mark.bytes);
+  }
+  void releaseNodes(const Mark& mark) {
+    nodes_.release(mark.nodes);
+    blocks_.release(mark.blocks);
+  }
 
  private:
-  // Objects come from chunks that grow geometrically, so small documents
-  // stay small and large ones need few allocations. Released objects are
-  // handed out again, reset to their initial state.
-  template <class T>
-  class Pool {
-   public:
-    T* allocate() {
-      if (chunks_.empty() || used_ == chunks_[chunk_].capacity) advance();
-      Chunk& chunk = chunks_[chunk_];
-      T* object = &chunk.objects[used_];
-      if (used_ < chunk.handedOut) {
-        *object = T{};
-      } else {
-        chunk.handedOut = used_ + 1;
-      }
-      ++used_;
-      return object;
-    }
-    InlineMark mark() const { return {chunk_, used_}; }
-    void release(InlineMark mark) {
-      chunk_ = mark.chunk;
-      used_ = mark.used;
-    }
-
-   private:
-    struct Chunk {
-      std::unique_ptr<T[]> objects;
-      std::size_t capacity = 0;
-      std::size_t handedOut = 0;  // objects below this index were used before
-    };
-    void advance() {
-      used_ = 0;
-      if (!chunks_.empty() && chunk_ + 1 < chunks_.size()) {
-        ++chunk_;
-        return;
-      }
-      // Chunks stay below the allocator's mmap threshold, so repeated
-      // conversions reuse heap memory instead of faulting in new pages.
-      constexpr std::size_t kMaxChunk = std::max<std::size_t>(1, 96 * 1024 / sizeof(T));
-      std::size_t capacity =
-          chunks_.empty() ? 32 : std::min<std::size_t>(chunks_.back().capacity * 2, kMaxChunk);
-      chunks_.push_back(Chunk{std::unique_ptr<T[]>(new T[capacity]), capacity, 0});
-      chunk_ = chunks_.size() - 1;
-    }
-
-    std::vector<Chunk> chunks_;
-    std::size_t chunk_ = 0;  // the chunk being handed out
-    std::size_t used_ = 0;   // objects of that chunk handed out
+  // A block node and its record, allocated together.
+  struct BlockNodeStorage {
+    Node node;
+    BlockData data;
   };
 
   std::string_view source_;
-  Pool<Node> inlineNodes_;
-  Pool<Node> blockNodes_;
-  Pool<BlockData> blocks_;
-  std::vector<std::unique_ptr<NodeData>> payloads_;
-  std::vector<std::unique_ptr<char[]>> chunks_;
-  std::size_t chunkUsed_ = 0;
-  std::size_t chunkSize_ = 0;
+  detail::Arena<Node> nodes_;
+  detail::Arena<BlockNodeStorage> blocks_;
+  detail::Arena<Segment> lines_;
+  detail::Arena<char> bytes_;
   Node* root_ = nullptr;
 };
 

@@ -1,19 +1,30 @@
 #pragma once
 // What a render function gets while the tree is written as HTML. The tree is
 // walked iteratively: each node is entered, its children are walked (unless
-// the function asks to skip them), and it is left.
+// the function asks otherwise), and it is left.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "markdown/node.h"
 
 namespace tolva::markdown {
 
-enum class WalkStatus { Continue, SkipChildren };
+// What the walk does with a node's children once the node is entered.
+enum class WalkStatus {
+  Continue,      // writes them with their render functions
+  SkipChildren,  // leaves them out
+  // Writes them as plain text, for an attribute value such as an image's
+  // alt text: each descendant with a plain-text function writes that (and
+  // its own children are left out); every other one writes nothing itself
+  // and its children are walked the same way. Render functions are not
+  // called inside, so no markup can end up in the attribute.
+  ChildrenAsText,
+};
 
 class RenderContext {
  public:
@@ -29,31 +40,30 @@ class RenderContext {
     if (!out_.empty() && out_.back() != '\n') out_.push_back('\n');
   }
 
-  // Inside an image description: only text is written (as the alt attribute),
-  // so render functions of inline kinds should write their plain text, escaped.
-  bool inImageAlt() const { return imageDepth_ > 0; }
   // Per-conversion state of a render function, created on first use. `key`
   // identifies its owner (e.g. the address of a constant of its own).
   template <class T>
   T& state(const void* key) {
-    auto& slot = states_[key];
-    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
+    // A few functions keep state: a short list is quicker than a hash.
+    for (auto& [owner, slot] : states_) {
+      if (owner == key) return *static_cast<T*>(slot.get());
+    }
+    states_.emplace_back(key, std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); }));
+    return *static_cast<T*>(states_.back().second.get());
   }
-
-  // Engine use: image nesting.
-  void enterImage() { ++imageDepth_; }
-  void leaveImage() { --imageDepth_; }
 
  private:
   std::string& out_;
   std::string_view source_;
-  int imageDepth_ = 0;
-  std::unordered_map<const void*, std::shared_ptr<void>> states_;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
 };
 
 // Writes one node: called with entering=true before its children and
 // entering=false after them (the return value matters only when entering).
 using RenderFunction = std::function<WalkStatus(RenderContext& context, const Node& node, bool entering)>;
+
+// Writes the plain text of a node inside ChildrenAsText (escaped for an
+// attribute value); its children are not walked.
+using PlainTextFunction = std::function<void(RenderContext& context, const Node& node)>;
 
 }  // namespace tolva::markdown

@@ -9,12 +9,13 @@
 #include "markdown/block_parser.h"
 #include "markdown/node.h"
 #include "markdown/parse_context.h"
+#include "markdown/priorities.h"
 #include "markdown/reader.h"
 
 namespace tolva::math {
 
-// Engine priority of mathBlockParser: after block quotes (800), before HTML blocks (900).
-inline constexpr int kMathBlockParserPriority = 850;
+// Engine priority of mathBlockParser: after block quotes, before HTML blocks.
+inline constexpr int kMathBlockParserPriority = markdown::priority::kBlockQuote + 50;
 
 class mathBlockParser : public markdown::BlockParser {
  public:

@@ -8,16 +8,18 @@ namespace tolva::math {
 void mathHTMLRenderer::registerFuncs(markdown::Engine& engine) const {
   engine.addRenderFunction(mathKind(), renderMath, kMathRendererPriority);
   engine.addRenderFunction(mathBlockKind(), renderMathBlock, kMathRendererPriority);
+  // In an image's alt text a formula is its TeX; markup would end the attribute.
+  engine.addPlainTextFunction(
+      mathKind(),
+      [](markdown::RenderContext& context, const markdown::Node& node) {
+        appendEscapedTeX(context.out(), mathValue(node));
+      },
+      kMathRendererPriority);
 }
 
 markdown::WalkStatus renderMath(markdown::RenderContext& context, const markdown::Node& node, bool entering) {
   if (!entering) return markdown::WalkStatus::Continue;
-  // An image's alt attribute takes plain text; markup would end the attribute.
-  if (context.inImageAlt()) {
-    appendEscapedTeX(context.out(), mathValue(node));
-  } else {
-    appendMathSpan(context.out(), mathValue(node), mathDisplay(node));
-  }
+  appendMathSpan(context.out(), mathValue(node), mathDisplay(node));
   return markdown::WalkStatus::SkipChildren;
 }
 

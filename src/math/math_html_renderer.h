@@ -7,8 +7,8 @@
 
 namespace tolva::math {
 
-// Engine priority of the math render functions (the core HTML renderer is 1000).
-inline constexpr int kMathRendererPriority = 500;
+// Engine priority of the math render functions: before the core's.
+inline constexpr int kMathRendererPriority = markdown::priority::kExtensionRender;
 
 class mathHTMLRenderer {
  public:

@@ -20,7 +20,7 @@ markdown::NodeKind mathBlockKind() {
 markdown::Node* newMathNode(markdown::Document& document, std::string_view value, bool display) {
   markdown::Node* node = document.newNode(mathKind());
   node->literal = document.store(value);
-  node->flag = display;
+  node->kindValue = display ? 1 : 0;
   return node;
 }
 

@@ -4,7 +4,7 @@
 // mathNode: an inline node of kind "Math" for a formula found in inline
 // text. Node::literal is its TeX (`value`), a copy owned by the document:
 // the bytes between the delimiters, untrimmed, escapes unresolved, line
-// breaks kept. Node::flag is `display` (true for "$$...$$" and "\[...\]").
+// breaks kept. `display` is true for "$$...$$" and "\[...\]".
 // It never has children and is never blank.
 //
 // mathBlockNode: a block node of kind "MathBlock" for a display block fenced
@@ -35,7 +35,7 @@ inline std::string_view mathValue(const markdown::Node& node) {
   return node.literal;
 }
 inline bool mathDisplay(const markdown::Node& node) {
-  return node.flag;
+  return node.kindValue != 0;
 }
 
 // A new unlinked mathBlockNode opened by `parser`, with no lines yet.

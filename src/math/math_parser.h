@@ -12,12 +12,13 @@
 #include "markdown/inline_parser.h"
 #include "markdown/node.h"
 #include "markdown/parse_context.h"
+#include "markdown/priorities.h"
 #include "markdown/reader.h"
 
 namespace tolva::math {
 
-// Engine priority of mathParser: after code spans (100), before links (200).
-inline constexpr int kMathParserPriority = 150;
+// Engine priority of mathParser: after code spans, before links.
+inline constexpr int kMathParserPriority = markdown::priority::kCodeSpan + 50;
 
 class mathParser : public markdown::InlineParser {
  public:

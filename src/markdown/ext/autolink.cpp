@@ -126,7 +126,7 @@ bool isLinkLike(NodeKind kind) {
 
 class AutolinkTransformer : public TreeTransformer {
  public:
-  Scope scope(ParseContext& /*context*/) const override { return Scope::EachTopLevelBlock; }
+  Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
   void transform(Node& root, ParseContext& context) const override {
     std::vector<Node*> texts;
     collectTexts(root, context.document(), texts);
@@ -199,6 +199,7 @@ class AutolinkTransformer : public TreeTransformer {
 }  // namespace
 
 void AutolinkExtension::extend(Engine& engine) const {
+  // After the table's code spans (100), before the footnotes' back-links (300).
   engine.addTreeTransformer(std::make_shared<AutolinkTransformer>(), 200);
 }
 

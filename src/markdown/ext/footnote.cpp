@@ -26,7 +26,9 @@ struct Note {
 struct Reference {
   Node* node = nullptr;  // null when seen by a survey: the node is made again later
   Note* note = nullptr;
-  const Node* block = nullptr;                // the block whose text holds it
+  // The inline text that holds it, by its first byte: blocks written part
+  // by part may be made anew (table cells), their text stays where it is.
+  const char* text = nullptr;
   const Node* enclosingDefinition = nullptr;  // null outside any definition
   int number = 0;                             // once numbered; 0 when never written
   std::string_view id;                        // "fnref:N", "fnref1:N", ... once numbered
@@ -37,18 +39,18 @@ struct FootnoteState {
   std::unordered_map<const Node*, Note*> noteOfDefinition;  // first definitions only
   std::vector<Node*> definitions;                           // every definition, duplicates included
   std::vector<Reference> references;                        // in document order
-  // The block whose inline text was parsed last and the definition it lies
-  // in: references of one block share the walk up the tree.
-  const Node* lastBlock = nullptr;
+  // The inline text parsed last and the definition it lies in: references
+  // of one text share the walk up the tree.
+  const char* lastText = nullptr;
   const Node* lastEnclosing = nullptr;
 
-  // Block by block: the survey finds and numbers the references first; when
-  // a block is parsed again, its n-th reference takes the numbers of the
+  // Part by part: the survey finds and numbers the references first; when
+  // a text is parsed again, its n-th reference takes the numbers of the
   // n-th one the survey found in it.
   bool numbered = false;
-  std::unordered_map<const Node*, std::size_t> firstReferenceOf;  // block -> index in `references`
-  const Node* countedBlock = nullptr;
-  std::size_t countedInBlock = 0;
+  std::unordered_map<const char*, std::size_t> firstReferenceOf;  // text -> index in `references`
+  const char* countedText = nullptr;
+  std::size_t countedInText = 0;
   std::vector<Note*> byNumber;  // the shown notes
   Node* list = nullptr;         // the list of shown notes, written last
 };
@@ -152,40 +154,41 @@ class ReferenceParser : public InlineParser {
       return text;
     }
     Node* reference = document.newNode(footnoteReferenceKind());
+    const char* text = reader.source().data();
     if (state.numbered) {
-      if (const Reference* surveyed = surveyedReference(parent, state)) {
-        reference->number = surveyed->number;
+      if (const Reference* surveyed = surveyedReference(text, state)) {
+        setFootnoteNumber(*reference, surveyed->number);
         reference->literal = surveyed->id;
       }
     } else {
       const bool surveying = context.surveying();
-      if (surveying) state.firstReferenceOf.try_emplace(&parent, state.references.size());
+      if (surveying) state.firstReferenceOf.try_emplace(text, state.references.size());
       state.references.push_back(
-          {surveying ? nullptr : reference, &found->second, &parent, enclosingDefinition(parent, state)});
+          {surveying ? nullptr : reference, &found->second, text, enclosingDefinition(parent, text, state)});
     }
     reader.advance(match->length);
     return reference;
   }
 
  private:
-  // The survey's record of the next reference in `block`.
-  static const Reference* surveyedReference(const Node& block, FootnoteState& state) {
-    if (state.countedBlock != &block) {
-      state.countedBlock = &block;
-      state.countedInBlock = 0;
+  // The survey's record of the next reference in `text`.
+  static const Reference* surveyedReference(const char* text, FootnoteState& state) {
+    if (state.countedText != text) {
+      state.countedText = text;
+      state.countedInText = 0;
     }
-    const auto first = state.firstReferenceOf.find(&block);
+    const auto first = state.firstReferenceOf.find(text);
     if (first == state.firstReferenceOf.end()) return nullptr;
-    const std::size_t index = first->second + state.countedInBlock++;
-    if (index >= state.references.size() || state.references[index].block != &block) return nullptr;
+    const std::size_t index = first->second + state.countedInText++;
+    if (index >= state.references.size() || state.references[index].text != text) return nullptr;
     return &state.references[index];
   }
 
-  static const Node* enclosingDefinition(const Node& block, FootnoteState& state) {
-    if (state.lastBlock != &block) {
+  static const Node* enclosingDefinition(const Node& block, const char* text, FootnoteState& state) {
+    if (state.lastText != text) {
       const Node* n = &block;
       while (n != nullptr && n->kind != footnoteKind()) n = n->parent;
-      state.lastBlock = &block;
+      state.lastText = text;
       state.lastEnclosing = n;
     }
     return state.lastEnclosing;
@@ -233,7 +236,7 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
     reference.number = note.number;
     reference.id = document.store(referenceId(note.references++, note.number));
     if (reference.node != nullptr) {
-      reference.node->number = reference.number;
+      setFootnoteNumber(*reference.node, reference.number);
       reference.node->literal = reference.id;
     }
   }
@@ -245,25 +248,34 @@ Node* gatherNotes(const std::vector<Note*>& byNumber, Document& document) {
   Node* list = document.newBlock(footnoteListKind(), nullptr);
   list->block->open = false;
   for (const Note* note : byNumber) {
-    note->definition->number = note->number;
+    setFootnoteNumber(*note->definition, note->number);
     list->appendChild(note->definition);
   }
   return list;
+}
+
+// Whether a note's back-links go at the end of its last paragraph (else
+// at the end of the note).
+bool endsWithParagraph(const Node& note) {
+  return note.lastChild != nullptr && note.lastChild->kind == kinds::Paragraph;
+}
+
+// Back-links to each reference of `note`, appended to `target`.
+void appendBacklinks(const Note& note, Node& target, Document& document) {
+  for (int index = 0; index < note.references; ++index) {
+    Node* backlink = document.newNode(footnoteBacklinkKind());
+    setFootnoteNumber(*backlink, note.number);
+    backlink->literal = document.store(referenceId(index, note.number));
+    target.appendChild(backlink);
+  }
 }
 
 // Back-links to each reference, at the end of the note's last paragraph (or
 // of the note); once the notes' inline text is parsed.
 void addBacklinks(const std::vector<Note*>& byNumber, Document& document) {
   for (const Note* note : byNumber) {
-    Node* item = note->definition;
-    Node* target =
-        item->lastChild != nullptr && item->lastChild->kind == kinds::Paragraph ? item->lastChild : item;
-    for (int index = 0; index < note->references; ++index) {
-      Node* backlink = document.newNode(footnoteBacklinkKind());
-      backlink->number = note->number;
-      backlink->literal = document.store(referenceId(index, note->number));
-      target->appendChild(backlink);
-    }
+    Node& item = *note->definition;
+    appendBacklinks(*note, endsWithParagraph(item) ? *item.lastChild : item, document);
   }
 }
 
@@ -271,10 +283,10 @@ void addBacklinks(const std::vector<Note*>& byNumber, Document& document) {
 // number order and with their back-links, into a list at the end.
 class NoteListTransformer : public TreeTransformer {
  public:
-  // Notes are numbered across the whole text and gathered at its end. Block
-  // by block, a survey finds the references first; the definitions leave
-  // the flow before any block is written, and their list comes last.
-  Scope scope(ParseContext& /*context*/) const override { return Scope::EachTopLevelBlock; }
+  // Notes are numbered across the whole text and gathered at its end. Part
+  // by part, a survey finds the references first; the definitions leave
+  // the flow before any part is written, and their list comes last.
+  Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
 
   bool wantsSurvey(ParseContext& context) const override { return !stateOf(context).definitions.empty(); }
   // Every reference is written "[^label]".
@@ -292,7 +304,14 @@ class NoteListTransformer : public TreeTransformer {
     for (Node* definition : state.definitions) definition->unlink();
     state.byNumber = numberNotes(state, context.document());
     state.numbered = true;
-    if (!state.byNumber.empty()) state.list = gatherNotes(state.byNumber, context.document());
+    if (state.byNumber.empty()) return;
+    state.list = gatherNotes(state.byNumber, context.document());
+    // Back-links after a note's last block go in now; those inside its last
+    // paragraph once that is parsed (transform()).
+    for (const Note* note : state.byNumber) {
+      if (!endsWithParagraph(*note->definition))
+        appendBacklinks(*note, *note->definition, context.document());
+    }
   }
 
   void finish(Node& root, ParseContext& context) const override {
@@ -303,8 +322,13 @@ class NoteListTransformer : public TreeTransformer {
   void transform(Node& root, ParseContext& context) const override {
     FootnoteState& state = stateOf(context);
     if (root.parent != nullptr) {
-      // One top-level block: the list of notes gets its back-links.
-      if (&root == state.list) addBacklinks(state.byNumber, context.document());
+      // One part: the last paragraph of a shown note gets its back-links.
+      const Node* note = root.parent;
+      if (state.list != nullptr && root.kind == kinds::Paragraph && note->kind == footnoteKind() &&
+          note->lastChild == &root && note->parent == state.list) {
+        const auto found = state.noteOfDefinition.find(note);
+        if (found != state.noteOfDefinition.end()) appendBacklinks(*found->second, root, context.document());
+      }
       return;
     }
     for (Node* definition : state.definitions) definition->unlink();
@@ -320,11 +344,7 @@ class NoteListTransformer : public TreeTransformer {
 WalkStatus renderReference(RenderContext& context, const Node& node, bool entering) {
   if (!entering) return WalkStatus::SkipChildren;
   std::string& out = context.out();
-  const std::string number = std::to_string(node.number);
-  if (context.inImageAlt()) {
-    out += number;
-    return WalkStatus::SkipChildren;
-  }
+  const std::string number = std::to_string(footnoteNumber(node));
   out += "<sup id=\"";
   out += node.literal;
   out += "\"><a href=\"#fn:";
@@ -344,11 +364,16 @@ WalkStatus renderBacklink(RenderContext& context, const Node& node, bool enterin
   return WalkStatus::SkipChildren;
 }
 
+// In an image's alt text a reference is its number.
+void referenceAsText(RenderContext& context, const Node& node) {
+  context.out() += std::to_string(footnoteNumber(node));
+}
+
 WalkStatus renderNote(RenderContext& context, const Node& node, bool entering) {
   std::string& out = context.out();
   if (entering) {
     out += "<li id=\"fn:";
-    out += std::to_string(node.number);
+    out += std::to_string(footnoteNumber(node));
     out += "\">\n";
   } else {
     out += "</li>\n";
@@ -382,13 +407,17 @@ NodeKind footnoteBacklinkKind() {
 }
 
 void FootnoteExtension::extend(Engine& engine) const {
-  engine.addBlockParser(std::make_shared<DefinitionParser>(), 999);
-  engine.addInlineParser(std::make_shared<ReferenceParser>(), 101);
+  // Just before the paragraph parser: any other block's start wins.
+  engine.addBlockParser(std::make_shared<DefinitionParser>(), priority::kParagraph - 1);
+  // After code spans, before links: "[^1]" is no link.
+  engine.addInlineParser(std::make_shared<ReferenceParser>(), priority::kCodeSpan + 1);
+  // After the autolinks, so back-links come after the last text's links.
   engine.addTreeTransformer(std::make_shared<NoteListTransformer>(), 300);
-  engine.addRenderFunction(footnoteReferenceKind(), renderReference, 500);
-  engine.addRenderFunction(footnoteBacklinkKind(), renderBacklink, 500);
-  engine.addRenderFunction(footnoteKind(), renderNote, 500);
-  engine.addRenderFunction(footnoteListKind(), renderList, 500);
+  engine.addRenderFunction(footnoteReferenceKind(), renderReference, priority::kExtensionRender);
+  engine.addPlainTextFunction(footnoteReferenceKind(), referenceAsText, priority::kExtensionRender);
+  engine.addRenderFunction(footnoteBacklinkKind(), renderBacklink, priority::kExtensionRender);
+  engine.addRenderFunction(footnoteKind(), renderNote, priority::kExtensionRender);
+  engine.addRenderFunction(footnoteListKind(), renderList, priority::kExtensionRender);
 }
 
 }  // namespace tolva::markdown::ext

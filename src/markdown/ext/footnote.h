@@ -11,14 +11,23 @@
 namespace tolva::markdown::ext {
 
 // Node kinds. "Footnote": a definition (label in Node::literal; in the final
-// list, its number in Node::number). "FootnoteReference": number in
-// Node::number, element id ("fnref:N", "fnref1:N", ...) in Node::literal.
-// "FootnoteList": the list of notes at the end of the document.
-// "FootnoteBacklink": number in Node::number, target id in Node::literal.
+// list, it has its number). "FootnoteReference": a number, and the element
+// id ("fnref:N", "fnref1:N", ...) in Node::literal. "FootnoteList": the
+// list of notes at the end of the document. "FootnoteBacklink": a number,
+// and the target id in Node::literal.
 NodeKind footnoteKind();
 NodeKind footnoteReferenceKind();
 NodeKind footnoteListKind();
 NodeKind footnoteBacklinkKind();
+
+// The number of a note, of a reference to it or of a back-link to one (0
+// while not numbered).
+inline int footnoteNumber(const Node& node) {
+  return static_cast<int>(node.kindValue);
+}
+inline void setFootnoteNumber(Node& node, int number) {
+  node.kindValue = static_cast<std::uint32_t>(number);
+}
 
 class FootnoteExtension : public Extension {
  public:

@@ -38,7 +38,7 @@ class StrikethroughParser : public InlineParser {
 };
 
 WalkStatus renderStrikethrough(RenderContext& context, const Node&, bool entering) {
-  if (!context.inImageAlt()) context.out() += entering ? "<del>" : "</del>";
+  context.out() += entering ? "<del>" : "</del>";
   return WalkStatus::Continue;
 }
 
@@ -50,8 +50,9 @@ NodeKind strikethroughKind() {
 }
 
 void StrikethroughExtension::extend(Engine& engine) const {
-  engine.addInlineParser(std::make_shared<StrikethroughParser>(), 500);
-  engine.addRenderFunction(strikethroughKind(), renderStrikethrough, 500);
+  // Beside emphasis: tildes are delimiter runs like "*" and "_".
+  engine.addInlineParser(std::make_shared<StrikethroughParser>(), priority::kEmphasis);
+  engine.addRenderFunction(strikethroughKind(), renderStrikethrough, priority::kExtensionRender);
 }
 
 }  // namespace tolva::markdown::ext

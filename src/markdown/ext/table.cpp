@@ -9,25 +9,11 @@
 namespace tolva::markdown::ext {
 namespace {
 
-// After the core's link reference definitions (100), so a table may follow them.
-constexpr int kTablePriority = 200;
-
-// Identifies the tables' per-conversion state in the parse context.
-constexpr char kStateKey = 0;
-
-// The tables made in one conversion whose rows hold "\\|", so that the
-// pass over code spans visits only them.
-struct TableState {
-  std::vector<Node*> tablesWithEscapedPipes;  // in document order
-  std::size_t done = 0;                       // those handled so far
-};
-
-// The ancestor of `node` just below the document root; null when the node
-// is no longer in the tree.
-const Node* topLevelBlock(const Node* node) {
-  while (node->parent != nullptr && node->parent->parent != nullptr) node = node->parent;
-  return node->parent != nullptr ? node : nullptr;
-}
+// After the core's link reference definitions, so a table may follow them.
+constexpr int kTablePriority = priority::kLinkReferenceDefinitions + 100;
+// The first of the bundled tree transformers: code spans in cells are
+// finished before the autolinks look at the text.
+constexpr int kCellCodeSpanPriority = 100;
 
 std::string_view lineBytes(std::string_view source, const Segment& segment) {
   std::string_view line = source.substr(segment.start, segment.stop - segment.start);
@@ -66,10 +52,9 @@ int indentColumns(std::string_view source, const Segment& segment, const Node& p
 
 // Each cell is a block of its own so that inline parsing stops at its end;
 // its inline text is the cell's bytes in the document.
-Node* newCell(Document& document, std::string_view text, CellAlignment alignment, bool header) {
+Node* newCell(Document& document, std::string_view text, TableCell what) {
   Node* cell = document.newBlock(tableCellKind(), nullptr);
-  cell->flag = header;
-  cell->number = static_cast<std::int32_t>(alignment);
+  setTableCell(*cell, what);
   cell->block->open = false;
   cell->block->inlineContent = true;
   cell->block->hasInlineText = true;
@@ -77,33 +62,47 @@ Node* newCell(Document& document, std::string_view text, CellAlignment alignment
   return cell;
 }
 
-// The table, its head, body and rows only hold other blocks and are never
-// parsed, so they share one block record: tables are many nodes, and this
-// keeps their memory close to that of the paragraph they replace.
-Node* newContainer(Document& document, NodeKind kind, BlockData* shared) {
-  Node* node = document.newNode(kind);
-  node->block = shared;
-  return node;
+// A block of the table that holds rows (`lines` of them), closed.
+Node* newSection(Document& document, NodeKind kind, LineList lines) {
+  Node* section = document.newBlock(kind, nullptr);
+  section->block->open = false;
+  section->block->lines = lines;
+  return section;
 }
 
-// A row with exactly one cell per column: extra cells are dropped, missing ones left empty.
-Node* newRow(Document& document, const Segment& line, const std::vector<CellAlignment>& alignments,
-             bool header, BlockData* shared) {
-  const std::string_view bytes = lineBytes(document.source(), line);
-  const std::vector<CellRange> cells = splitTableRow(bytes);
-  Node* row = newContainer(document, tableRowKind(), shared);
-  for (std::size_t column = 0; column < alignments.size(); ++column) {
-    const CellRange range = column < cells.size() ? cells[column] : CellRange{};
-    row->appendChild(
-        newCell(document, bytes.substr(range.begin, range.end - range.begin), alignments[column], header));
+// Identifies the row maker's buffer in the parse context.
+constexpr char kCellsKey = 0;
+
+// Makes the rows of a table's head or body from its lines, one per line,
+// with exactly one cell per column: extra cells are dropped, missing ones
+// left empty. A row shares its section's block record: nothing parses it.
+class RowMaker final : public ChildMaker {
+ public:
+  Node* makeChild(const Node& section, std::size_t index, ParseContext& context) const override {
+    const LineList& lines = section.block->lines;
+    if (index >= lines.size()) return nullptr;
+    Document& document = context.document();
+    const std::string_view bytes = lineBytes(document.source(), lines[index]);
+    std::vector<CellRange>& cells = context.state<std::vector<CellRange>>(&kCellsKey);
+    splitTableRow(bytes, cells);
+    const Node& table = *section.parent;
+    const bool header = section.kind == tableHeadKind();
+    Node* row = document.newNode(tableRowKind());
+    row->block = section.block;
+    const std::size_t columns = tableColumns(table);
+    for (std::size_t column = 0; column < columns; ++column) {
+      const CellRange range = column < cells.size() ? cells[column] : CellRange{};
+      row->appendChild(newCell(document, bytes.substr(range.begin, range.end - range.begin),
+                               {header, columnAlignment(table, column)}));
+    }
+    return row;
   }
-  return row;
-}
+};
 
 class TableParagraphTransformer : public ParagraphTransformer {
  public:
   void transform(Node& paragraph, ParseContext& context) const override {
-    std::vector<Segment>& lines = paragraph.block->lines;
+    LineList& lines = paragraph.block->lines;
     Document& document = context.document();
     for (std::size_t i = 1; i < lines.size(); ++i) {
       const auto alignments = parseDelimiterRow(lineBytes(document.source(), lines[i]));
@@ -113,26 +112,16 @@ class TableParagraphTransformer : public ParagraphTransformer {
       if (splitTableRow(lineBytes(document.source(), lines[i - 1])).size() != alignments->size()) return;
 
       Node* table = document.newBlock(tableKind(), nullptr);
-      BlockData* shared = table->block;
-      shared->open = false;
-      Node* head = newContainer(document, tableHeadKind(), shared);
-      head->appendChild(newRow(document, lines[i - 1], *alignments, true, shared));
-      table->appendChild(head);
-      if (i + 1 < lines.size()) {
-        Node* body = newContainer(document, tableBodyKind(), shared);
-        for (std::size_t j = i + 1; j < lines.size(); ++j) {
-          body->appendChild(newRow(document, lines[j], *alignments, false, shared));
-        }
-        table->appendChild(body);
-      }
+      table->block->open = false;
+      std::string columns;
+      for (const CellAlignment alignment : *alignments) columns.push_back(static_cast<char>(alignment));
+      table->literal = document.store(columns);
+      LineList body = lines.split(i + 1);
+      LineList head = lines.split(i - 1);
+      head.resize(1);  // the header; the delimiter row goes
+      table->appendChild(newSection(document, tableHeadKind(), head));
+      if (!body.empty()) table->appendChild(newSection(document, tableBodyKind(), body));
       paragraph.insertAfter(table);
-      for (std::size_t j = i - 1; j < lines.size(); ++j) {
-        if (lineBytes(document.source(), lines[j]).find("\\|") != std::string_view::npos) {
-          context.state<TableState>(&kStateKey).tablesWithEscapedPipes.push_back(table);
-          break;
-        }
-      }
-      lines.resize(i - 1);
       if (lines.empty()) paragraph.unlink();
       return;
     }
@@ -142,26 +131,33 @@ class TableParagraphTransformer : public ParagraphTransformer {
 // Inside cells "\|" is how a pipe is written, in code spans too.
 class CellCodeSpanTransformer : public TreeTransformer {
  public:
-  Scope scope(ParseContext& /*context*/) const override { return Scope::EachTopLevelBlock; }
+  Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
 
-  // `root` is the document or one top-level block; the tables of earlier
-  // blocks are done already, so the walk resumes where it stopped.
+  // Part by part, cells are written a row at a time; on the whole-tree path
+  // `root` is the document.
   void transform(Node& root, ParseContext& context) const override {
-    TableState& state = context.state<TableState>(&kStateKey);
-    const bool wholeDocument = root.parent == nullptr;
-    for (; state.done < state.tablesWithEscapedPipes.size(); ++state.done) {
-      Node* table = state.tablesWithEscapedPipes[state.done];
-      const Node* top = topLevelBlock(table);
-      if (top == nullptr) continue;
-      if (!wholeDocument && top != &root) break;
-      unescapePipes(*table, context.document());
+    if (root.kind == tableRowKind()) {
+      if (rowHasEscapedPipe(root)) unescapePipes(root, context.document());
+    } else if (root.parent == nullptr) {
+      unescapePipes(root, context.document());
     }
   }
 
  private:
-  static void unescapePipes(Node& table, Document& doc) {
-    for (Node* node = &table; node != nullptr; node = next(node, table)) {
-      if (node->kind != kinds::CodeSpan || node->literal.find("\\|") == std::string_view::npos) continue;
+  static bool rowHasEscapedPipe(const Node& row) {
+    for (const Node* cell = row.firstChild; cell != nullptr; cell = cell->next) {
+      if (cell->block != nullptr && cell->block->inlineText.find("\\|") != std::string_view::npos)
+        return true;
+    }
+    return false;
+  }
+
+  static void unescapePipes(Node& root, Document& doc) {
+    for (Node* node = &root; node != nullptr; node = next(node, root)) {
+      if (node->kind != kinds::CodeSpan || node->literal.find("\\|") == std::string_view::npos ||
+          !isInsideTableCell(*node)) {
+        continue;
+      }
       std::string code;
       code.reserve(node->literal.size());
       for (std::size_t i = 0; i < node->literal.size(); ++i) {
@@ -205,7 +201,8 @@ WalkStatus renderRow(RenderContext& context, const Node&, bool entering) {
 
 WalkStatus renderCell(RenderContext& context, const Node& node, bool entering) {
   std::string& out = context.out();
-  const std::string_view tag = node.flag ? "th" : "td";
+  const TableCell cell = tableCell(node);
+  const std::string_view tag = cell.header ? "th" : "td";
   if (!entering) {
     out += "</";
     out += tag;
@@ -214,7 +211,7 @@ WalkStatus renderCell(RenderContext& context, const Node& node, bool entering) {
   }
   out += '<';
   out += tag;
-  const std::string_view style = alignmentStyle(static_cast<CellAlignment>(node.number));
+  const std::string_view style = alignmentStyle(cell.alignment);
   if (!style.empty()) {
     out += " style=\"";
     out += style;
@@ -247,6 +244,14 @@ NodeKind tableCellKind() {
   return kind;
 }
 
+std::size_t tableColumns(const Node& table) {
+  return table.literal.size();
+}
+
+CellAlignment columnAlignment(const Node& table, std::size_t column) {
+  return static_cast<CellAlignment>(table.literal[column]);
+}
+
 bool isInsideTableCell(const Node& node) {
   const NodeKind cell = tableCellKind();
   for (const Node* n = &node; n != nullptr; n = n->parent) {
@@ -257,12 +262,15 @@ bool isInsideTableCell(const Node& node) {
 
 void TableExtension::extend(Engine& engine) const {
   engine.addParagraphTransformer(std::make_shared<TableParagraphTransformer>(), kTablePriority);
-  engine.addTreeTransformer(std::make_shared<CellCodeSpanTransformer>(), 100);
-  engine.addRenderFunction(tableKind(), renderTable, 500);
-  engine.addRenderFunction(tableHeadKind(), renderHead, 500);
-  engine.addRenderFunction(tableBodyKind(), renderBody, 500);
-  engine.addRenderFunction(tableRowKind(), renderRow, 500);
-  engine.addRenderFunction(tableCellKind(), renderCell, 500);
+  engine.addTreeTransformer(std::make_shared<CellCodeSpanTransformer>(), kCellCodeSpanPriority);
+  auto rows = std::make_shared<RowMaker>();
+  engine.setChildMaker(tableHeadKind(), rows);
+  engine.setChildMaker(tableBodyKind(), rows);
+  engine.addRenderFunction(tableKind(), renderTable, priority::kExtensionRender);
+  engine.addRenderFunction(tableHeadKind(), renderHead, priority::kExtensionRender);
+  engine.addRenderFunction(tableBodyKind(), renderBody, priority::kExtensionRender);
+  engine.addRenderFunction(tableRowKind(), renderRow, priority::kExtensionRender);
+  engine.addRenderFunction(tableCellKind(), renderCell, priority::kExtensionRender);
 }
 
 }  // namespace tolva::markdown::ext

@@ -1,26 +1,46 @@
 #pragma once
 // GFM tables. A paragraph whose second (or later) line is a delimiter row
 // with as many cells as the line before it becomes a table from that line
-// before it on; the lines after it are body rows. Every cell is a block of
-// its own whose inline text is the cell's bytes in the document (with "\|"
-// still in it), so inline parsers stop at the end of the cell. The table,
-// head, body and row nodes share one block record (nothing parses them).
+// before it on; the lines after it are body rows. The table keeps its rows
+// as lines: each row's nodes are made only when it is written (a
+// ChildMaker), so a table of a million rows never holds a million rows of
+// nodes. Every cell is a block of its own whose inline text is the cell's
+// bytes in the document (with "\|" still in it), so inline parsers stop at
+// the end of the cell.
 
+#include <cstddef>
 #include <string_view>
 
 #include "markdown/engine.h"
+#include "markdown/ext/table_scan.h"
 #include "markdown/node.h"
 
 namespace tolva::markdown::ext {
 
 // Node kinds: "Table" > "TableHead" / "TableBody" > "TableRow" > "TableCell".
-// A cell's Node::flag is true in the header row and Node::number holds its
-// CellAlignment.
+// The head holds the header line and the body the body lines (no body when
+// there are none); their rows are made from those lines as they are written.
 NodeKind tableKind();
 NodeKind tableHeadKind();
 NodeKind tableBodyKind();
 NodeKind tableRowKind();
 NodeKind tableCellKind();
+
+// The number of columns of a table, and the alignment of one.
+std::size_t tableColumns(const Node& table);
+CellAlignment columnAlignment(const Node& table, std::size_t column);
+
+// What a cell is: in the header row or not, and its column's alignment.
+struct TableCell {
+  bool header = false;
+  CellAlignment alignment = CellAlignment::none;
+};
+inline TableCell tableCell(const Node& cell) {
+  return {(cell.kindValue & 0x100) != 0, static_cast<CellAlignment>(cell.kindValue & 0xFF)};
+}
+inline void setTableCell(Node& cell, TableCell value) {
+  cell.kindValue = (value.header ? 0x100u : 0u) | static_cast<std::uint32_t>(value.alignment);
+}
 
 // True when `node` or one of its ancestors is a table cell.
 bool isInsideTableCell(const Node& node);

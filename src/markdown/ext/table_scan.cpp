@@ -17,6 +17,12 @@ CellRange trimmed(std::string_view row, std::size_t begin, std::size_t end) {
 
 std::vector<CellRange> splitTableRow(std::string_view row) {
   std::vector<CellRange> cells;
+  splitTableRow(row, cells);
+  return cells;
+}
+
+void splitTableRow(std::string_view row, std::vector<CellRange>& cells) {
+  cells.clear();
   std::size_t pos = 0;
   while (pos < row.size() && isBlank(row[pos])) ++pos;
   if (pos < row.size() && row[pos] == '|') ++pos;
@@ -39,7 +45,6 @@ std::vector<CellRange> splitTableRow(std::string_view row) {
   }
   // Text after the last pipe is a cell; blanks only after a final pipe are not.
   if (!endedWithPipe) cells.push_back(trimmed(row, cellStart, row.size()));
-  return cells;
 }
 
 std::optional<std::vector<CellAlignment>> parseDelimiterRow(std::string_view row) {

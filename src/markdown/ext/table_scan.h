@@ -23,6 +23,9 @@ struct CellRange {
 // does not escape. A leading and a trailing pipe are optional and do not
 // make empty cells of their own.
 std::vector<CellRange> splitTableRow(std::string_view row);
+// The same into `cells` (cleared first), so a caller splitting many rows
+// can keep one buffer.
+void splitTableRow(std::string_view row, std::vector<CellRange>& cells);
 
 // Reads a delimiter row such as "| :-- | :-: | --: |": every cell is one or
 // more hyphens with an optional colon at either end. Returns the alignment

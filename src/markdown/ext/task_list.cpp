@@ -31,15 +31,15 @@ class CheckBoxParser : public InlineParser {
     }
     reader.advance(taken);
     Node* box = context.document().newNode(taskCheckBoxKind());
-    box->flag = mark == 'x' || mark == 'X';
+    setChecked(*box, mark == 'x' || mark == 'X');
     return box;
   }
 };
 
 WalkStatus renderCheckBox(RenderContext& context, const Node& node, bool entering) {
-  if (entering && !context.inImageAlt()) {
-    context.out() += node.flag ? "<input checked=\"\" disabled=\"\" type=\"checkbox\"> "
-                               : "<input disabled=\"\" type=\"checkbox\"> ";
+  if (entering) {
+    context.out() += isChecked(node) ? "<input checked=\"\" disabled=\"\" type=\"checkbox\"> "
+                                     : "<input disabled=\"\" type=\"checkbox\"> ";
   }
   return WalkStatus::SkipChildren;
 }
@@ -52,8 +52,9 @@ NodeKind taskCheckBoxKind() {
 }
 
 void TaskListExtension::extend(Engine& engine) const {
-  engine.addInlineParser(std::make_shared<CheckBoxParser>(), 0);
-  engine.addRenderFunction(taskCheckBoxKind(), renderCheckBox, 500);
+  // Before every core inline parser: the "[" of a check box is no link.
+  engine.addInlineParser(std::make_shared<CheckBoxParser>(), priority::kCodeSpan - 100);
+  engine.addRenderFunction(taskCheckBoxKind(), renderCheckBox, priority::kExtensionRender);
 }
 
 }  // namespace tolva::markdown::ext

@@ -7,8 +7,15 @@
 
 namespace tolva::markdown::ext {
 
-// Node kind "TaskCheckBox"; Node::flag is true when checked.
+// Node kind "TaskCheckBox".
 NodeKind taskCheckBoxKind();
+// Whether a check box is checked ("[x]" or "[X]").
+inline bool isChecked(const Node& checkBox) {
+  return checkBox.kindValue != 0;
+}
+inline void setChecked(Node& checkBox, bool checked) {
+  checkBox.kindValue = checked ? 1 : 0;
+}
 
 class TaskListExtension : public Extension {
  public:

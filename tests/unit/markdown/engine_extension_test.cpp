@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,7 +194,7 @@ class UpperCaseParagraphs final : public ParagraphTransformer {
     auto& lines = paragraph.block->lines;
     if (lines.empty() || context.document().source()[lines.front().start] != '!') return;
     lines.front().start += 1;  // drop the marker
-    paragraph.flag = true;
+    paragraph.kindValue = 1;
   }
 };
 
@@ -205,7 +206,7 @@ TEST(EngineExtension, TransformersSeeParagraphsAndTheWholeTree) {
       kinds::Paragraph,
       [](RenderContext& context, const Node& node, bool entering) {
         if (entering) context.ensureNewline();
-        context.out().append(entering ? (node.flag ? "<p class=\"x\">" : "<p>") : "</p>\n");
+        context.out().append(entering ? (node.kindValue != 0 ? "<p class=\"x\">" : "<p>") : "</p>\n");
         return WalkStatus::Continue;
       },
       10);
@@ -237,6 +238,97 @@ TEST(EngineExtension, HeadingsAskTheIdentifierSourceWithTheirRawText) {
   RecordingIds unused;
   EXPECT_EQ(render(plain, "# a\n", &unused), "<h1>a</h1>\n");
   EXPECT_TRUE(unused.seen.empty());
+}
+
+TEST(EngineExtension, ImageDescriptionsAreWrittenAsPlainText) {
+  Engine engine = toyEngine();
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("at", "@"), 10);
+  // A kind without a plain-text function writes no markup into the
+  // attribute, only its children's text; core kinds write their text.
+  EXPECT_EQ(render(engine, "![a @b *c* `d` <e> [f](g)  \nh](u \"t\")\n"),
+            "<p><img src=\"u\" alt=\"a  c d &lt;e&gt; f h\" title=\"t\"></p>\n");
+  engine.addPlainTextFunction(
+      nodeKind("ToyInline"), [](RenderContext& context, const Node& node) { context.out() += node.literal; },
+      500);
+  EXPECT_EQ(render(engine, "![a @b ![c @d](v)](u) @e\n"),
+            "<p><img src=\"u\" alt=\"a at:b c at:d\"> <i-toy>at:e</i-toy></p>\n");
+}
+
+// "%N" makes a block of N items, made only when written: each item is a
+// leaf of its own whose text is "*i*".
+class ToyListParser final : public BlockParser {
+ public:
+  std::string_view triggers() const override { return "%"; }
+  BlockOpenResult open(Node&, Reader& reader, ParseContext& context) const override {
+    auto line = reader.peekLine();
+    std::string_view text = line->bytes.substr(static_cast<std::size_t>(context.blockOffset()) + 1);
+    Node* node = context.document().newBlock(nodeKind("ToyList"), this);
+    node->kindValue = static_cast<std::uint32_t>(std::atoi(std::string(text).c_str()));
+    reader.advanceLine();
+    return {node, BlockState::NoChildren};
+  }
+  BlockState continueBlock(Node&, Reader&, ParseContext&) const override { return BlockState::None; }
+  void close(Node&, ParseContext&) const override {}
+  bool canInterruptParagraph() const override { return true; }
+  bool canAcceptIndentedLine() const override { return false; }
+};
+
+class ToyItemMaker final : public ChildMaker {
+ public:
+  Node* makeChild(const Node& list, std::size_t index, ParseContext& context) const override {
+    ++made;
+    if (index >= list.kindValue) return nullptr;
+    Node* item = context.document().newBlock(nodeKind("ToyItem"), nullptr);
+    item->block->open = false;
+    item->block->inlineContent = true;
+    item->block->hasInlineText = true;
+    item->block->inlineText = context.document().store("*" + std::to_string(index) + "*");
+    return item;
+  }
+  mutable int made = 0;
+};
+
+// Counts the parts it is given, by kind.
+class PartCounter final : public TreeTransformer {
+ public:
+  explicit PartCounter(Scope scope) : scope_(scope) {}
+  Scope scope(ParseContext&) const override { return scope_; }
+  void transform(Node& part, ParseContext&) const override { seen += nodeKindName(part.kind) + " "; }
+  mutable std::string seen;
+
+ private:
+  Scope scope_;
+};
+
+TEST(EngineExtension, MadeChildrenAreWrittenOneAtATimeOrAllAtOnce) {
+  auto maker = std::make_shared<ToyItemMaker>();
+  auto configure = [&](Engine& engine, TreeTransformer::Scope scope) {
+    auto counter = std::make_shared<PartCounter>(scope);
+    engine.addBlockParser(std::make_shared<ToyListParser>(), 50);
+    engine.setChildMaker(nodeKind("ToyList"), maker);
+    engine.addTreeTransformer(counter, 100);
+    auto tag = [](const char* name) {
+      return [name](RenderContext& context, const Node&, bool entering) {
+        context.out() += std::string(entering ? "<" : "</") + name + ">";
+        return WalkStatus::Continue;
+      };
+    };
+    engine.addRenderFunction(nodeKind("ToyList"), tag("ol"), 500);
+    engine.addRenderFunction(nodeKind("ToyItem"), tag("li"), 500);
+    return counter;
+  };
+  Engine partByPart;
+  Engine wholeTree;
+  auto parts = configure(partByPart, TreeTransformer::Scope::EachPart);
+  auto whole = configure(wholeTree, TreeTransformer::Scope::WholeDocument);
+  const std::string expected =
+      "<p>a</p>\n<ol><li><em>0</em></li><li><em>1</em></li><li><em>2</em></li></ol>\n"
+      "<blockquote>\n<ol></ol>\n</blockquote>\n";
+  EXPECT_EQ(render(partByPart, "a\n%3\n\n> %0\n"), expected);
+  EXPECT_EQ(parts->seen, "Paragraph ToyItem ToyItem ToyItem ");
+  EXPECT_EQ(maker->made, 5);  // three items and the end of each list
+  EXPECT_EQ(render(wholeTree, "a\n%3\n\n> %0\n"), expected);
+  EXPECT_EQ(whole->seen, "Document ");
 }
 
 }  // namespace

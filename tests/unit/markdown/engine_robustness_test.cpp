@@ -186,6 +186,16 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
       "> quoted [^b]\n>\n> [^b]: inside a quote [^c]\n\n- [^d]: in a list, never cited [^a]\n\n"
       "| t |\n|---|\n| [^a] |\n\n[^a]: first\n\n    continued\n\n[^a]: duplicate [^e]\n[^e]: only from a "
       "duplicate\n"};
+  // A long table written a row at a time, citing notes that end in a list,
+  // a code block and a table.
+  std::string table = "| a | b |\n|:-|-:|\n";
+  for (int row = 0; row < 3000; ++row) {
+    table += "| `x\\|" + std::to_string(row) + "` [^" + std::to_string(row % 3) + "] | www.e.org/" +
+             std::to_string(row) + " *\\|* |\n";
+  }
+  documents.push_back(table +
+                      "\n[^0]: a list\n\n    - one\n    - two\n\n[^1]: code\n\n        x\n\n"
+                      "[^2]: a table\n\n    | q |\n    |---|\n    | `\\|` [^0] |\n");
   std::mt19937 random(99);
   const std::vector<std::string> pieces = {"*",         "_",
                                            "[",         "]",
