@@ -4,13 +4,15 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/buffer_body.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 #include <thread>
 
 #include "http/http_date.h"
@@ -27,10 +29,15 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// Headers up to 1 MiB (plus room for the request line); bodies up to 64 MiB,
-// far beyond anything the handlers read.
+// Headers up to 1 MiB (plus room for the request line).
 constexpr std::uint32_t kHeaderLimit = (1u << 20) + 4096;
-constexpr std::uint64_t kBodyLimit = 64ull << 20;
+// No handler reads a body, so none is kept: one of known length up to this
+// size is read and dropped, so that the connection can go on; a larger one,
+// or one of unknown length, is left unread and the connection closed after
+// the answer.
+constexpr std::uint64_t kSkippedBodyLimit = 1u << 20;
+
+using RequestParser = bhttp::request_parser<bhttp::buffer_body>;
 
 // The Date value, formatted once per second per connection.
 class DateCache {
@@ -68,44 +75,69 @@ class Connection {
   }
 
  private:
-  // Reads and answers one request; false when the connection is done.
+  // Reads and answers one request; false when the connection is done. The
+  // handler runs once the header is in, before any of the body is read, so
+  // that a request refused by its header costs no body at all.
   bool serveOne() {
-    bhttp::request_parser<bhttp::string_body> parser;
+    RequestParser parser;
     parser.header_limit(kHeaderLimit);
-    parser.body_limit(kBodyLimit);
+    // Bodies are skipped or left unread, never kept, so any length will do.
+    // (Beast 1.74 compares the length with boost::none as if with zero.)
+    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
     beast::error_code error;
-    bhttp::read_header(socket_, buffer_, parser, error);
+    try {
+      bhttp::read_header(socket_, buffer_, parser, error);
+    } catch (const std::length_error&) {
+      // The parser keeps a field's length in 16 bits and throws on a longer
+      // value: that is an oversized header like any other.
+      error = bhttp::error::header_limit;
+    }
     if (error) return refuse(error);
-    if (!parser.is_done()) {
-      const auto expect = parser.get()[bhttp::field::expect];
-      if (equalsIgnoringCase(expect, "100-continue")) {
-        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-        asio::write(socket_, asio::buffer(kContinue.data(), kContinue.size()), error);
-        if (error) return false;
-      }
-      bhttp::read(socket_, buffer_, parser, error);
-      if (error) return refuse(error);
-    }
 
-    auto& message = parser.get();
-    const bool keepAlive = parser.keep_alive();
+    const auto& message = parser.get();
     const bool head = message.method() == bhttp::verb::head;
-    Response response;
-    if (message.version() / 10 != 1) {
-      writeError(response, 505, "505 HTTP Version Not Supported");
-      return send(response, false, true, false);
+    Answer answer = answerHeader(message, parser.keep_alive());
+    bool bodyLeftUnread = false;
+    if (!parser.is_done()) {
+      const auto length = parser.content_length();
+      if (!answer.close && length && *length <= kSkippedBodyLimit) {
+        if (!skipBody(parser)) return false;
+      } else {
+        answer.close = true;
+        bodyLeftUnread = true;
+      }
     }
+    const bool goOn = send(answer.response, head, answer.close, answer.keepAliveHeader);
+    if (bodyLeftUnread) lingerAndClose();
+    return goOn;
+  }
 
+  struct Answer {
+    Response response;
+    bool close = false;            // the connection ends after this answer
+    bool keepAliveHeader = false;  // an HTTP/1.0 client asked for keep-alive
+  };
+
+  Answer answerHeader(const RequestParser::value_type& message, bool keepAlive) {
+    Answer answer;
+    answer.close = !keepAlive;
+    answer.keepAliveHeader = message.version() == 10 && keepAlive;
+    if (message.version() / 10 != 1) {
+      writeError(answer.response, 505, "505 HTTP Version Not Supported");
+      answer.close = true;
+      answer.keepAliveHeader = false;
+      return answer;
+    }
     Request request;
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
-    if (request.method == "OPTIONS" && request.target == "*") {
-      return send(response, head, !keepAlive, message.version() == 10 && keepAlive);
-    }
+    if (request.method == "OPTIONS" && request.target == "*") return answer;
     auto target = parseRequestTarget(request.target);
     if (!target) {
-      writeError(response, 400, "400 Bad Request");
-      return send(response, head, true, false);
+      writeError(answer.response, 400, "400 Bad Request");
+      answer.close = true;
+      answer.keepAliveHeader = false;
+      return answer;
     }
     request.path = std::move(target->path);
     request.rawQuery = std::move(target->rawQuery);
@@ -113,17 +145,36 @@ class Connection {
     for (const auto& field : message) {
       request.headers.push_back(Header{std::string(field.name_string()), std::string(field.value())});
     }
-    request.body = std::move(message.body());
-
     try {
-      handler_(response, request);
+      handler_(answer.response, request);
     } catch (...) {
       // A failing handler costs its own request only.
-      response = Response();
-      writeError(response, 500, "500 Internal Server Error");
-      return send(response, head, true, false);
+      answer.response = Response();
+      writeError(answer.response, 500, "500 Internal Server Error");
+      answer.close = true;
+      answer.keepAliveHeader = false;
     }
-    return send(response, head, !keepAlive, message.version() == 10 && keepAlive);
+    return answer;
+  }
+
+  // Reads the rest of a short body through a small buffer and drops it;
+  // false when the peer went away.
+  bool skipBody(RequestParser& parser) {
+    beast::error_code error;
+    if (equalsIgnoringCase(parser.get()[bhttp::field::expect], "100-continue")) {
+      static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      asio::write(socket_, asio::buffer(kContinue.data(), kContinue.size()), error);
+      if (error) return false;
+    }
+    std::array<char, 16384> sink;
+    while (!parser.is_done()) {
+      parser.get().body().data = sink.data();
+      parser.get().body().size = sink.size();
+      bhttp::read(socket_, buffer_, parser, error);
+      if (error == bhttp::error::need_buffer) error = {};
+      if (error) return false;
+    }
+    return true;
   }
 
   // Answers what can be answered of a failed read; false always.
@@ -132,8 +183,6 @@ class Connection {
     Response response;
     if (error == bhttp::error::header_limit) {
       writeError(response, 431, "431 Request Header Fields Too Large");
-    } else if (error == bhttp::error::body_limit) {
-      writeError(response, 413, "413 Request Entity Too Large");
     } else if (error.category() == parseErrors && error != bhttp::error::end_of_stream &&
                error != bhttp::error::partial_message) {
       writeError(response, 400, "400 Bad Request");

@@ -19,7 +19,7 @@ struct Request {
   std::string path;      // the target's path, percent-decoded
   std::string rawQuery;  // the part after "?", undecoded; empty when none
   std::vector<Header> headers;
-  std::string body;
+  // No body: no handler reads one, so the connection skips or refuses it.
 
   // First value of the header with this name (compared without regard to case).
   std::optional<std::string_view> header(std::string_view name) const;

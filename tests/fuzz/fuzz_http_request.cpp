@@ -97,7 +97,6 @@ bool answer(bhttp::request_parser<bhttp::string_body>& parser, bool& closing) {
   for (const auto& field : message) {
     request.headers.push_back(http::Header{std::string(field.name_string()), std::string(field.value())});
   }
-  request.body = std::move(message.body());
   fixture().routes(response, request);
   if (response.status() < 100 || response.status() > 599) std::abort();
   std::string wire;

@@ -33,7 +33,7 @@ std::uint16_t serverPort() {
     auto router = std::make_shared<Router>();
     router->handle("/", [](Response& response, const Request& request) {
       response.setHeader("Content-Type", "text/plain; charset=utf-8");
-      response.setBody(request.method + "|" + request.path + "|" + request.rawQuery + "|" + request.body);
+      response.setBody(request.method + "|" + request.path + "|" + request.rawQuery + "|");
     });
     router->handle("/throw", [](Response&, const Request&) -> void { throw std::runtime_error("boom"); });
     router->handle("/header", [](Response& response, const Request& request) {
@@ -117,7 +117,24 @@ TEST(Listener, AnswersWithLengthDateAndKeepsTheConnection) {
   EXPECT_FALSE(first[bhttp::field::date].empty());
   EXPECT_TRUE(first.keep_alive());
   client.send("POST /p HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\nhello");
-  EXPECT_EQ(client.receive().body(), "POST|/p||hello");
+  EXPECT_EQ(client.receive().body(), "POST|/p||");
+  // The body was skipped, not taken for the next request.
+  client.send("GET /after HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(client.receive().body(), "GET|/after||");
+}
+
+// A body too large to skip, or of unknown length, is left unread: the answer
+// comes at once and the connection closes after it.
+TEST(Listener, LargeOrUnsizedBodiesCloseTheConnectionAfterTheAnswer) {
+  for (const std::string header : {"Content-Length: 67108863", "Transfer-Encoding: chunked"}) {
+    Client client;
+    client.send("POST /big HTTP/1.1\r\nHost: h\r\n" + header + "\r\n\r\n" + std::string(100000, 'x'));
+    const auto response = client.receive();
+    EXPECT_EQ(response.body(), "POST|/big||") << header;
+    EXPECT_EQ(response[bhttp::field::connection], "close") << header;
+    EXPECT_TRUE(client.closedByServer()) << header;
+  }
+  EXPECT_EQ(exchange("GET /after HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/after||");
 }
 
 TEST(Listener, PipelinedRequestsAreAnsweredInOrder) {
@@ -187,6 +204,8 @@ TEST(Listener, BadInputIsRefusedAndTheServerGoesOn) {
       {"GET / HTTP/1.1\r\nBad Header\r\n\r\n", 400},
       {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", 400},
       {"GET / HTTP/1.1\r\nX-Big: " + std::string(1100 * 1024, 'a') + "\r\n\r\n", 431},
+      // One field longer than the parser can hold (65,533 bytes is the most).
+      {"GET / HTTP/1.1\r\nX-Long: " + std::string(65534, 'a') + "\r\n\r\n", 431},
   };
   for (const Case& c : cases) {
     Client client;
@@ -263,7 +282,13 @@ TEST(Listener, ExpectContinueGetsAnInterimAnswer) {
   auto interim = client.receive();
   EXPECT_EQ(interim.result_int(), 100);
   client.send("abc");
-  EXPECT_EQ(client.receive().body(), "PUT|/up||abc");
+  EXPECT_EQ(client.receive().body(), "PUT|/up||");
+  // Too large to skip: no interim answer, the final one at once.
+  Client large;
+  large.send("PUT /up HTTP/1.1\r\nHost: h\r\nContent-Length: 67108863\r\nExpect: 100-continue\r\n\r\n");
+  const auto response = large.receive();
+  EXPECT_EQ(response.result_int(), 200);
+  EXPECT_EQ(response[bhttp::field::connection], "close");
 }
 
 TEST(Listener, OpenReportsBadAddresses) {
