@@ -1,5 +1,7 @@
 #include "http/content.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -7,6 +9,7 @@
 #include "http/conditionals.h"
 #include "http/http_date.h"
 #include "http/media_type.h"
+#include "http/multipart_ranges.h"
 #include "http/responses.h"
 #include "platform/random.h"
 
@@ -53,29 +56,36 @@ std::optional<std::string> multipartBoundary() {
   return boundary;
 }
 
-// The multipart/byteranges body: one part per range, each with its range
-// and, when known, the content's type.
-std::optional<std::string> multipartBody(const Source& source, const std::vector<ByteRange>& ranges,
-                                         std::string_view type, std::string_view boundary) {
-  std::string body;
-  for (std::size_t i = 0; i < ranges.size(); ++i) {
-    body += i == 0 ? "--" : "\r\n--";
-    body += boundary;
-    body += "\r\nContent-Range: ";
-    body += contentRangeValue(ranges[i], source.size);
-    if (!type.empty()) {
-      body += "\r\nContent-Type: ";
-      body += type;
-    }
-    body += "\r\n\r\n";
-    const auto part = source.read(ranges[i].start, ranges[i].length);
-    if (!part) return std::nullopt;
-    body += *part;
+// More ranges than this, or ranges that overlap, are a waste or an attack
+// (overlaps make the same bytes go out again and again): the whole content
+// is sent instead, as the common file servers do.
+constexpr std::size_t kMostRanges = 100;
+
+bool worthAnsweringInParts(const std::vector<ByteRange>& ranges) {
+  if (ranges.size() > kMostRanges) return false;
+  std::vector<ByteRange> sorted = ranges;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const ByteRange& a, const ByteRange& b) { return a.start < b.start; });
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i].start < sorted[i - 1].start + sorted[i - 1].length) return false;
   }
-  body += "\r\n--";
-  body += boundary;
-  body += "--\r\n";
-  return body;
+  return true;
+}
+
+// The content as a reader that stays valid after serve() returns, for a body
+// read while it is sent: a view outlives the response, a reader is copied,
+// an owned string moves into the reader.
+ContentReader lastingReader(const Source& source) {
+  if (const auto* reader = std::get_if<const ContentReader*>(&source.bytes)) return **reader;
+  if (const auto* data = std::get_if<std::string_view>(&source.bytes)) {
+    return [data = *data](std::uint64_t offset, std::uint64_t length) -> std::optional<std::string> {
+      return std::string(data.substr(offset, length));
+    };
+  }
+  auto owned = std::make_shared<const std::string>(std::move(**std::get_if<std::string*>(&source.bytes)));
+  return [owned](std::uint64_t offset, std::uint64_t length) -> std::optional<std::string> {
+    return owned->substr(offset, length);
+  };
 }
 
 // Bodies from a reader up to this size are read at once; larger ones are
@@ -161,10 +171,7 @@ void serve(Response& response, const Request& request, std::string_view name,
     writeContentError(response, 416, "invalid range");
     return;
   }
-  std::uint64_t total = 0;
-  for (const ByteRange& range : parsed.ranges) total += range.length;
-  // Ranges adding up to more than the whole are a waste or an attack: send the whole.
-  if (total > source.size) parsed.ranges.clear();
+  if (!worthAnsweringInParts(parsed.ranges)) parsed.ranges.clear();
 
   const bool head = request.method == "HEAD";
   response.setHeader("Accept-Ranges", "bytes");
@@ -184,16 +191,23 @@ void serve(Response& response, const Request& request, std::string_view name,
   }
 
   const auto boundary = multipartBoundary();
-  auto body = boundary ? multipartBody(source, parsed.ranges, type, *boundary) : std::nullopt;
-  if (!body) {
+  if (!boundary) {
     writeContentError(response, 500, "500 Internal Server Error");
     return;
   }
+  auto body = std::make_shared<const MultipartRanges>(parsed.ranges, source.size, type, *boundary);
   response.setHeader("Content-Type", "multipart/byteranges; boundary=" + *boundary);
   if (!response.header("Content-Encoding"))
-    response.setHeader("Content-Length", std::to_string(body->size()));
-  response.setBody(head ? std::string() : std::move(*body));
+    response.setHeader("Content-Length", std::to_string(body->length()));
   response.setStatus(206);
+  if (head) {
+    response.setBody(std::string());
+    return;
+  }
+  response.setStreamedBody(
+      body->length(), [body, content = lastingReader(source)](std::uint64_t offset, std::uint64_t length) {
+        return body->read(content, offset, length);
+      });
 }
 
 }  // namespace

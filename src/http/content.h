@@ -20,8 +20,9 @@ using FileTime = std::chrono::system_clock::time_point;
 // modification time: "Last-Modified", If-Modified-Since / If-Unmodified-Since
 // / If-Range; always If-Match / If-None-Match against an "Etag" the handler
 // set. "Accept-Ranges: bytes"; single ranges answer 206 with Content-Range,
-// several answer 206 multipart/byteranges, unsatisfiable ones 416 with
-// "Content-Range: bytes */SIZE".
+// several answer 206 multipart/byteranges (streamed: each range is read only
+// while it is sent), unsatisfiable ones 416 with "Content-Range: bytes */SIZE".
+// More than 100 ranges, or ranges that overlap, get the whole content (200).
 void serveContent(Response& response, const Request& request, std::string_view name,
                   std::optional<FileTime> modified, std::string_view content);
 

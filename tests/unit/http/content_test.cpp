@@ -100,6 +100,19 @@ TEST(ServeContent, RangesAddingUpBeyondTheSizeSendEverything) {
   EXPECT_EQ(response.body(), kDigits);
 }
 
+// The body as the connection sends it: read piece by piece when streamed.
+std::string sentBody(const Response& response, std::uint64_t piece = 7) {
+  if (!response.streamedBody()) return std::string(response.body());
+  std::string body;
+  for (std::uint64_t offset = 0; offset < response.streamedBody()->length; offset += piece) {
+    const auto bytes =
+        response.streamedBody()->read(offset, std::min(piece, response.streamedBody()->length - offset));
+    if (!bytes) return "<read failed>";
+    body += *bytes;
+  }
+  return body;
+}
+
 TEST(ServeContent, SeveralRangesAnswerMultipart) {
   const Response response = serve(makeRequest("GET", "/", {{"Range", "bytes=0-1, 10-12,-2"}}));
   ASSERT_EQ(response.status(), 206);
@@ -119,11 +132,55 @@ TEST(ServeContent, SeveralRangesAnswerMultipart) {
       "\r\nContent-Range: bytes 18-19/20\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nij"
       "\r\n--" +
       boundary + "--\r\n";
-  EXPECT_EQ(response.body(), expected);
+  // The parts are read while they are sent, in pieces of any size.
+  ASSERT_TRUE(response.streamedBody());
+  for (const std::uint64_t piece : {1, 7, 64, 4096}) EXPECT_EQ(sentBody(response, piece), expected) << piece;
   EXPECT_EQ(headerOr(response, "Content-Length"), std::to_string(expected.size()));
   // Every answer draws a new boundary.
   const Response again = serve(makeRequest("GET", "/", {{"Range", "bytes=0-1,3-4"}}));
   EXPECT_NE(headerOr(again, "Content-Type"), type);
+}
+
+// Only the bytes of a range are read, when its part is sent: a reader over
+// two GiB of content sees reads of the pieces asked for, nothing more.
+TEST(ServeReadableContent, MultipartReadsOnlyThePartsBeingSent) {
+  constexpr std::uint64_t kGiB = 1ull << 30;
+  std::uint64_t largestRead = 0;
+  const ContentReader reader = [&](std::uint64_t offset, std::uint64_t length) -> std::optional<std::string> {
+    largestRead = std::max(largestRead, length);
+    return std::string(length, static_cast<char>('a' + (offset >> 30)));
+  };
+  Response response;
+  serveReadableContent(response,
+                       makeRequest("GET", "/", {{"Range", "bytes=0-1073741823,1073741824-2147483647"}}),
+                       "big.txt", std::nullopt, 2 * kGiB, reader);
+  ASSERT_EQ(response.status(), 206);
+  ASSERT_TRUE(response.streamedBody());
+  EXPECT_GT(response.streamedBody()->length, 2 * kGiB);
+  EXPECT_EQ(largestRead, 0u);
+  const auto start = response.streamedBody()->read(0, 300);
+  ASSERT_TRUE(start);
+  EXPECT_NE(start->find("Content-Range: bytes 0-1073741823/2147483648\r\n"), std::string::npos);
+  EXPECT_EQ(start->back(), 'a');
+  const auto end = response.streamedBody()->read(response.streamedBody()->length - 100, 100);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->substr(0, 10), "bbbbbbbbbb");
+  EXPECT_LE(largestRead, 300u);
+}
+
+TEST(ServeContent, ManyOrOverlappingRangesGetTheWholeContent) {
+  std::string hundred = "bytes=";
+  for (int i = 0; i < 100; ++i) hundred += (i ? "," : "") + std::to_string(i) + "-" + std::to_string(i);
+  const std::string content(200, 'x');
+  EXPECT_EQ(serve(makeRequest("GET", "/", {{"Range", hundred}}), std::nullopt, content).status(), 206);
+  for (const std::string& range : {hundred + ",150-150", std::string("bytes=0-5,5-9"),
+                                   std::string("bytes=10-20,0-15"), std::string("bytes=0-,0-")}) {
+    const Response response = serve(makeRequest("GET", "/", {{"Range", range}}), std::nullopt, content);
+    EXPECT_EQ(response.status(), 200) << range.substr(0, 30);
+    EXPECT_EQ(response.body(), content);
+  }
+  // Ranges that touch without overlapping are fine.
+  EXPECT_EQ(serve(makeRequest("GET", "/", {{"Range", "bytes=0-4,5-9"}})).status(), 206);
 }
 
 TEST(ServeContent, HeadKeepsTheLengthWithoutBody) {
