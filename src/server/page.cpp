@@ -74,6 +74,8 @@ void PageShell::render(http::Response& response, const PageRequest& request) con
   response.setHeader("Cache-Control", "no-store");
   response.setHeader("X-Content-Type-Options", "nosniff");
   response.setHeader("Content-Security-Policy", contentSecurityPolicy(nonce_));
+  // No other site may frame the page and steer clicks onto its buttons.
+  response.setHeader("X-Frame-Options", "DENY");
 
   std::string page;
   page.reserve(body.size() + request.sheets.base.size() + request.sheets.light.size() +

@@ -9,9 +9,11 @@
 namespace tolva::server {
 namespace {
 
-http::Handler sameSiteOnly(http::Handler handler) {
-  return [handler = std::move(handler)](http::Response& response, const http::Request& request) {
-    if (fromAnotherSite(request)) {
+// The endpoints that change the theme or the document, or open a dialog, are
+// for the page's own script and for the user's own navigations only.
+http::Handler viewerOnly(http::Handler handler, std::uint16_t port) {
+  return [handler = std::move(handler), port](http::Response& response, const http::Request& request) {
+    if (fromAnotherSite(request) || embeddedInADocument(request) || fromAnotherOrigin(request, port)) {
       http::writeError(response, 403, "403 Forbidden");
       return;
     }
@@ -34,6 +36,21 @@ bool hostAllowed(const http::Request& request, std::uint16_t port) {
   return name == "127.0.0.1" || name == "localhost";
 }
 
+bool embeddedInADocument(const http::Request& request) {
+  const std::optional<std::string_view> destination = request.header("Sec-Fetch-Dest");
+  if (!destination) return false;
+  const std::string lowered = text::asciiLower(*destination);
+  return lowered != "empty" && lowered != "document";
+}
+
+bool fromAnotherOrigin(const http::Request& request, std::uint16_t port) {
+  const std::optional<std::string_view> origin = request.header("Origin");
+  if (!origin) return false;
+  const std::string lowered = text::asciiLower(*origin);
+  const std::string portText = std::to_string(port);
+  return lowered != "http://127.0.0.1:" + portText && lowered != "http://localhost:" + portText;
+}
+
 bool fromAnotherSite(const http::Request& request) {
   const std::optional<std::string_view> site = request.header("Sec-Fetch-Site");
   if (!site) return false;
@@ -45,10 +62,10 @@ http::Handler buildRoutes(Server& server, LiveCounters& counters, const Settings
                           std::uint16_t port) {
   auto router = std::make_shared<http::Router>();
   router->handle("/__tolva/assets/", assetHandler());
-  router->handle("/__tolva/open", sameSiteOnly(openRecentHandler(server, hooks)));
-  router->handle("/__tolva/pick", sameSiteOnly(pickFileHandler(server, hooks)));
+  router->handle("/__tolva/open", viewerOnly(openRecentHandler(server, hooks), port));
+  router->handle("/__tolva/pick", viewerOnly(pickFileHandler(server, hooks), port));
   router->handle("/__tolva/status", statusHandler(server, counters));
-  router->handle("/__tolva/theme", sameSiteOnly(themeHandler(server, hooks)));
+  router->handle("/__tolva/theme", viewerOnly(themeHandler(server, hooks), port));
   router->handle("/", rootHandler(server, counters, hooks));
   return [router, port](http::Response& response, const http::Request& request) {
     if (!hostAllowed(request, port)) {

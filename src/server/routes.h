@@ -20,9 +20,19 @@ http::Handler buildRoutes(Server& server, LiveCounters& counters, const Settings
 // of any site could read the document's folder through DNS rebinding.
 bool hostAllowed(const http::Request& request, std::uint16_t port);
 
-// True for requests another site made the browser send (Sec-Fetch-Site
-// "cross-site" or "same-site"); such requests may not change the document
-// or the theme, nor open a dialog.
+// The checks in front of the theme, open and pick endpoints: a request that
+// any of them finds is refused with 403, since it may not change the theme
+// or the document, nor open a dialog. Requests without these headers (not
+// from a browser) pass.
+
+// Sec-Fetch-Site "cross-site" or "same-site": another site made the browser send it.
 bool fromAnotherSite(const http::Request& request);
+// Sec-Fetch-Dest other than "empty" (the page script's fetch) or "document"
+// (a navigation the user made): an image, frame, script or the like in a
+// document made the browser ask.
+bool embeddedInADocument(const http::Request& request);
+// An Origin other than this server's own (http://127.0.0.1 or localhost with
+// our port), "null" included.
+bool fromAnotherOrigin(const http::Request& request, std::uint16_t port);
 
 }  // namespace tolva::server

@@ -46,6 +46,7 @@ TEST(Page, HeadersAndNonceEverywhere) {
             "default-src 'none'; img-src 'self' data: blob:; media-src 'self' data: blob:; font-src 'self' "
             "data:; style-src 'self' 'unsafe-inline'; script-src 'nonce-" +
                 kNonce + "'; connect-src 'self'; base-uri 'none'; form-action 'none'");
+  EXPECT_EQ(response.header("X-Frame-Options").value_or(""), "DENY");
   std::size_t scripts = 0;
   for (std::size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) {
     ++scripts;
