@@ -13,6 +13,7 @@
 #include "platform/command_line.h"
 #include "platform/desktop.h"
 #include "platform/paths.h"
+#include "platform/process_limits.h"
 #include "platform/random.h"
 #include "server/embedded_files.h"
 #include "server/help_source.h"
@@ -59,6 +60,9 @@ int run(int argc, char** argv) {
     std::printf("%s %s\n", kProductName, kVersion);
     return 0;
   }
+  // One descriptor per connection: the default soft limit would stop all
+  // service at about a thousand idle ones.
+  platform::raiseDescriptorLimit();
 
   static const server::PageShell shell = preparePageShell();
   server::StyleSheets sheets{
