@@ -280,6 +280,17 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       }
     });
 
+    test("Markdown names that Windows keeps for devices are missing, answered at once", async () => {
+      // Opening them would open a serial port or the like, which may never answer.
+      for (const target of ["/com1.md", "/aux.md", "/sub/nul.md"]) {
+        const answer = await request(base.replace(/\/$/, "") + target);
+        assert.equal(answer.status, 404, target);
+        assert.equal(answer.body.toString(), "404 page not found\n", target);
+        const status = await request(`${base}__tolva/status?p=${encodeURIComponent(target)}`);
+        assert.equal(status.body.toString(), '{"stamp":"help"}\n', target);
+      }
+    });
+
     test("the theme endpoint writes %AppData%\\tolva\\theme", async () => {
       const bad = await request(`${base}__tolva/theme?set=Dark`, { method: "POST" });
       assert.equal(bad.status, 400);
