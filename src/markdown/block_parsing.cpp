@@ -26,6 +26,8 @@ class BlockParsing {
     open_.push_back(&document_.root());
     while (!reader_.atEnd()) processLine();
     closeFrom(1);
+    for (Node* paragraph : context_.conversion->emptiedParagraphs) paragraph->unlink();
+    context_.conversion->emptiedParagraphs.clear();
   }
 
  private:
@@ -81,12 +83,15 @@ class BlockParsing {
       context_.setBlockPosition(static_cast<int>(indentation.firstNonBlank - reader_.offset()),
                                 indentation.columns);
       context_.conversion->paragraphToInterrupt = paragraph;
+      // Once a block has started on the line, no paragraph can take the rest lazily.
+      Node* lazy = maybeLazy && !startedBlock ? open_.back() : nullptr;
+      context_.conversion->lazyParagraph = lazy;
       const bool indented = indentation.columns >= 4;
       BlockOpenResult result;
       for (const BlockParser* parser : engine_.blockParsersByByte[byte]) {
         if (parser == engine_.paragraphParser) break;
-        if (indented && (maybeLazy || !parser->canAcceptIndentedLine())) continue;
-        if (paragraph && !parser->canInterruptParagraph()) continue;
+        if (indented && (lazy || !parser->canAcceptIndentedLine())) continue;
+        if ((paragraph || lazy) && !parser->canInterruptParagraph()) continue;
         Reader::Position saved = reader_.position();
         result = parser->open(*parent, reader_, context_);
         if (result.node && has(result.state, BlockState::HasChildren) && open_.size() > kMaxNestingDepth) {
@@ -96,6 +101,7 @@ class BlockParsing {
         reader_.setPosition(saved);
       }
       context_.conversion->paragraphToInterrupt = nullptr;
+      context_.conversion->lazyParagraph = nullptr;
       if (!result.node) break;
       Node* node = result.node;
       startedBlock = true;
@@ -156,9 +162,14 @@ class BlockParsing {
       container->lastChild->block->lastLineBlank = true;
     }
     NodeKind kind = container->kind;
+    // A blank line inside a fenced code block or an HTML block that only
+    // its end condition closes (kinds 1 to 5) is content, not a separator.
+    const bool takesBlankLines =
+        kind == kinds::FencedCode ||
+        (kind == kinds::HtmlBlock && container->block->htmlType >= 1 && container->block->htmlType <= 5);
     bool lastLineBlank =
         blank && kind != kinds::BlockQuote && kind != kinds::Heading && kind != kinds::ThematicBreak &&
-        kind != kinds::FencedCode &&
+        !takesBlankLines &&
         !(kind == kinds::ListItem && !container->firstChild && container->block->startLine == lineNumber);
     container->block->lastLineBlank = lastLineBlank;
     for (Node* ancestor = container->parent; ancestor; ancestor = ancestor->parent) {
@@ -211,7 +222,9 @@ void closeBlock(Node& block, ParseContext& context) {
       if (!block.parent || block.kind != kinds::Paragraph) break;
       transformer.item->transform(block, context);
     }
-    if (block.kind == kinds::Paragraph && block.block->lines.empty()) block.unlink();
+    if (block.kind == kinds::Paragraph && block.block->lines.empty()) {
+      context.conversion->emptiedParagraphs.push_back(&block);
+    }
   }
   if (block.block->parser) block.block->parser->close(block, context);
 }

@@ -30,9 +30,22 @@ std::string_view trimLine(std::string_view text) {
   return text;
 }
 
+// The content of a code block: its lines joined, the last one ended by a
+// line feed also where the document ends without one.
+std::string_view codeContent(Document& document, const Node& block) {
+  std::string_view text = joinLines(document, block);
+  if (text.empty() || text.back() == '\n') return text;
+  return document.store(std::string(text) + '\n');
+}
+
 // The rest of the line as a segment (padding kept), then on to the next line.
+// A last line that its containers' indentation took whole is still a line.
 void takeLine(Node& node, Reader& reader) {
-  if (auto line = reader.peekLine()) node.block->lines.push_back(line->segment);
+  if (auto line = reader.peekLine()) {
+    node.block->lines.push_back(line->segment);
+  } else {
+    node.block->lines.push_back(Segment{reader.offset(), reader.offset(), 0, true});
+  }
   reader.advanceLine();
 }
 
@@ -181,7 +194,7 @@ class IndentedCodeParser final : public BlockParser {
            isBlankText(source.substr(lines.back().start, lines.back().stop - lines.back().start))) {
       lines.pop_back();
     }
-    node.literal = joinLines(context.document(), node);
+    node.literal = codeContent(context.document(), node);
     lines.clear();
   }
   bool canInterruptParagraph() const override { return false; }
@@ -231,7 +244,7 @@ class FencedCodeParser final : public BlockParser {
     return BlockState::Continue | BlockState::NoChildren;
   }
   void close(Node& node, ParseContext& context) const override {
-    node.literal = joinLines(context.document(), node);
+    node.literal = codeContent(context.document(), node);
     node.block->lines.clear();
   }
   bool canInterruptParagraph() const override { return true; }
@@ -499,7 +512,9 @@ class HtmlBlockParser final : public BlockParser {
   std::string_view triggers() const override { return "<"; }
   BlockOpenResult open(Node&, Reader& reader, ParseContext& context) const override {
     std::string_view text = firstNonBlankOnward(reader, context);
-    int type = htmlBlockStart(text, context.conversion->paragraphToInterrupt != nullptr);
+    const bool afterParagraph =
+        context.conversion->paragraphToInterrupt != nullptr || context.conversion->lazyParagraph != nullptr;
+    int type = htmlBlockStart(text, afterParagraph);
     if (type == 0) return {};
     Node* node = context.document().newBlock(kinds::HtmlBlock, this);
     node->block->htmlType = type;

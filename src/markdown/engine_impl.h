@@ -95,6 +95,14 @@ struct Conversion {
   Document* document = nullptr;
   InlineState* inlines = nullptr;
   Node* paragraphToInterrupt = nullptr;  // block level: the open paragraph a new block would end
+  // Block level: the open paragraph that would take the line as a lazy
+  // continuation line if no block starts on it; blocks that cannot
+  // interrupt a paragraph do not start then.
+  Node* lazyParagraph = nullptr;
+  // Paragraphs left empty by their link reference definitions. They count
+  // as blocks until block parsing ends (a definition is a block when a
+  // list's looseness is decided) and are removed then.
+  std::vector<Node*> emptiedParagraphs;
   // Block level: a thematic break scan failed at this offset, so none can
   // start before it on the same line (keeps "- - - ... x" linear).
   std::size_t thematicBreakKill = 0;

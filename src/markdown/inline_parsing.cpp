@@ -43,13 +43,17 @@ std::size_t skipLineStart(std::string_view subject, std::size_t pos) {
   return pos;
 }
 
-void lineBreak(InlineState& state, std::size_t pos, bool hard) {
+// A line ending at `pos`: a hard break after a backslash (at `pos`) or two
+// spaces, else a soft break. The spaces and tabs that end the line go, but
+// not those before a backslash: the backslash ends that line.
+void lineBreak(InlineState& state, std::size_t pos, bool backslash) {
   std::string_view subject = state.subject;
+  bool hard = backslash;
   std::size_t spacesStart = pos;
   while (spacesStart > 0 && subject[spacesStart - 1] == ' ') --spacesStart;
   if (pos - spacesStart >= 2) hard = true;
   Node* last = state.block->lastChild;
-  if (last && last->kind == kinds::Text && !last->keepApart &&
+  if (!backslash && last && last->kind == kinds::Text && !last->keepApart &&
       last->literal.data() + last->literal.size() == subject.data() + pos) {
     std::string_view literal = last->literal;
     while (!literal.empty() && (literal.back() == ' ' || literal.back() == '\t')) literal.remove_suffix(1);

@@ -51,9 +51,10 @@ std::string nodeKindName(NodeKind kind) {
 }
 
 void appendSegmentText(std::string& out, std::string_view source, const Segment& segment) {
+  const std::string_view bytes = source.substr(segment.start, segment.stop - segment.start);
   out.append(static_cast<std::size_t>(segment.padding), ' ');
-  out.append(source.substr(segment.start, segment.stop - segment.start));
-  if (segment.forceNewline && (out.empty() || out.back() != '\n')) out.push_back('\n');
+  out.append(bytes);
+  if (segment.forceNewline && (bytes.empty() || bytes.back() != '\n')) out.push_back('\n');
 }
 
 void LineList::grow() {
