@@ -18,11 +18,12 @@ namespace {
 
 struct Arguments {
   bool core = false;
-  bool examples = false;  // test batch mode: length-framed inputs and outputs
+  bool headingIds = true;  // the full configuration gives headings ids
+  bool examples = false;   // test batch mode: length-framed inputs and outputs
   std::optional<std::string> file;
 };
 
-constexpr std::string_view kUsage = "usage: tolva-render [--core] [FILE]\n";
+constexpr std::string_view kUsage = "usage: tolva-render [--core] [--no-heading-ids] [FILE]\n";
 
 std::optional<Arguments> parseArguments(int argc, char** argv, std::string& error) {
   Arguments arguments;
@@ -31,6 +32,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& erro
     std::string_view argument = argv[i];
     if (!endOfOptions && argument == "--core") {
       arguments.core = true;
+    } else if (!endOfOptions && argument == "--no-heading-ids") {
+      arguments.headingIds = false;
     } else if (!endOfOptions && argument == "--examples") {
       arguments.examples = true;
     } else if (!endOfOptions && argument == "--") {
@@ -73,7 +76,7 @@ std::optional<std::string> readInput(const Arguments& arguments, std::string& er
 
 // Batch mode for the conformance tests: each input is "<byte count>\n" and
 // the bytes; each output is framed the same way.
-int renderExamples(const tolva::markdown::Engine& engine, std::string_view input) {
+int renderExamples(const tolva::markdown::Engine& engine, bool headingIds, std::string_view input) {
   std::string out;
   while (!input.empty()) {
     std::size_t newline = input.find('\n');
@@ -92,7 +95,8 @@ int renderExamples(const tolva::markdown::Engine& engine, std::string_view input
       return 1;
     }
     std::string html;
-    tolva::markdown::ParseContext context;
+    tolva::markdown::ext::gitHubIDs ids;
+    tolva::markdown::ParseContext context(headingIds ? &ids : nullptr);
     if (auto failure = engine.convert(input.substr(0, length), html, context)) {
       std::cerr << "tolva-render: " << *failure << "\n";
       return 1;
@@ -123,9 +127,10 @@ int main(int argc, char** argv) {
   }
   markdown::Engine coreEngine;
   const markdown::Engine& engine = arguments->core ? coreEngine : server::viewerEngine();
-  if (arguments->examples) return renderExamples(engine, *input);
+  const bool headingIds = !arguments->core && arguments->headingIds;
+  if (arguments->examples) return renderExamples(engine, headingIds, *input);
   markdown::ext::gitHubIDs ids;
-  markdown::ParseContext context(arguments->core ? nullptr : &ids);
+  markdown::ParseContext context(headingIds ? &ids : nullptr);
   // The HTML goes out as it is written, so a long document's output is
   // never held whole.
   bool written = true;
