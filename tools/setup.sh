@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake ninja-build pkg-config python3
   libboost1.74-dev nlohmann-json3-dev unicode-data googletest libgtest-dev
-  chromium libcmark-gfm-dev cmark-gfm libmd4c-dev libmd4c-html0-dev clang clang-format libclang-rt-14-dev wrk
+  chromium libcmark-gfm-dev libcmark-gfm-extensions-dev cmark-gfm libmd4c-dev libmd4c-html0-dev clang clang-format libclang-rt-14-dev wrk
   fonts-nanum fonts-noto-color-emoji
 )
 missing=()
