@@ -10,6 +10,6 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || tools/setup-windows.s
 
 build=build-windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DTOLVA_TESTS=OFF >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DTOLVA_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 # Two cores are shared by everyone on this machine.
 ninja -C "$build" -j2 "${@:-tolva}"

@@ -246,7 +246,9 @@ TEST(Listener, SurvivesRandomlyMangledRequests) {
     }
     Client client;
     const std::string answer = client.sendAllAndDrain(request);
-    if (!answer.empty()) EXPECT_EQ(answer.substr(0, 9), "HTTP/1.1 ") << round;
+    if (!answer.empty()) {
+      EXPECT_EQ(answer.substr(0, 9), "HTTP/1.1 ") << round;
+    }
   }
   EXPECT_EQ(exchange("GET /still HTTP/1.1\r\nHost: h\r\n\r\n").body(), "GET|/still||");
 }

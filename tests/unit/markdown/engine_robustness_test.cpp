@@ -237,7 +237,9 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
         };
         ASSERT_FALSE(engine->convert(document, sink, context).has_value());
         ASSERT_EQ(joined, whole) << document.substr(0, 200);
-        if (engine == &blockByBlock && document.size() > 200000) EXPECT_GT(pieces, 1);
+        if (engine == &blockByBlock && document.size() > 200000) {
+          EXPECT_GT(pieces, 1);
+        }
       }
     }
   }
