@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-#   ./test.sh             unit, conformance, HTTP and browser tests
+#   ./test.sh             checks (formatting, clang-tidy), unit, conformance, HTTP,
+#                         browser and install tests, the Windows build under Wine
 #   ./test.sh --sanitize  the same C++ and HTTP tests under ASan + UBSan (build-asan/)
 #   ./test.sh --tsan      the C++ and HTTP tests under ThreadSanitizer (build-tsan/)
 #   ./test.sh --fuzz [S]  the fuzz targets, S seconds each (tests/fuzz/run.sh, build-fuzz/)
+# A step or test that cannot run here is named with the reason. Under CI
+# (CI=true) that fails the run, since CI installs everything: only what the
+# machine itself cannot do (a kernel that refuses ThreadSanitizer) passes,
+# with one line saying why.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup.sh
@@ -12,11 +17,38 @@ if [ "${1:-}" = "--fuzz" ]; then
   exec tests/fuzz/run.sh "${2:-20}"
 fi
 
+status=0
+# A step that cannot run for want of something installable.
+cannot_run() {
+  if [ "${CI:-}" = true ]; then
+    echo "test.sh: FAILED (CI=true): $1 cannot run: $2"
+    status=1
+  else
+    echo "test.sh: $1 skipped: $2"
+  fi
+}
+
+# node --test over the files, with a TAP copy of the results in which every
+# skipped test is looked for: named with its reason, a failure under CI.
+node_tests() {
+  local tap
+  tap=$(mktemp)
+  "${runner[@]}" node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$tap" "$@" || status=1
+  local skips
+  skips=$(sed -n 's/^ *ok [0-9]* - \(.*\) # SKIP\(.*\)$/\1:\2/p' "$tap")
+  rm -f "$tap"
+  [ -z "$skips" ] && return 0
+  while IFS= read -r skip; do cannot_run "node test \"${skip%%:*}\"" "${skip#*:}"; done <<<"$skips"
+}
+
 build=build
-cmake_args=(-DCMAKE_BUILD_TYPE=Release)
+# Tests on and warnings as errors, whatever an earlier ./run.sh left in the cache.
+checked=(-DTOLVA_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+cmake_args=(-DCMAKE_BUILD_TYPE=Release "${checked[@]}")
 # The sanitizer builds use -O1 without debug information: they are built on
 # every CI run, and that keeps them quick while the checks stay the same.
-sanitizer_build=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -fno-omit-frame-pointer")
+sanitizer_build=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -fno-omit-frame-pointer" "${checked[@]}")
 targets=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
@@ -35,22 +67,22 @@ if [ "${1:-}" = "--tsan" ]; then
     >"$probe/probe.cpp"
   if ! g++ -fsanitize=thread "$probe/probe.cpp" -o "$probe/probe" -pthread >/dev/null 2>&1; then
     rm -rf "$probe"
-    echo "test.sh: ThreadSanitizer skipped: g++ cannot build with -fsanitize=thread"
-    exit 0
+    cannot_run ThreadSanitizer "g++ cannot build with -fsanitize=thread (libtsan missing?)"
+    exit $status
   fi
   if ! "$probe/probe" >/dev/null 2>&1; then
     if setarch "$(uname -m)" -R "$probe/probe" >/dev/null 2>&1; then
       runner=(setarch "$(uname -m)" -R)
     else
       rm -rf "$probe"
-      echo "test.sh: ThreadSanitizer skipped: its runtime fails on this kernel (vm.mmap_rnd_bits=$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo ?))"
+      # Not installable: the kernel's setting, which only the machine's owner can change.
+      echo "test.sh: ThreadSanitizer cannot run on this machine: its runtime fails on this kernel even under setarch -R (vm.mmap_rnd_bits=$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo ?))"
       exit 0
     fi
   fi
   rm -rf "$probe"
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 fi
-status=0
 
 # Formatting: every tracked C++ file as the repository's .clang-format writes
 # it (the generated *.inc tables are data and stay as generated).
@@ -71,27 +103,24 @@ if ((${#targets[@]})); then
     [ "$target" = tolva ] || "${runner[@]}" "$build/tests/$target" --gtest_brief=1 || status=1
   done
 else
-  "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j2 || status=1
+  "${runner[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 || status=1
 fi
 
 node_suites=(tests/conformance tests/http)
 [ "$build" = build-tsan ] && node_suites=(tests/http)
-[ "$build" = build ] && node_suites+=(tests/browser)
+[ "$build" = build ] && node_suites+=(tests/browser tests/install)
 node_files=()
 for suite in "${node_suites[@]}"; do
   while IFS= read -r -d '' file; do node_files+=("$file"); done < <(find "$suite" -name '*.test.mjs' -print0 | sort -z)
 done
-if ((${#node_files[@]})); then
-  "${runner[@]}" node --test --test-concurrency=1 "${node_files[@]}" || status=1
-fi
+((${#node_files[@]})) && node_tests "${node_files[@]}"
 
-# The Windows program: cross-built with MinGW-w64 and checked under Wine. The
-# Wine test installs Wine itself or reports itself skipped with the reason.
+# The Windows program: cross-built with MinGW-w64 and checked under Wine.
 if [ "$build" = build ]; then
   if ! tools/setup-windows.sh --build; then
-    echo "test.sh: Windows build and Wine test skipped: the MinGW-w64 cross compiler cannot be installed"
+    cannot_run "Windows build and Wine test" "the MinGW-w64 cross compiler cannot be installed"
   elif tools/build-windows.sh; then
-    node --test tests/windows/ || status=1
+    node_tests tests/windows/
   else
     status=1
   fi

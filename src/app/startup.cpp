@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/fatal.h"
+#include "app/usage.h"
 #include "app/watchdog.h"
 #include "highlight/theme_css.h"
 #include "http/listener.h"
@@ -58,6 +59,10 @@ int run(int argc, char** argv) {
   const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
   if (arguments.size() > 1 && (arguments[1] == "--version" || arguments[1] == "-v")) {
     std::printf("%s %s\n", kProductName, kVersion);
+    return 0;
+  }
+  if (arguments.size() > 1 && isHelpFlag(arguments[1])) {
+    platform::writeStandardOutput(usageText(settings::themeFile(), settings::recentFile()));
     return 0;
   }
   // One descriptor per connection: the default soft limit would stop all

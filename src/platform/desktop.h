@@ -1,14 +1,20 @@
 #pragma once
-// The four calls into the desktop. Everything else in the program uses
+// The calls into the desktop. Everything else in the program uses
 // portable services, so start-up can run without a desktop at all.
 
 #include <string>
+#include <string_view>
 
 namespace tolva::platform {
 
 // Routes standard output and error to the console of the process that
 // started the program, if it has one. Never fails.
 void attachConsole();
+
+// Writes UTF-8 text to standard output. A Windows console is given it as
+// UTF-16, so Korean shows whatever the console's code page; a file or pipe
+// gets the UTF-8 bytes.
+void writeStandardOutput(std::string_view text);
 
 // Shows an error message box with the text and waits until it is closed.
 void fatalUI(const std::string& text);

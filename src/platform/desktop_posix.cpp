@@ -50,6 +50,11 @@ std::vector<std::string> browserCommand(std::string_view entry, const std::strin
 
 void attachConsole() {}
 
+void writeStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 void fatalUI(const std::string& text) {
   if (!hasDisplay()) return;
   std::string ignored;

@@ -126,6 +126,21 @@ void attachConsole() {
   _wfreopen(L"CONOUT$", L"w", stderr);
 }
 
+void writeStandardOutput(std::string_view text) {
+  std::fflush(stdout);
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (out != nullptr && out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode) != 0) {
+    if (const std::optional<std::wstring> wide = toWide(text)) {
+      DWORD written = 0;
+      WriteConsoleW(out, wide->data(), static_cast<DWORD>(wide->size()), &written, nullptr);
+      return;
+    }
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 void fatalUI(const std::string& text) {
   static const MessageBoxWFn messageBox = systemFunction<MessageBoxWFn>(L"user32.dll", "MessageBoxW");
   if (messageBox == nullptr) return;

@@ -4,7 +4,7 @@
 #   tests/fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]   (default 20 s, all targets)
 # Crashing inputs land in build-fuzz/findings/<target>/; the exit status is
 # non-zero when any target found one. Without clang's fuzzer runtime the run
-# is reported as skipped and succeeds.
+# is reported as skipped and succeeds, except under CI (CI=true), where it fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -14,6 +14,10 @@ targets=("$@")
 ((${#targets[@]})) || targets=(markdown decode_text request_path http_request highlight recent_files)
 
 skip() {
+  if [ "${CI:-}" = true ]; then
+    echo "fuzz: FAILED (CI=true): cannot run: $1"
+    exit 1
+  fi
   echo "fuzz: skipped: $1"
   exit 0
 }

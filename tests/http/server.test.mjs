@@ -2,10 +2,11 @@
 // endpoint, the embedded assets, redirects, settings endpoints and request
 // checks.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { makeFixture, missingBinary, rawExchange, request, runViewer, startViewer } from "./harness.mjs";
+import { makeFixture, missingBinary, rawExchange, request, runViewer, startViewer, viewerBinary } from "./harness.mjs";
 
 const skip = missingBinary();
 
@@ -21,6 +22,43 @@ describe("command line", { skip }, () => {
       const result = runViewer([flag, "ignored.md"]);
       assert.equal(result.status, 0);
       assert.equal(result.stdout, "tolva v0.4.0\n");
+    }
+  });
+
+  test("--help and -h print the usage text with the settings files", () => {
+    const fixture = makeFixture();
+    try {
+      for (const flag of ["--help", "-h"]) {
+        const result = spawnSync(viewerBinary, [flag, "ignored.md"], {
+          encoding: "utf8",
+          timeout: 10000,
+          env: { ...process.env, BROWSER: "false", XDG_CONFIG_HOME: fixture.config },
+        });
+        assert.equal(result.status, 0, flag);
+        assert.equal(result.stderr, "");
+        assert.match(result.stdout, /^tolva v0\.4\.0 - 마크다운 뷰어 \/ Markdown viewer\n/);
+        for (const part of ["tolva [파일 | FILE]", "-v, --version", path.join(fixture.config, "tolva", "theme"),
+          path.join(fixture.config, "tolva", "recent.json")]) {
+          assert.ok(result.stdout.includes(part), `${flag}: ${part}`);
+        }
+      }
+      assert.deepEqual(fs.readdirSync(fixture.config), [], "asking for help writes no settings");
+    } finally {
+      fixture.remove();
+    }
+  });
+
+  test("a file named --help is opened as ./--help", async () => {
+    const fixture = makeFixture();
+    fs.writeFileSync(path.join(fixture.root, "--help"), "# Not the usage text\n");
+    const viewer = await startViewer(fixture, ["./--help"]);
+    try {
+      const page = await request(viewer.port, "/");
+      assert.equal(page.status, 200);
+      assert.match(page.body.toString(), /<h1[^>]*>Not the usage text<\/h1>/);
+    } finally {
+      viewer.stop();
+      fixture.remove();
     }
   });
 });
