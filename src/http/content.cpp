@@ -12,6 +12,7 @@
 #include "http/multipart_ranges.h"
 #include "http/responses.h"
 #include "platform/random.h"
+#include "text/hex.h"
 
 namespace tolva::http {
 
@@ -47,12 +48,8 @@ void writeContentError(Response& response, int status, std::string_view message)
 std::optional<std::string> multipartBoundary() {
   const auto random = platform::secureRandomBytes(30);
   if (!random) return std::nullopt;
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string boundary;
-  for (const char c : *random) {
-    boundary.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
-    boundary.push_back(kHex[static_cast<unsigned char>(c) & 15]);
-  }
+  text::appendHex(boundary, *random);
   return boundary;
 }
 

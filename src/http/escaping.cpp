@@ -1,40 +1,16 @@
 #include "http/escaping.h"
 
 #include "text/html_escape.h"
+#include "text/percent_encoding.h"
 
 namespace tolva::http {
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void appendEscaped(std::string& out, unsigned char c) {
-  out.push_back('%');
-  out.push_back(kHex[c >> 4]);
-  out.push_back(kHex[c & 15]);
-}
-
-bool staysInPath(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  switch (c) {
-    case '-':
-    case '_':
-    case '.':
-    case '~':
-    case '$':
-    case '&':
-    case '+':
-    case ',':
-    case '/':
-    case ':':
-    case ';':
-    case '=':
-    case '@':
-      return true;
-    default:
-      return false;
-  }
-}
+// Letters, digits, "-_.~" and the sub-delimiters a path may hold as they are.
+constexpr text::PercentEncoding kUrlPath{text::ByteSet::alphanumericAnd("-_.~$&+,/:;=@")};
+// Printable ASCII without the space: whatever is already a URL stays one.
+constexpr text::PercentEncoding kVisibleAscii{text::ByteSet::range(0x21, 0x7e)};
 
 }  // namespace
 
@@ -46,31 +22,11 @@ std::string escapeHtml(std::string_view text) {
 }
 
 std::string escapeUrlPath(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (const char ch : path) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (staysInPath(c)) {
-      out.push_back(ch);
-    } else {
-      appendEscaped(out, c);
-    }
-  }
-  return out;
+  return text::percentEncoded(path, kUrlPath);
 }
 
 std::string escapeNonAscii(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c >= 0x7f) {
-      appendEscaped(out, c);
-    } else {
-      out.push_back(ch);
-    }
-  }
-  return out;
+  return text::percentEncoded(text, kVisibleAscii);
 }
 
 }  // namespace tolva::http

@@ -25,11 +25,4 @@ class QueryValues {
   std::vector<std::pair<std::string, std::string>> pairs_;
 };
 
-// Percent-decodes; "+" becomes a space when plusAsSpace. Nothing on a malformed escape.
-std::optional<std::string> percentDecode(std::string_view text, bool plusAsSpace);
-
-// Query-component encoding: letters, digits, "-", ".", "_", "~" stay, a space
-// becomes "+", every other byte "%XX" with upper-case hex digits.
-std::string queryEscape(std::string_view text);
-
 }  // namespace tolva::http

@@ -1,6 +1,6 @@
 #include "http/request_target.h"
 
-#include "http/query.h"
+#include "text/percent_encoding.h"
 
 namespace tolva::http {
 
@@ -40,7 +40,7 @@ std::optional<RequestTarget> parseRequestTarget(std::string_view target) {
     pathAndQuery = *absolute;
   }
   const std::size_t question = pathAndQuery.find('?');
-  auto path = percentDecode(pathAndQuery.substr(0, question), false);
+  auto path = text::percentDecode(pathAndQuery.substr(0, question), false);
   if (!path || path->find('\0') != std::string::npos) return std::nullopt;
   RequestTarget parsed;
   parsed.path = path->empty() ? std::string("/") : std::move(*path);

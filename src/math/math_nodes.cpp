@@ -1,5 +1,7 @@
 #include "math/math_nodes.h"
 
+#include "text/json_string.h"
+
 namespace tolva::math {
 
 void registerMathKinds() {
@@ -37,34 +39,6 @@ std::string mathBlockTeX(const markdown::Node& node, std::string_view source) {
   return tex;
 }
 
-namespace {
-
-// Writes `text` as a double-quoted literal with line breaks and quotes visible.
-void appendQuoted(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (char c : text) {
-    switch (c) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  out.push_back('"');
-}
-
-}  // namespace
-
 std::string dumpMath(const markdown::Node& node, std::string_view source, int level) {
   const std::string indent(static_cast<std::size_t>(level) * 4, ' ');
   const std::string inner = indent + "    ";
@@ -77,7 +51,7 @@ std::string dumpMath(const markdown::Node& node, std::string_view source, int le
   } else if (node.kind == mathBlockKind()) {
     out += indent + "MathBlock {\n";
     out += inner + "Lines: ";
-    appendQuoted(out, mathBlockTeX(node, source));
+    text::appendJsonString(out, mathBlockTeX(node, source), text::JsonFlavour::plain);
     out += "\n" + indent + "}\n";
   }
   return out;

@@ -1,7 +1,8 @@
 #include "server/help_source.h"
 
-#include "server/escape.h"
 #include "settings/recent_files.h"
+#include "text/html_escape.h"
+#include "text/percent_encoding.h"
 
 namespace tolva::server {
 namespace {
@@ -41,29 +42,6 @@ constexpr std::string_view kHelpText =
 constexpr std::string_view kRecentHeading = "\n\n## 최근 파일\n\n";
 constexpr std::string_view kOpenPrefix = "/__tolva/open?p=";
 
-bool isUnreservedInQuery(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_' || c == '~';
-}
-
-// The form encoding of a query value: a space becomes "+", every byte
-// other than letters, digits and "-._~" becomes "%XX".
-void appendQueryEscaped(std::string& out, std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char byte : value) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (isUnreservedInQuery(c)) {
-      out.push_back(byte);
-    } else if (c == ' ') {
-      out.push_back('+');
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    }
-  }
-}
-
 }  // namespace
 
 std::string_view helpText() {
@@ -77,11 +55,11 @@ std::string helpSource(const std::vector<std::string>& recentFiles, platform::Pa
   for (const std::string& path : recentFiles) {
     source += "- <a href=\"";
     source += kOpenPrefix;
-    appendQueryEscaped(source, path);
+    text::appendPercentEncoded(source, path, text::kQueryValue);
     source += "\">";
-    appendHtmlEscaped(source, platform::baseName(style, path));
+    text::appendHtmlEscaped(source, platform::baseName(style, path), text::kServerText);
     source += "</a><br><code>";
-    appendHtmlEscaped(source, path);
+    text::appendHtmlEscaped(source, path, text::kServerText);
     source += "</code>\n";
   }
   return source;

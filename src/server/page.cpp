@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "server/escape.h"
 #include "server/server.h"
+#include "text/hex.h"
+#include "text/html_escape.h"
+#include "text/json_string.h"
 
 namespace tolva::server {
 namespace {
@@ -23,7 +25,7 @@ std::string contentSecurityPolicy(std::string_view nonce) {
 
 std::string renderingErrorFragment(std::string_view message) {
   std::string out = "<h1>렌더링 오류</h1><pre>";
-  appendHtmlEscaped(out, message);
+  text::appendHtmlEscaped(out, message, text::kServerText);
   out += "</pre>";
   return out;
 }
@@ -37,14 +39,8 @@ ThemeMedia themeMedia(std::string_view theme) {
 }
 
 std::string nonceFromBytes(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    out.push_back(kHex[value >> 4]);
-    out.push_back(kHex[value & 0x0F]);
-  }
+  text::appendHex(out, bytes);
   return out;
 }
 
@@ -82,7 +78,7 @@ void PageShell::render(http::Response& response, const PageRequest& request) con
                request.sheets.dark.size() + 4096);
   const auto field = [&](std::string& out, std::string_view name) {
     if (name == "Title") {
-      appendHtmlEscaped(out, request.title, true);
+      text::appendHtmlEscaped(out, request.title, text::kTemplateValue);
     } else if (name == "BaseCSS") {
       out += request.sheets.base;
     } else if (name == "LightCSS") {
@@ -90,19 +86,19 @@ void PageShell::render(http::Response& response, const PageRequest& request) con
     } else if (name == "DarkCSS") {
       out += request.sheets.dark;
     } else if (name == "LightMedia") {
-      appendHtmlEscaped(out, media.light, true);
+      text::appendHtmlEscaped(out, media.light, text::kTemplateValue);
     } else if (name == "DarkMedia") {
-      appendHtmlEscaped(out, media.dark, true);
+      text::appendHtmlEscaped(out, media.dark, text::kTemplateValue);
     } else if (name == "Nonce") {
-      appendHtmlEscaped(out, nonce_, true);
+      text::appendHtmlEscaped(out, nonce_, text::kTemplateValue);
     } else if (name == "Body") {
       out += body;
     } else if (name == "Stamp") {
-      appendScriptString(out, request.stamp);
+      text::appendJsonString(out, request.stamp);
     } else if (name == "Path") {
-      appendScriptString(out, request.path);
+      text::appendJsonString(out, request.path);
     } else if (name == "Theme") {
-      appendScriptString(out, request.theme);
+      text::appendJsonString(out, request.theme);
     }
   };
   const auto flag = [](std::string_view name) { return name == "CanPick"; };

@@ -1,7 +1,7 @@
 #include "server/stamps.h"
 
 #include "platform/file_info.h"
-#include "server/escape.h"
+#include "text/json_string.h"
 
 namespace tolva::server {
 
@@ -17,7 +17,7 @@ std::string stampOf(const platform::FileInfo& info) {
 
 std::string statusBody(const std::string& stamp) {
   std::string body = "{\"stamp\":";
-  appendScriptString(body, stamp);
+  text::appendJsonString(body, stamp);
   body += "}\n";
   return body;
 }

@@ -15,6 +15,7 @@
 #include "platform/file_info.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "text/hex.h"
 
 namespace tolva::settings {
 namespace fs = std::filesystem;
@@ -34,13 +35,9 @@ constexpr fs::perms kNotForOthers = fs::perms::group_write | fs::perms::others_w
 // A name no concurrent writer picks: random bytes, or when the random source
 // fails, the thread and the clock.
 std::string temporarySuffix() {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string suffix = ".tmp-";
   if (const std::optional<std::string> bytes = platform::secureRandomBytes(8)) {
-    for (const char byte : *bytes) {
-      suffix.push_back(kHex[static_cast<unsigned char>(byte) >> 4]);
-      suffix.push_back(kHex[static_cast<unsigned char>(byte) & 0xF]);
-    }
+    text::appendHex(suffix, *bytes);
     return suffix;
   }
   suffix += std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text/json_string.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -21,34 +22,6 @@ bool isFilesKey(std::string_view key) {
     pos += decoded.length;
   }
   return pos == key.size();
-}
-
-void appendJsonString(std::string& out, std::string_view value) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  std::size_t pos = 0;
-  while (pos < value.size()) {
-    const text::DecodedChar decoded = text::decodeUtf8(value, pos);
-    pos += decoded.length;
-    const char32_t c = decoded.codePoint;
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
-      out += "\\u00";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    } else {
-      text::appendUtf8(out, c);  // U+FFFD for an invalid byte
-    }
-  }
-  out.push_back('"');
 }
 
 }  // namespace
@@ -80,7 +53,7 @@ std::string encodeRecentState(const recentState& state) {
   std::string out = "{\n  \"files\": [\n";
   for (std::size_t i = 0; i < state.files.size(); ++i) {
     out += "    ";
-    appendJsonString(out, state.files[i]);
+    text::appendJsonString(out, state.files[i]);
     if (i + 1 < state.files.size()) out.push_back(',');
     out.push_back('\n');
   }

@@ -20,10 +20,10 @@ struct recentState {
 std::optional<recentState> decodeRecentState(std::string_view json);
 
 // The file's text: two spaces of indent per level, one path per line, no
-// line feed at the end. Backslash and double quote are escaped, control
-// characters too, "<", ">" and "&" as \u003c, \u003e and \u0026; other
-// characters stay UTF-8, and bytes that are not UTF-8 become U+FFFD so that
-// the file always reads back.
+// line feed at the end. Each path is a JSON string as text::appendJsonString
+// writes it: "<", ">" and "&" as \u003c, \u003e and \u0026, other characters
+// in UTF-8, and bytes that are not UTF-8 as U+FFFD so that the file always
+// reads back.
 std::string encodeRecentState(const recentState& state);
 
 }  // namespace tolva::settings

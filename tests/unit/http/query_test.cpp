@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/percent_encoding.h"
+
 namespace tolva::http {
 namespace {
 
@@ -41,43 +43,11 @@ TEST(QueryValues, FirstValueAndMissingKeys) {
   EXPECT_FALSE(values.has("SET"));
 }
 
-TEST(PercentDecode, Table) {
-  struct Case {
-    std::string text;
-    bool plusAsSpace;
-    std::optional<std::string> decoded;
-  };
-  const Case cases[] = {
-      {"a%20b", false, "a b"},
-      {"a+b", false, "a+b"},
-      {"a+b", true, "a b"},
-      {"%41%62", false, "Ab"},
-      {"%4a%4A", false, "JJ"},
-      {"%", false, std::nullopt},
-      {"%4", false, std::nullopt},
-      {"%G1", false, std::nullopt},
-      {"x%", true, std::nullopt},
-      {"%25", false, "%"},
-      {"", false, ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(percentDecode(c.text, c.plusAsSpace), c.decoded) << c.text;
-  }
-}
-
-TEST(QueryEscape, KeepsUnreservedAndEscapesTheRest) {
-  EXPECT_EQ(queryEscape("AZaz09-._~"), "AZaz09-._~");
-  EXPECT_EQ(queryEscape("a b"), "a+b");
-  EXPECT_EQ(queryEscape("C:\\docs\\a b.md"), "C%3A%5Cdocs%5Ca+b.md");
-  EXPECT_EQ(queryEscape("/&=?#+%"), "%2F%26%3D%3F%23%2B%25");
-  EXPECT_EQ(queryEscape("\xED\x95\x9C"), "%ED%95%9C");
-  EXPECT_EQ(queryEscape(std::string(1, '\0')), "%00");
-}
-
-TEST(QueryEscape, RoundTripsThroughParse) {
+// What the help page's links carry comes back whole.
+TEST(QueryValues, RoundTripTheFormEncoding) {
   std::string all;
   for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
-  EXPECT_EQ(QueryValues::parse("p=" + queryEscape(all)).first("p"), all);
+  EXPECT_EQ(QueryValues::parse("p=" + text::percentEncoded(all, text::kQueryValue)).first("p"), all);
 }
 
 }  // namespace

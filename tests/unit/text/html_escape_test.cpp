@@ -31,5 +31,20 @@ TEST(HtmlEscape, BothQuoteStyles) {
   }
 }
 
+// The page template's values also escape + and replace NUL; the server's
+// own text replaces NUL but keeps +.
+TEST(HtmlEscape, TemplateAndServerVariants) {
+  const std::string text("a+b\0<'\">&", 9);
+  std::string value;
+  appendHtmlEscaped(value, text, kTemplateValue);
+  EXPECT_EQ(value, "a&#43;b\xEF\xBF\xBD&lt;&#39;&#34;&gt;&amp;");
+  std::string server;
+  appendHtmlEscaped(server, text, kServerText);
+  EXPECT_EQ(server, "a+b\xEF\xBF\xBD&lt;&#39;&#34;&gt;&amp;");
+  std::string plain;
+  appendHtmlEscaped(plain, text, HtmlQuotes::bothAsReferences);
+  EXPECT_EQ(plain, std::string("a+b\0&lt;&#39;&#34;&gt;&amp;", 27));
+}
+
 }  // namespace
 }  // namespace tolva::text
