@@ -16,7 +16,7 @@
 
 #include "highlight/theme_css.h"
 #include "http/response.h"
-#include "platform/file_info.h"
+#include "platform/regular_file.h"
 #include "server/embedded_files.h"
 #include "server/markdown_converter.h"
 #include "server/page.h"
@@ -49,9 +49,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_page FILE [ROUNDS]\n");
     return 2;
   }
-  const std::string file = argv[1];
+  const std::string path = argv[1];
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
-  std::string error;
   std::string templateError;
   static const std::optional<server::PageShell> shell = server::PageShell::create(
       embedded("web/page.html"), std::string(32, '0'), server::viewerConverter(), templateError);
@@ -69,31 +68,31 @@ int main(int argc, char** argv) {
   std::vector<double> read, decode, convert, shellOnly, page;
   std::size_t pageBytes = 0;
   for (int round = 0; round < rounds; ++round) {
-    std::optional<std::string> bytes;
-    read.push_back(millisecondsOf([&] { bytes = platform::readWholeFile(file, error); }));
-    if (!bytes) {
-      std::fprintf(stderr, "bench_page: %s\n", error.c_str());
+    platform::FileRead file;
+    read.push_back(millisecondsOf([&] { file = platform::readRegularFile(path); }));
+    if (file.outcome != platform::FileRead::Outcome::read) {
+      std::fprintf(stderr, "bench_page: %s\n", file.error.c_str());
       return 1;
     }
     std::string text;
-    decode.push_back(millisecondsOf([&] { text = text::decodeText(*bytes); }));
+    decode.push_back(millisecondsOf([&] { text = text::decodeText(std::move(file.content)); }));
     convert.push_back(millisecondsOf([&] {
       std::string html;
-      server::viewerConverter()(text, html);
+      server::viewerConverter()(text, html, nullptr);
     }));
     shellOnly.push_back(millisecondsOf([&] {
       http::Response response;
       documents.renderMarkdown(response, "/", "doc.md", "1-1", std::string());
     }));
+    // As the root handler makes a page.
     page.push_back(millisecondsOf([&] {
-      std::optional<std::string> again = platform::readWholeFile(file, error);
-      std::string decoded = text::decodeText(*again);
+      platform::FileRead again = platform::readRegularFile(path);
       http::Response response;
-      documents.renderMarkdown(response, "/", "doc.md", "1-1", decoded);
+      documents.renderMarkdown(response, "/", "doc.md", "1-1", text::decodeText(std::move(again.content)));
       pageBytes = response.body().size();
     }));
   }
-  std::printf("page of %s (%.2f MB page), median of %d rounds, wall time:\n", file.c_str(), pageBytes / 1e6,
+  std::printf("page of %s (%.2f MB page), median of %d rounds, wall time:\n", path.c_str(), pageBytes / 1e6,
               rounds);
   std::printf("  read %.2f ms, decode %.2f ms, convert %.2f ms, template and sheets %.2f ms\n", median(read),
               median(decode), median(convert), median(shellOnly));

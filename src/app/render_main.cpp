@@ -133,11 +133,14 @@ int main(int argc, char** argv) {
   markdown::ParseContext context(headingIds ? &ids : nullptr);
   // The HTML goes out as it is written, so a long document's output is
   // never held whole.
+  // A failed write stops the conversion.
   bool written = true;
   const markdown::Engine::HtmlSink toStandardOutput = [&](std::string_view html) {
-    written = written && std::fwrite(html.data(), 1, html.size(), stdout) == html.size();
+    written = std::fwrite(html.data(), 1, html.size(), stdout) == html.size();
+    return written;
   };
-  if (auto failure = engine.convert(*input, toStandardOutput, context)) {
+  const auto failure = engine.convert(*input, toStandardOutput, context);
+  if (failure && written) {
     std::cerr << "tolva-render: " << *failure << "\n";
     return 1;
   }

@@ -9,6 +9,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <limits>
@@ -107,7 +108,7 @@ class Connection {
         bodyLeftUnread = true;
       }
     }
-    const bool goOn = send(answer.response, head, answer.close, answer.keepAliveHeader);
+    const bool goOn = send(answer.response, head, answer.close, answer.keepAliveHeader, answer.chunked);
     if (bodyLeftUnread) lingerAndClose();
     return goOn;
   }
@@ -116,12 +117,14 @@ class Connection {
     Response response;
     bool close = false;            // the connection ends after this answer
     bool keepAliveHeader = false;  // an HTTP/1.0 client asked for keep-alive
+    bool chunked = false;          // the client takes a body in chunks (HTTP/1.1)
   };
 
   Answer answerHeader(const RequestParser::value_type& message, bool keepAlive) {
     Answer answer;
     answer.close = !keepAlive;
     answer.keepAliveHeader = message.version() == 10 && keepAlive;
+    answer.chunked = message.version() >= 11;
     if (message.version() / 10 != 1) {
       writeError(answer.response, 505, "505 HTTP Version Not Supported");
       answer.close = true;
@@ -217,10 +220,24 @@ class Connection {
     }
   }
 
-  bool send(Response& response, bool head, bool close, bool keepAliveHeader) {
+  bool send(Response& response, bool head, bool close, bool keepAliveHeader, bool chunkedAllowed = false) {
+    // A produced body without chunks ends where the connection closes.
+    const bool produced = static_cast<bool>(response.producedBody()) && statusAllowsBody(response.status());
+    if (produced && !chunkedAllowed && !head) {
+      close = true;
+      keepAliveHeader = false;
+    }
     head_.clear();
-    appendResponseHead(head_, response, WireOptions{head, close, keepAliveHeader, dates_.now()});
+    appendResponseHead(head_, response,
+                       WireOptions{head, close, keepAliveHeader, dates_.now(), produced && chunkedAllowed});
     const bool withBody = !head && statusAllowsBody(response.status());
+    if (produced) {
+      beast::error_code error;
+      asio::write(socket_, asio::buffer(head_.data(), head_.size()), error);
+      if (error) return false;
+      if (!withBody) return !close;
+      return sendProduced(response.producedBody(), chunkedAllowed) && !close;
+    }
     const std::string_view body = withBody ? response.body() : "";
     const std::array<asio::const_buffer, 2> buffers = {asio::buffer(head_.data(), head_.size()),
                                                        asio::buffer(body.data(), body.size())};
@@ -229,6 +246,39 @@ class Connection {
     if (!error && withBody && response.streamedBody())
       return sendStreamed(*response.streamedBody()) && !close;
     return !error && !close;
+  }
+
+  // Sends a produced body as it is written, each piece as a chunk when
+  // `chunked`. A failed write stops the sending and ends the connection.
+  bool sendProduced(const BodyProducer& produce, bool chunked) {
+    bool ok = true;
+    const BodyWriter write = [&](std::string_view piece) {
+      if (!ok || piece.empty()) return ok;
+      beast::error_code error;
+      if (chunked) {
+        char size[24];
+        const int length = std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        const std::array<asio::const_buffer, 3> buffers = {
+            asio::buffer(size, static_cast<std::size_t>(length)), asio::buffer(piece.data(), piece.size()),
+            asio::buffer("\r\n", 2)};
+        asio::write(socket_, buffers, error);
+      } else {
+        asio::write(socket_, asio::buffer(piece.data(), piece.size()), error);
+      }
+      ok = !error;
+      return ok;
+    };
+    try {
+      produce(write);
+    } catch (...) {
+      ok = false;  // the answer is cut short: closing tells the client so
+    }
+    if (ok && chunked) {
+      beast::error_code error;
+      asio::write(socket_, asio::buffer("0\r\n\r\n", 5), error);
+      ok = !error;
+    }
+    return ok;
   }
 
   // Sends a streamed body piece by piece. A read failing halfway cannot be

@@ -37,10 +37,18 @@ std::optional<std::string_view> Response::header(std::string_view name) const {
 void Response::setStreamedBody(std::uint64_t length, BodyReader read) {
   body_ = std::string();
   streamed_ = StreamedBody{length, std::move(read)};
+  produced_ = nullptr;
+}
+
+void Response::setProducedBody(BodyProducer produce) {
+  body_ = std::string();
+  streamed_.reset();
+  produced_ = std::move(produce);
 }
 
 void Response::appendBody(std::string_view text) {
   streamed_.reset();
+  produced_ = nullptr;
   if (auto* view = std::get_if<std::string_view>(&body_)) body_ = std::string(*view);
   std::get<std::string>(body_).append(text);
 }

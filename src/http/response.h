@@ -25,6 +25,14 @@ struct StreamedBody {
   BodyReader read;
 };
 
+// Sends one piece of a produced body; false once the connection has failed
+// (the producer should stop then).
+using BodyWriter = std::function<bool(std::string_view piece)>;
+// Writes a body whose length is not known beforehand (a page converted as
+// it is sent), in pieces, through `write`. Called after the handler has
+// returned, on the connection's task; it must own or outlive what it reads.
+using BodyProducer = std::function<void(const BodyWriter& write)>;
+
 class Response {
  public:
   int status() const { return status_; }
@@ -42,10 +50,12 @@ class Response {
   void setBody(std::string body) {
     body_ = std::move(body);
     streamed_.reset();
+    produced_ = nullptr;
   }
   void setStaticBody(std::string_view body) {
     body_ = body;
     streamed_.reset();
+    produced_ = nullptr;
   }
   void appendBody(std::string_view text);
   std::string_view body() const;
@@ -56,11 +66,19 @@ class Response {
   // The streamed body, or nothing when the body is in memory.
   const std::optional<StreamedBody>& streamedBody() const { return streamed_; }
 
+  // A body made while it is sent: with "Transfer-Encoding: chunked" to an
+  // HTTP/1.1 client, else ended by closing the connection. No length header
+  // is sent, and the producer is not called for HEAD. Any of the setters
+  // above replaces it.
+  void setProducedBody(BodyProducer produce);
+  const BodyProducer& producedBody() const { return produced_; }
+
  private:
   int status_ = 200;
   std::vector<Header> headers_;
   std::variant<std::string, std::string_view> body_;
   std::optional<StreamedBody> streamed_;
+  BodyProducer produced_;
 };
 
 // Every handler answers completely on the response it is given.

@@ -60,7 +60,9 @@ void appendResponseHead(std::string& out, Response& response, const WireOptions&
     appendHeaderLine(out, "Content-Type", sniffMediaType(body));
   if (!hasDate && !options.date.empty()) appendHeaderLine(out, "Date", options.date);
   if (bodyAllowed) {
-    if (const auto& streamed = response.streamedBody()) {
+    if (response.producedBody()) {
+      if (options.chunked) appendHeaderLine(out, "Transfer-Encoding", "chunked");
+    } else if (const auto& streamed = response.streamedBody()) {
       appendHeaderLine(out, "Content-Length", std::to_string(streamed->length));
     } else if (options.head && isDecimal(givenLength) && body.empty()) {
       appendHeaderLine(out, "Content-Length", givenLength);

@@ -290,12 +290,18 @@ constexpr std::size_t kLargestSource = std::size_t{1} << 31;
 // What the sink gets at a time, at least, when the output is handed over.
 constexpr std::size_t kHandOverBytes = 64 * 1024;
 
+// Thrown when the sink stops the conversion; caught in convertInto.
+class OutputClosed final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the output was closed"; }
+};
+
 // Hands the output written so far to `sink` once it holds `atLeast` bytes.
 // Only after a line end: an empty output then reads, to the render
 // functions' "ensure a newline", as the handed-over one did.
 void handOver(std::string& out, const Engine::HtmlSink* sink, std::size_t atLeast) {
   if (sink == nullptr || out.empty() || out.size() < atLeast || out.back() != '\n') return;
-  (*sink)(out);
+  if (!(*sink)(out)) throw OutputClosed();
   out.clear();
 }
 
@@ -347,7 +353,8 @@ std::optional<std::string> Engine::convert(std::string_view source, const HtmlSi
                                            ParseContext& context) const {
   std::string out;
   auto error = convertInto(source, out, &sink, context);
-  if (!error && !out.empty()) sink(out);
+  if (!error && !out.empty() && !sink(out))
+    return std::string("markdown conversion failed: ") + OutputClosed().what();
   return error;
 }
 

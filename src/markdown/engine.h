@@ -63,12 +63,13 @@ class Engine {
   // HTML fragment to `out`. Returns an error message on failure.
   std::optional<std::string> convert(std::string_view source, std::string& out, ParseContext& context) const;
 
-  // Receives the HTML of a conversion in pieces, in order.
-  using HtmlSink = std::function<void(std::string_view html)>;
+  // Receives the HTML of a conversion in pieces, in order; answers false
+  // to stop the conversion (nobody reads any more), which then fails.
+  using HtmlSink = std::function<bool(std::string_view html)>;
   // Converts `source` as above but hands the HTML to `sink` in pieces as it
-  // is written (whole top-level blocks, some tens of kilobytes at a time)
-  // instead of keeping all of it, so long documents need no room for their
-  // whole output.
+  // is written (whole parts, some tens of kilobytes at a time) instead of
+  // keeping all of it, so long documents need no room for their whole
+  // output.
   std::optional<std::string> convert(std::string_view source, const HtmlSink& sink,
                                      ParseContext& context) const;
 

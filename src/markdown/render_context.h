@@ -28,16 +28,18 @@ enum class WalkStatus {
 
 class RenderContext {
  public:
-  RenderContext(std::string& out, std::string_view source) : out_(out), source_(source) {}
+  // `out` may hold text already; the HTML is appended to it.
+  RenderContext(std::string& out, std::string_view source) : out_(out), source_(source), start_(out.size()) {}
 
   // The HTML being written.
   std::string& out() { return out_; }
   // The document text (block segments are offsets into it).
   std::string_view source() const { return source_; }
 
-  // Writes a newline unless the output is empty or already ends with one.
+  // Writes a newline unless nothing is written yet or the output already
+  // ends with one.
   void ensureNewline() {
-    if (!out_.empty() && out_.back() != '\n') out_.push_back('\n');
+    if (out_.size() > start_ && out_.back() != '\n') out_.push_back('\n');
   }
 
   // Per-conversion state of a render function, created on first use. `key`
@@ -55,6 +57,7 @@ class RenderContext {
  private:
   std::string& out_;
   std::string_view source_;
+  std::size_t start_;  // what `out` held before
   std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
 };
 

@@ -1,7 +1,10 @@
 #include "server/page.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
 
+#include "platform/memory.h"
 #include "server/server.h"
 #include "text/hex.h"
 #include "text/html_escape.h"
@@ -45,7 +48,8 @@ std::string nonceFromBytes(std::string_view bytes) {
 }
 
 std::optional<PageShell> PageShell::create(std::string_view templateText, std::string nonce,
-                                           MarkdownConverter converter, std::string& error) {
+                                           MarkdownConverter converter, std::string& error,
+                                           std::size_t streamFrom) {
   const auto known = [](std::string_view name) {
     for (const std::string_view field : kFields) {
       if (field == name) return true;
@@ -54,28 +58,12 @@ std::optional<PageShell> PageShell::create(std::string_view templateText, std::s
   };
   std::optional<PageTemplate> parsed = PageTemplate::parse(templateText, known, error);
   if (!parsed) return std::nullopt;
-  return PageShell(std::move(*parsed), std::move(nonce), std::move(converter));
+  return PageShell(std::move(*parsed), std::move(nonce), std::move(converter), streamFrom);
 }
 
-void PageShell::render(http::Response& response, const PageRequest& request) const {
-  // Convert into a buffer first, so that an error can still replace it.
-  std::string body;
-  if (std::optional<std::string> error = converter_(request.markdown, body)) {
-    body = renderingErrorFragment(*error);
-  }
+void PageShell::fill(std::string& out, const PageRequest& request,
+                     const std::function<void(std::string& out)>& body) const {
   const ThemeMedia media = themeMedia(request.theme);
-
-  response.setStatus(200);
-  response.setHeader("Content-Type", "text/html; charset=utf-8");
-  response.setHeader("Cache-Control", "no-store");
-  response.setHeader("X-Content-Type-Options", "nosniff");
-  response.setHeader("Content-Security-Policy", contentSecurityPolicy(nonce_));
-  // No other site may frame the page and steer clicks onto its buttons.
-  response.setHeader("X-Frame-Options", "DENY");
-
-  std::string page;
-  page.reserve(body.size() + request.sheets.base.size() + request.sheets.light.size() +
-               request.sheets.dark.size() + 4096);
   const auto field = [&](std::string& out, std::string_view name) {
     if (name == "Title") {
       text::appendHtmlEscaped(out, request.title, text::kTemplateValue);
@@ -92,7 +80,7 @@ void PageShell::render(http::Response& response, const PageRequest& request) con
     } else if (name == "Nonce") {
       text::appendHtmlEscaped(out, nonce_, text::kTemplateValue);
     } else if (name == "Body") {
-      out += body;
+      body(out);
     } else if (name == "Stamp") {
       text::appendJsonString(out, request.stamp);
     } else if (name == "Path") {
@@ -102,8 +90,74 @@ void PageShell::render(http::Response& response, const PageRequest& request) con
     }
   };
   const auto flag = [](std::string_view name) { return name == "CanPick"; };
-  template_.execute(page, field, flag);
+  template_.execute(out, field, flag);
+}
+
+void PageShell::render(http::Response& response, PageRequest request) const {
+  response.setStatus(200);
+  response.setHeader("Content-Type", "text/html; charset=utf-8");
+  response.setHeader("Cache-Control", "no-store");
+  response.setHeader("X-Content-Type-Options", "nosniff");
+  response.setHeader("Content-Security-Policy", contentSecurityPolicy(nonce_));
+  // No other site may frame the page and steer clicks onto its buttons.
+  response.setHeader("X-Frame-Options", "DENY");
+
+  if (request.markdown.size() >= streamFrom_) {
+    auto owned = std::make_shared<PageRequest>(std::move(request));
+    response.setProducedBody([this, owned](const http::BodyWriter& write) { produce(*owned, write); });
+    return;
+  }
+  // The body is converted straight into the page; an error replaces all of
+  // it, as if it had been converted on its own first.
+  std::string page;
+  fill(page, request, [&](std::string& out) {
+    const std::size_t bodyStart = out.size();
+    if (std::optional<std::string> error = converter_(request.markdown, out, nullptr)) {
+      out.resize(bodyStart);
+      out += renderingErrorFragment(*error);
+    }
+  });
   response.setBody(std::move(page));
+}
+
+namespace {
+
+// Streamed pages take turns: each needs room for its document's tree, and
+// one at a time keeps the process's peak to one such tree.
+std::mutex& streamedPageTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
+}  // namespace
+
+void PageShell::produce(PageRequest& request, const http::BodyWriter& write) const {
+  {
+    const std::lock_guard<std::mutex> turn(streamedPageTurn());
+    std::string out;
+    bool reading = true;
+    const auto send = [&](std::string& pending) {
+      reading = reading && write(pending);
+      pending.clear();
+      return reading;
+    };
+    fill(out, request, [&](std::string& out) {
+      // The page up to the body goes at once, then the body as it is made.
+      send(out);
+      const HtmlSink sink = [&](std::string_view html) {
+        reading = reading && write(html);
+        return reading;
+      };
+      if (std::optional<std::string> error = converter_(request.markdown, out, &sink)) {
+        // What was sent stays: the error ends the body where it happened.
+        if (reading) out += renderingErrorFragment(*error);
+      }
+    });
+    if (reading) send(out);
+    // The document is no longer needed; its memory goes back below.
+    std::string().swap(request.markdown);
+  }
+  platform::releaseFreeMemory();
 }
 
 }  // namespace tolva::server

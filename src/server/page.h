@@ -1,6 +1,7 @@
 #pragma once
 // Page assembly: Markdown in, a complete HTML page with its headers out.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,18 +14,29 @@ namespace tolva::server {
 
 struct StyleSheets;
 
+// Receives the HTML of a conversion in pieces; false stops the conversion
+// (nobody reads any more).
+using HtmlSink = std::function<bool(std::string_view html)>;
+
 // Converts Markdown to an HTML fragment with a fresh heading-identifier
-// source; returns an error message on failure.
-using MarkdownConverter =
-    std::function<std::optional<std::string>(std::string_view source, std::string& out)>;
+// source and appends it to `out`; with a sink, hands it to the sink in
+// pieces instead (`out` is then only room to work in). Returns an error
+// message on failure.
+using MarkdownConverter = std::function<std::optional<std::string>(std::string_view source, std::string& out,
+                                                                   const HtmlSink* sink)>;
+
+// Documents of this size or more get a page that is sent while it is
+// converted, instead of being converted whole first: the page of a large
+// document needs no room for itself, and such pages are made one at a time.
+inline constexpr std::size_t kStreamedPageBytes = 4u << 20;
 
 struct PageRequest {
-  const std::string& path;
-  const std::string& title;
-  const std::string& stamp;
-  std::string_view markdown;
+  std::string path;
+  std::string title;
+  std::string stamp;
+  std::string markdown;  // owned: a streamed page is converted after the handler returns
   std::string theme;
-  const StyleSheets& sheets;
+  const StyleSheets& sheets;  // the server's, which outlive every response
 };
 
 // The media queries of the light and dark sheets for a theme choice.
@@ -40,21 +52,38 @@ std::string nonceFromBytes(std::string_view bytes);
 // What every page shares: the parsed template, the nonce, the converter.
 class PageShell {
  public:
-  // Nothing (and `error` set) when the template does not parse.
+  // Nothing (and `error` set) when the template does not parse. The text
+  // must outlive the shell. Pages of documents of `streamFrom` bytes or more
+  // are streamed.
   static std::optional<PageShell> create(std::string_view templateText, std::string nonce,
-                                         MarkdownConverter converter, std::string& error);
+                                         MarkdownConverter converter, std::string& error,
+                                         std::size_t streamFrom = kStreamedPageBytes);
 
   const std::string& nonce() const { return nonce_; }
 
-  // Converts, then writes status 200, the page headers and the page.
-  void render(http::Response& response, const PageRequest& request) const;
+  // Writes status 200, the page headers and the page. The page is converted
+  // whole first, so that a conversion error replaces the whole body; a
+  // large document's page is converted while it is sent (a produced body;
+  // the shell must then outlive the response), and an error can only end
+  // the body where it happens.
+  void render(http::Response& response, PageRequest request) const;
 
  private:
-  PageShell(PageTemplate page, std::string nonce, MarkdownConverter converter)
-      : template_(std::move(page)), nonce_(std::move(nonce)), converter_(std::move(converter)) {}
+  PageShell(PageTemplate page, std::string nonce, MarkdownConverter converter, std::size_t streamFrom)
+      : template_(std::move(page)),
+        nonce_(std::move(nonce)),
+        converter_(std::move(converter)),
+        streamFrom_(streamFrom) {}
+  // Fills the template into `out`; at the body, `body(out)` writes it.
+  void fill(std::string& out, const PageRequest& request,
+            const std::function<void(std::string& out)>& body) const;
+  // Converts and sends a streamed page.
+  void produce(PageRequest& request, const http::BodyWriter& write) const;
+
   PageTemplate template_;
   std::string nonce_;
   MarkdownConverter converter_;
+  std::size_t streamFrom_;
 };
 
 }  // namespace tolva::server

@@ -1,8 +1,11 @@
+#include <utility>
+
 #include "http/responses.h"
 #include "platform/file_info.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "server/handlers.h"
+#include "server/large_document.h"
 #include "server/stamps.h"
 #include "settings/markdown_name.h"
 #include "text/decode.h"
@@ -21,11 +24,16 @@ std::string errorDocument(const std::string& message) {
 void renderFile(const Server& server, LiveCounters& counters, http::Response& response,
                 const std::string& requestPath, const std::string& file) {
   const std::string title = platform::baseName(platform::nativePathStyle, file);
-  const platform::FileRead read = platform::readRegularFile(file);
+  platform::FileRead read = platform::readRegularFile(file, kLargestDocumentBytes);
   if (read.outcome == platform::FileRead::Outcome::read) {
     // The stamp comes from the open file before it was read: a save during the
     // read makes the page reload once more instead of never.
-    server.renderMarkdown(response, requestPath, title, stampOf(read.info), text::decodeText(read.content));
+    server.renderMarkdown(response, requestPath, title, stampOf(read.info),
+                          text::decodeText(std::move(read.content)));
+    return;
+  }
+  if (read.outcome == platform::FileRead::Outcome::tooLarge) {
+    server.renderMarkdown(response, requestPath, title, stampOf(read.info), tooLargeDocument(read.info.size));
     return;
   }
   // Pipes and devices are refused as the folder's file handler refuses them.
@@ -57,6 +65,10 @@ http::Handler rootHandler(const Server& server, LiveCounters& counters, const Se
       return;
     }
     if (request.path == "/" || settings::isMarkdown(*resolved)) {
+      if (request.rawQuery == kPlainTextQuery) {
+        servePlainText(server, response, request, *resolved);
+        return;
+      }
       renderFile(server, counters, response, request.path, *resolved);
       return;
     }

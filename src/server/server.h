@@ -60,7 +60,7 @@ class Server {
 
   // Renders Markdown as a complete page into the response.
   void renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
-                      const std::string& stamp, std::string_view markdown) const;
+                      const std::string& stamp, std::string markdown) const;
 
  private:
   const StyleSheets sheets_;

@@ -102,4 +102,15 @@ std::string decodeText(std::string_view bytes) {
   return decodeEucKr(bytes);
 }
 
+std::string decodeText(std::string&& bytes) {
+  const std::string_view view = bytes;
+  if (startsWith(view, "\xFF\xFE") || startsWith(view, "\xFE\xFF")) return decodeText(view);
+  const std::size_t mark = view.size() >= 3 && startsWith(view, "\xEF\xBB\xBF") ? 3 : 0;
+  if (!isValidUtf8(view.substr(mark))) return decodeEucKr(view.substr(mark));
+  // The usual case: the bytes are the text, and stay where they are.
+  std::string text = std::move(bytes);
+  if (mark > 0) text.erase(0, mark);
+  return text;
+}
+
 }  // namespace tolva::text

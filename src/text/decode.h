@@ -14,6 +14,9 @@ namespace tolva::text {
 // when the input has at least 3 bytes; valid UTF-8 is returned unchanged;
 // anything else is decoded as EUC-KR. Undecodable input becomes U+FFFD.
 std::string decodeText(std::string_view bytes);
+// The same, keeping the bytes' storage when they are the text already
+// (UTF-8), so a large document is not copied.
+std::string decodeText(std::string&& bytes);
 
 // UTF-16 without a byte order mark to UTF-8: surrogate pairs are combined,
 // unpaired surrogates and a trailing odd byte become U+FFFD.

@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   markdown::ext::gitHubIDs pieceIds;
   markdown::ParseContext pieceContext(&pieceIds);
   std::string pieces;
-  const markdown::Engine::HtmlSink sink = [&](std::string_view piece) { pieces += piece; };
+  const markdown::Engine::HtmlSink sink = [&](std::string_view piece) {
+    pieces += piece;
+    return true;
+  };
   if (server::viewerEngine().convert(source, sink, pieceContext) != error || (!error && pieces != html))
     std::abort();
   return 0;

@@ -234,6 +234,7 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
         const Engine::HtmlSink sink = [&](std::string_view html) {
           joined += html;
           ++pieces;
+          return true;
         };
         ASSERT_FALSE(engine->convert(document, sink, context).has_value());
         ASSERT_EQ(joined, whole) << document.substr(0, 200);
@@ -243,6 +244,19 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
       }
     }
   }
+}
+
+// A sink that answers false (its reader went away) stops the conversion.
+TEST(EngineRobustness, ASinkThatStopsEndsTheConversion) {
+  Engine engine;
+  std::string long_text;
+  for (int i = 0; i < 20000; ++i) long_text += "para " + std::to_string(i) + "\n\n";
+  int calls = 0;
+  ParseContext context;
+  const auto error = engine.convert(
+      long_text, Engine::HtmlSink([&](std::string_view) { return ++calls > 2 ? false : true; }), context);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(calls, 3);
 }
 
 TEST(EngineRobustness, DeepNestingIsBoundedAndNeedsNoDeepStack) {

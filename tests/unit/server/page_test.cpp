@@ -12,25 +12,43 @@ namespace {
 
 const std::string kNonce = "0123456789abcdef0123456789abcdef";
 
-PageShell makeShell(MarkdownConverter converter) {
+PageShell makeShell(MarkdownConverter converter, std::size_t streamFrom = kStreamedPageBytes) {
   std::string error;
   std::optional<PageShell> shell =
-      PageShell::create(*findEmbeddedFile("web/page.html"), kNonce, std::move(converter), error);
+      PageShell::create(*findEmbeddedFile("web/page.html"), kNonce, std::move(converter), error, streamFrom);
   EXPECT_TRUE(shell.has_value()) << error;
   return std::move(*shell);
 }
 
-std::string render(const PageShell& shell, const std::string& path, const std::string& title,
-                   const std::string& theme, http::Response& response) {
-  const StyleSheets sheets{"/*base*/", "/*light*/", "/*dark*/"};
-  const std::string stamp = "12-34";
-  shell.render(response, PageRequest{path, title, stamp, "# x", theme, sheets});
-  return std::string(response.body());
+const StyleSheets kSheets{"/*base*/", "/*light*/", "/*dark*/"};
+
+// The page's body, whole or produced in pieces (gathered here).
+std::string bodyOf(http::Response& response, int* pieces = nullptr) {
+  if (!response.producedBody()) return std::string(response.body());
+  std::string body;
+  response.producedBody()([&](std::string_view piece) {
+    body += piece;
+    if (pieces != nullptr) ++*pieces;
+    return true;
+  });
+  return body;
 }
 
-const MarkdownConverter echoConverter = [](std::string_view source,
-                                           std::string& out) -> std::optional<std::string> {
-  out = "<p>" + std::string(source) + "</p>";
+std::string render(const PageShell& shell, const std::string& path, const std::string& title,
+                   const std::string& theme, http::Response& response, std::string markdown = "# x") {
+  shell.render(response, PageRequest{path, title, "12-34", std::move(markdown), theme, kSheets});
+  return bodyOf(response);
+}
+
+// Writes the source in a paragraph, in two pieces when handed a sink.
+const MarkdownConverter echoConverter = [](std::string_view source, std::string& out,
+                                           const HtmlSink* sink) -> std::optional<std::string> {
+  const std::string html = "<p>" + std::string(source) + "</p>";
+  if (sink == nullptr) {
+    out += html;
+  } else if (!(*sink)(html.substr(0, 2)) || !(*sink)(html.substr(2))) {
+    return "closed";
+  }
   return std::nullopt;
 };
 
@@ -99,10 +117,11 @@ TEST(Page, ValuesAreEscapedForTheirPlace) {
 }
 
 TEST(Page, ConversionErrorBecomesTheErrorFragment) {
-  const PageShell shell = makeShell([](std::string_view, std::string& out) -> std::optional<std::string> {
-    out = "partial";
-    return "bad <input> & \"more\"";
-  });
+  const PageShell shell =
+      makeShell([](std::string_view, std::string& out, const HtmlSink*) -> std::optional<std::string> {
+        out += "partial";
+        return "bad <input> & \"more\"";
+      });
   http::Response response;
   const std::string page = render(shell, "/", "t", "auto", response);
   EXPECT_EQ(response.status(), 200);
@@ -110,6 +129,52 @@ TEST(Page, ConversionErrorBecomesTheErrorFragment) {
                       "&#34;more&#34;</pre></article>"),
             std::string::npos);
   EXPECT_EQ(page.find("partial"), std::string::npos);
+}
+
+TEST(Page, LargeDocumentsArePagesSentWhileConverted) {
+  const PageShell whole = makeShell(echoConverter);
+  const PageShell streamed = makeShell(echoConverter, 8);
+  const std::string large = "# a long document";
+  http::Response once;
+  const std::string expected = render(whole, "/", "t", "dark", once, large);
+  http::Response response;
+  streamed.render(response, PageRequest{"/", "t", "12-34", large, "dark", kSheets});
+  ASSERT_TRUE(response.producedBody());
+  EXPECT_EQ(response.header("Content-Type").value_or(""), "text/html; charset=utf-8");
+  int pieces = 0;
+  EXPECT_EQ(bodyOf(response, &pieces), expected);
+  EXPECT_GE(pieces, 3);  // the page up to the body, the body's pieces, the rest
+  // Smaller documents still get a whole page.
+  http::Response small;
+  EXPECT_EQ(render(streamed, "/", "t", "dark", small, "# short"),
+            render(whole, "/", "t", "dark", once, "# short"));
+  EXPECT_FALSE(small.producedBody());
+}
+
+TEST(Page, AStreamedPageEndsItsBodyWithTheErrorAndStopsWhenNobodyReads) {
+  const PageShell shell = makeShell(
+      [](std::string_view, std::string&, const HtmlSink* sink) -> std::optional<std::string> {
+        (*sink)("<p>sent</p>");
+        return "failed <here>";
+      },
+      1);
+  http::Response response;
+  const std::string page = render(shell, "/", "t", "auto", response);
+  EXPECT_NE(
+      page.find("<article class=\"markdown-body\"><p>sent</p><h1>렌더링 오류</h1><pre>failed &lt;here&gt;"
+                "</pre></article>"),
+      std::string::npos);
+  EXPECT_NE(page.find("</html>"), std::string::npos);
+  // A reader that goes away stops the conversion and the page.
+  const PageShell echo = makeShell(echoConverter, 1);
+  http::Response gone;
+  echo.render(gone, PageRequest{"/", "t", "12-34", "text", "auto", kSheets});
+  int writes = 0;
+  gone.producedBody()([&](std::string_view) {
+    ++writes;
+    return false;
+  });
+  EXPECT_EQ(writes, 1);
 }
 
 TEST(Page, NonceIsHexOfTheBytes) {

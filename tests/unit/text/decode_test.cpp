@@ -23,6 +23,9 @@ class DecodeTextTest : public testing::TestWithParam<DecodeCase> {};
 TEST_P(DecodeTextTest, Decodes) {
   const DecodeCase& c = GetParam();
   EXPECT_EQ(decodeText(c.input), c.expected) << c.name;
+  // Handed over, the bytes decode the same (UTF-8 keeps their storage).
+  std::string owned = c.input;
+  EXPECT_EQ(decodeText(std::move(owned)), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
