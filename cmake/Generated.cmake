@@ -38,7 +38,7 @@ foreach(entry IN LISTS embedded)
   string(REGEX REPLACE "^[^=]*=" "" path "${entry}")
   list(APPEND embedded_inputs "${path}")
 endforeach()
-set(TOLVA_ASSET_SOURCES "${TOLVA_GENERATED}/server/embedded_files.cpp")
+set(TOLVA_ASSET_SOURCES "${TOLVA_GENERATED}/server/embedded_file_data.cpp")
 file(MAKE_DIRECTORY "${TOLVA_GENERATED}/server" "${TOLVA_GENERATED}/text")
 add_custom_command(
   OUTPUT ${TOLVA_ASSET_SOURCES}

@@ -20,6 +20,7 @@
 #include "server/help_source.h"
 #include "server/markdown_converter.h"
 #include "server/page.h"
+#include "server/recent_documents.h"
 #include "server/routes.h"
 #include "settings/recent_files.h"
 #include "settings/theme_file.h"
@@ -47,7 +48,9 @@ server::SettingsHooks settingsHooks() {
   server::SettingsHooks hooks;
   hooks.helpSource = [] { return server::helpSource(); };
   hooks.saveTheme = [](const std::string& theme) { settings::saveTheme(theme); };
-  hooks.knownRecentFile = [](const std::string& path) { return settings::knownRecentFile(path); };
+  hooks.knownRecentFile = [](const std::string& path) {
+    return settings::knownRecentFile(server::recentDocuments(), path);
+  };
   hooks.chooseMarkdownFile = [](std::string& path) { return platform::chooseMarkdownFile(path); };
   return hooks;
 }
@@ -75,8 +78,9 @@ int run(int argc, char** argv) {
       highlight::buildThemeCSS("github", embedded("sheets/github-markdown-light.css")),
       highlight::buildThemeCSS("github-dark", embedded("sheets/github-markdown-dark.css")),
   };
-  static server::Server documentServer(std::move(sheets), settings::loadTheme(), shell,
-                                       [](const std::string& path) { settings::rememberRecentFile(path); });
+  static server::Server documentServer(
+      std::move(sheets), settings::loadTheme(), shell,
+      [](const std::string& path) { settings::rememberRecentFile(server::recentDocuments(), path); });
 
   std::string documentPath;
   if (arguments.size() > 1) {
@@ -93,15 +97,16 @@ int run(int argc, char** argv) {
   std::string error;
   std::unique_ptr<http::Listener> listener = http::Listener::open("127.0.0.1", 0, error);
   if (!listener) fatal(error);
-  static server::LiveCounters counters;
+  static server::Heartbeat heartbeat{0};
+  static server::RetryStamps retries;
   static const server::SettingsHooks hooks = settingsHooks();
-  http::Handler routes = server::buildRoutes(documentServer, counters, hooks, listener->port());
+  http::Handler routes = server::buildRoutes(documentServer, heartbeat, retries, hooks, listener->port());
 
-  counters.heartbeat.store(platform::wallClockNanos());
+  heartbeat.store(platform::wallClockNanos());
   std::thread([] {
     const WatchdogClock clock{platform::wallClockNanos,
                               [](std::chrono::nanoseconds tick) { std::this_thread::sleep_for(tick); }};
-    runWatchdog(counters.heartbeat, clock, [] {
+    runWatchdog(heartbeat, clock, [] {
       std::fflush(nullptr);
       std::_Exit(0);
     });

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "http/content.h"
 #include "http/media_type.h"
 #include "http/responses.h"
@@ -8,13 +6,6 @@
 #include "server/handlers.h"
 
 namespace tolva::server {
-
-std::optional<std::string_view> findEmbeddedFile(std::string_view name) {
-  for (const EmbeddedFile& file : embeddedFiles()) {
-    if (file.name == name) return file.data;
-  }
-  return std::nullopt;
-}
 
 http::Handler assetHandler() {
   return [](http::Response& response, const http::Request& request) {

@@ -13,6 +13,7 @@ struct EmbeddedFile {
   std::string_view data;  // points into the executable's read-only data
 };
 
+// The whole set; defined by the generated embedded_file_data.cpp.
 std::span<const EmbeddedFile> embeddedFiles();
 
 // The bytes of the file with exactly this name, or nothing.

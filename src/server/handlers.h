@@ -9,6 +9,7 @@
 #include "http/response.h"
 #include "server/heartbeat.h"
 #include "server/server.h"
+#include "server/stamps.h"
 
 namespace tolva::server {
 
@@ -20,13 +21,13 @@ struct SettingsHooks {
 };
 
 // "/": the document, the folder's Markdown files as pages, other files as they are.
-http::Handler rootHandler(const Server& server, LiveCounters& counters, const SettingsHooks& hooks);
+http::Handler rootHandler(const Server& server, RetryStamps& retries, const SettingsHooks& hooks);
 // "/__tolva/status": refreshes the heartbeat and answers the stamp of "p".
-http::Handler statusHandler(const Server& server, LiveCounters& counters);
+http::Handler statusHandler(const Server& server, Heartbeat& heartbeat);
 // "/__tolva/assets/": the embedded files.
 http::Handler assetHandler();
 // "/__tolva/theme": stores the theme choice of "set".
-http::Handler themeHandler(Server& server, const SettingsHooks& hooks);
+http::Handler setThemeHandler(Server& server, const SettingsHooks& hooks);
 // "/__tolva/open": opens the recent file "p".
 http::Handler openRecentHandler(Server& server, const SettingsHooks& hooks);
 // "/__tolva/pick": opens the file chosen in the dialog.
@@ -34,7 +35,7 @@ http::Handler pickFileHandler(Server& server, const SettingsHooks& hooks);
 
 // Renders one Markdown file as the page for the request path, or its error
 // page when it cannot be read.
-void renderFile(const Server& server, LiveCounters& counters, http::Response& response,
+void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
                 const std::string& requestPath, const std::string& file);
 
 }  // namespace tolva::server

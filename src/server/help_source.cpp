@@ -1,6 +1,6 @@
 #include "server/help_source.h"
 
-#include "settings/recent_files.h"
+#include "server/recent_documents.h"
 #include "text/html_escape.h"
 #include "text/percent_encoding.h"
 
@@ -66,7 +66,7 @@ std::string helpSource(const std::vector<std::string>& recentFiles, platform::Pa
 }
 
 std::string helpSource() {
-  return helpSource(settings::loadRecentFiles(), platform::nativePathStyle);
+  return helpSource(settings::loadRecentFiles(recentDocuments()), platform::nativePathStyle);
 }
 
 }  // namespace tolva::server

@@ -6,8 +6,8 @@
 #include "platform/regular_file.h"
 #include "server/handlers.h"
 #include "server/large_document.h"
+#include "server/markdown_name.h"
 #include "server/stamps.h"
-#include "settings/markdown_name.h"
 #include "text/decode.h"
 
 namespace tolva::server {
@@ -21,7 +21,7 @@ std::string errorDocument(const std::string& message) {
 
 }  // namespace
 
-void renderFile(const Server& server, LiveCounters& counters, http::Response& response,
+void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
                 const std::string& requestPath, const std::string& file) {
   const std::string title = platform::baseName(platform::nativePathStyle, file);
   platform::FileRead read = platform::readRegularFile(file, kLargestDocumentBytes);
@@ -44,13 +44,13 @@ void renderFile(const Server& server, LiveCounters& counters, http::Response& re
   std::string stamp = fileStamp(file);
   // A file that exists but cannot be read gets a stamp the status endpoint
   // never answers, so its page retries at every poll.
-  if (platform::statFile(file)) stamp = "retry-" + std::to_string(counters.retries.fetch_add(1) + 1);
+  if (platform::statFile(file)) stamp = retries.next();
   server.renderMarkdown(response, requestPath, title, stamp, errorDocument(read.error));
 }
 
-http::Handler rootHandler(const Server& server, LiveCounters& counters, const SettingsHooks& hooks) {
-  return [&server, &counters, helpSource = hooks.helpSource](http::Response& response,
-                                                             const http::Request& request) {
+http::Handler rootHandler(const Server& server, RetryStamps& retries, const SettingsHooks& hooks) {
+  return [&server, &retries, helpSource = hooks.helpSource](http::Response& response,
+                                                            const http::Request& request) {
     if (!server.hasMainFile()) {
       if (request.path == "/") {
         server.renderMarkdown(response, "/", "tolva", kHelpStamp, helpSource ? helpSource() : std::string());
@@ -64,12 +64,12 @@ http::Handler rootHandler(const Server& server, LiveCounters& counters, const Se
       http::writeError(response, 404, kNotFound);
       return;
     }
-    if (request.path == "/" || settings::isMarkdown(*resolved)) {
+    if (request.path == "/" || isMarkdown(*resolved)) {
       if (request.rawQuery == kPlainTextQuery) {
         servePlainText(server, response, request, *resolved);
         return;
       }
-      renderFile(server, counters, response, request.path, *resolved);
+      renderFile(server, retries, response, request.path, *resolved);
       return;
     }
     const std::shared_ptr<const http::FileServer> files = server.fileServer();

@@ -58,15 +58,15 @@ bool fromAnotherSite(const http::Request& request) {
   return lowered == "cross-site" || lowered == "same-site";
 }
 
-http::Handler buildRoutes(Server& server, LiveCounters& counters, const SettingsHooks& hooks,
-                          std::uint16_t port) {
+http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
+                          const SettingsHooks& hooks, std::uint16_t port) {
   auto router = std::make_shared<http::Router>();
   router->handle("/__tolva/assets/", assetHandler());
   router->handle("/__tolva/open", viewerOnly(openRecentHandler(server, hooks), port));
   router->handle("/__tolva/pick", viewerOnly(pickFileHandler(server, hooks), port));
-  router->handle("/__tolva/status", statusHandler(server, counters));
-  router->handle("/__tolva/theme", viewerOnly(themeHandler(server, hooks), port));
-  router->handle("/", rootHandler(server, counters, hooks));
+  router->handle("/__tolva/status", statusHandler(server, heartbeat));
+  router->handle("/__tolva/theme", viewerOnly(setThemeHandler(server, hooks), port));
+  router->handle("/", rootHandler(server, retries, hooks));
   return [router, port](http::Response& response, const http::Request& request) {
     if (!hostAllowed(request, port)) {
       http::writeError(response, 403, "403 Forbidden");

@@ -12,8 +12,8 @@ namespace tolva::server {
 
 // The one handler the listener serves: the Host check, then the router with
 // the program's six routes.
-http::Handler buildRoutes(Server& server, LiveCounters& counters, const SettingsHooks& hooks,
-                          std::uint16_t port);
+http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
+                          const SettingsHooks& hooks, std::uint16_t port);
 
 // True unless the request names a host other than this server: a Host header,
 // when present, must be 127.0.0.1 or localhost with our port. Otherwise a page

@@ -5,10 +5,10 @@
 
 namespace tolva::server {
 
-http::Handler statusHandler(const Server& server, LiveCounters& counters) {
-  return [&server, &counters](http::Response& response, const http::Request& request) {
+http::Handler statusHandler(const Server& server, Heartbeat& heartbeat) {
+  return [&server, &heartbeat](http::Response& response, const http::Request& request) {
     // Every poll is a sign of life, whatever else it carries.
-    counters.heartbeat.store(platform::wallClockNanos());
+    heartbeat.store(platform::wallClockNanos());
     const std::string path = http::QueryValues::parse(request.rawQuery).first("p");
     const std::optional<std::string> resolved = server.resolve(path);
     const std::string stamp = resolved ? fileStamp(*resolved) : kHelpStamp;

@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "settings/file_store.h"
-#include "settings/markdown_name.h"
 #include "settings/recent_state.h"
 
 namespace tolva::settings {
@@ -53,14 +52,18 @@ struct StoredList {
   std::vector<std::string> files;
 };
 
-// Keeps, in order, the entries that clean to a Markdown path not seen before.
+bool placeKeeps(const RecentFilesPlace& place, std::string_view cleaned) {
+  return !place.keeps || place.keeps(cleaned);
+}
+
+// Keeps, in order, the entries that clean to a kept path not seen before.
 // Linear: entries are compared by their keys in a hash set.
 std::vector<std::string> keptEntries(const RecentFilesPlace& place, const std::vector<std::string>& stored) {
   std::vector<std::string> kept;
   std::unordered_set<std::string> seen;
   for (const std::string& entry : stored) {
     std::string cleaned = cleanRecentPath(place.paths, entry);
-    if (cleaned.empty() || !isMarkdown(cleaned)) continue;
+    if (cleaned.empty() || !placeKeeps(place, cleaned)) continue;
     if (!seen.insert(pathKey(place.paths.style, cleaned)).second) continue;
     kept.push_back(std::move(cleaned));
   }
@@ -88,8 +91,8 @@ StoredList loadStored(const RecentFilesPlace& place) {
 
 }  // namespace
 
-RecentFilesPlace nativeRecentFilesPlace() {
-  return RecentFilesPlace{recentFile(), nativePathContext()};
+RecentFilesPlace nativeRecentFilesPlace(std::function<bool(std::string_view path)> keeps) {
+  return RecentFilesPlace{recentFile(), nativePathContext(), std::move(keeps)};
 }
 
 std::string recentFile() {
@@ -100,13 +103,9 @@ std::vector<std::string> loadRecentFiles(const RecentFilesPlace& place) {
   return loadStored(place).files;
 }
 
-std::vector<std::string> loadRecentFiles() {
-  return loadRecentFiles(nativeRecentFilesPlace());
-}
-
 void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   std::string cleaned = cleanRecentPath(place.paths, path);
-  if (cleaned.empty() || !isMarkdown(cleaned)) return;
+  if (cleaned.empty() || !placeKeeps(place, cleaned)) return;
   const std::lock_guard<std::mutex> hold(recentFilesLock());
   StoredList stored = loadStored(place);
   const std::string key = pathKey(place.paths.style, cleaned);
@@ -126,10 +125,6 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   replaceFile(place.file, encodeRecentState(state));
 }
 
-void rememberRecentFile(std::string_view path) {
-  rememberRecentFile(nativeRecentFilesPlace(), path);
-}
-
 bool knownRecentFile(const RecentFilesPlace& place, std::string_view path) {
   const std::string cleaned = cleanRecentPath(place.paths, path);
   if (cleaned.empty()) return false;
@@ -138,10 +133,6 @@ bool knownRecentFile(const RecentFilesPlace& place, std::string_view path) {
     if (pathKey(place.paths.style, entry) == key) return true;
   }
   return false;
-}
-
-bool knownRecentFile(std::string_view path) {
-  return knownRecentFile(nativeRecentFilesPlace(), path);
 }
 
 }  // namespace tolva::settings

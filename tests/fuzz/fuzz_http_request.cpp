@@ -48,7 +48,8 @@ struct Fixture {
   std::filesystem::path folder;
   std::unique_ptr<server::PageShell> shell;
   std::unique_ptr<server::Server> documents;
-  server::LiveCounters counters;
+  server::Heartbeat heartbeat{0};
+  server::RetryStamps retries;
   server::SettingsHooks hooks;
   http::Handler routes;
 
@@ -72,7 +73,7 @@ struct Fixture {
     // Only the fixture's own document counts as recent, so opening it keeps the state.
     hooks.knownRecentFile = [mainFile](const std::string& path) { return path == mainFile; };
     hooks.chooseMarkdownFile = [](std::string&) { return false; };
-    routes = server::buildRoutes(*documents, counters, hooks, kPort);
+    routes = server::buildRoutes(*documents, heartbeat, retries, hooks, kPort);
   }
 };
 

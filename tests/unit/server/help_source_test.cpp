@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "settings/recent_files.h"
+#include "server/recent_documents.h"
 
 namespace tolva::server {
 namespace {
@@ -90,7 +90,7 @@ TEST(HelpSource, PosixBaseNames) {
   EXPECT_TRUE(endsWith(source, ">a\\b.md</a><br><code>/home/u/a\\b.md</code>\n"));
 }
 
-// The native form reads the list afresh from the configuration folder.
+// The native form reads the viewer's list afresh from the configuration folder.
 TEST(HelpSource, ReadsTheCurrentRecentFilesList) {
   std::random_device random;
   const std::filesystem::path root =
@@ -99,9 +99,12 @@ TEST(HelpSource, ReadsTheCurrentRecentFilesList) {
   std::filesystem::create_directories(root);
   ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
   EXPECT_TRUE(endsWith(helpSource(), kClosing));
-  settings::rememberRecentFile("/docs/first.md");
-  settings::rememberRecentFile("/docs/second.md");
+  settings::rememberRecentFile(recentDocuments(), "/docs/first.md");
+  settings::rememberRecentFile(recentDocuments(), "/docs/second.md");
+  // The viewer's list holds Markdown files only.
+  settings::rememberRecentFile(recentDocuments(), "/docs/notes.txt");
   const std::string source = helpSource();
+  EXPECT_EQ(source.find("notes.txt"), std::string::npos);
   const std::size_t second = source.find(">second.md</a>");
   const std::size_t first = source.find(">first.md</a>");
   EXPECT_NE(second, std::string::npos);

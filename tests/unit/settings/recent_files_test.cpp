@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -24,9 +26,23 @@ std::string numbered(int n) {
   return "/docs/note" + std::to_string(n) + ".md";
 }
 
+// The viewer keeps Markdown files only, by the server's rule; these tests
+// stand in for it with the extensions that rule accepts.
+bool markdownName(std::string_view path) {
+  std::string lower(path.substr(std::min(path.size(), path.find_last_of("./\\"))));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == ".md" || lower == ".mkd" || lower == ".mdown" || lower == ".markdown";
+}
+
+// The running system's list (in the temporary configuration folder).
+RecentFilesPlace native() {
+  return nativeRecentFilesPlace(markdownName);
+}
+
 // The list's file in the temporary folder, with Windows paths inside it.
 RecentFilesPlace windowsPlace(const ConfigFolder& config) {
-  return RecentFilesPlace{config.file("recent.json").string(), PathContext{PathStyle::windows, "C:\\work"}};
+  return RecentFilesPlace{config.file("recent.json").string(), PathContext{PathStyle::windows, "C:\\work"},
+                          markdownName};
 }
 
 TEST(RecentFiles, FileLivesInTheProgramFolder) {
@@ -36,16 +52,16 @@ TEST(RecentFiles, FileLivesInTheProgramFolder) {
 
 TEST(RecentFiles, ElevenFilesLeaveTheTenNewest) {
   ConfigFolder config;
-  for (int n = 1; n <= 11; ++n) rememberRecentFile(numbered(n));
+  for (int n = 1; n <= 11; ++n) rememberRecentFile(native(), numbered(n));
   Files expected;
   for (int n = 11; n >= 2; --n) expected.push_back(numbered(n));
-  EXPECT_EQ(loadRecentFiles(), expected);
+  EXPECT_EQ(loadRecentFiles(native()), expected);
 }
 
 TEST(RecentFiles, WritesTheFormatByteForByte) {
   ConfigFolder config;
-  rememberRecentFile("/docs/a&b.md");
-  rememberRecentFile("/docs/\xEB\xAC\xB8\xEC\x84\x9C <1>.md");
+  rememberRecentFile(native(), "/docs/a&b.md");
+  rememberRecentFile(native(), "/docs/\xEB\xAC\xB8\xEC\x84\x9C <1>.md");
   EXPECT_EQ(config.read("recent.json"),
             "{\n"
             "  \"files\": [\n"
@@ -76,12 +92,12 @@ TEST(RecentFiles, ReopeningInOtherLetterCaseMovesItToTheHead) {
 
 TEST(RecentFiles, NonMarkdownOrEmptyPathsAreNotRecorded) {
   ConfigFolder config;
-  rememberRecentFile("/docs/a.md");
+  rememberRecentFile(native(), "/docs/a.md");
   const std::optional<std::string> before = config.read("recent.json");
-  rememberRecentFile("/docs/notes.txt");
-  rememberRecentFile("/docs/a.md/");  // cleaned to a.md: recorded
-  rememberRecentFile("");
-  rememberRecentFile("/docs/x.md.txt");
+  rememberRecentFile(native(), "/docs/notes.txt");
+  rememberRecentFile(native(), "/docs/a.md/");  // cleaned to a.md: recorded
+  rememberRecentFile(native(), "");
+  rememberRecentFile(native(), "/docs/x.md.txt");
   EXPECT_EQ(config.read("recent.json"), before);
 }
 
@@ -99,16 +115,16 @@ TEST(RecentFiles, HandEditedFileReadsBackCleaned) {
 TEST(RecentFiles, RelativeEntriesResolveAgainstTheCurrentDirectory) {
   ConfigFolder config;
   config.write("recent.json", R"({"files": ["sub/../x.md"]})");
-  EXPECT_EQ(loadRecentFiles(), Files{cleanRecentPath("x.md")});
+  EXPECT_EQ(loadRecentFiles(native()), Files{cleanRecentPath("x.md")});
 }
 
 TEST(RecentFiles, MalformedFileReadsEmptyAndIsReplaced) {
   for (const std::string content : {"not json", R"({"files": 3})", R"({"files": ["a.md", 1]})", "[]"}) {
     ConfigFolder config;
     config.write("recent.json", content);
-    EXPECT_EQ(loadRecentFiles(), Files{}) << content;
-    rememberRecentFile("/docs/new.md");
-    EXPECT_EQ(loadRecentFiles(), Files{"/docs/new.md"}) << content;
+    EXPECT_EQ(loadRecentFiles(native()), Files{}) << content;
+    rememberRecentFile(native(), "/docs/new.md");
+    EXPECT_EQ(loadRecentFiles(native()), Files{"/docs/new.md"}) << content;
   }
 }
 
@@ -117,11 +133,11 @@ TEST(RecentFiles, FifteenEntriesShowWholeAndShrinkAtTheNextRemember) {
   recentState state;
   for (int n = 1; n <= 15; ++n) state.files.push_back(numbered(n));
   config.write("recent.json", encodeRecentState(state));
-  EXPECT_EQ(loadRecentFiles(), state.files);
-  rememberRecentFile(numbered(3));
+  EXPECT_EQ(loadRecentFiles(native()), state.files);
+  rememberRecentFile(native(), numbered(3));
   Files expected{numbered(3), numbered(1), numbered(2)};
   for (int n = 4; n <= 10; ++n) expected.push_back(numbered(n));
-  EXPECT_EQ(loadRecentFiles(), expected);
+  EXPECT_EQ(loadRecentFiles(native()), expected);
 }
 
 TEST(RecentFiles, KnownRecentFileIgnoresLetterCase) {
@@ -139,7 +155,8 @@ TEST(RecentFiles, KnownRecentFileIgnoresLetterCase) {
 // On a system that tells "main.md" from "MAIN.md", so does the list.
 TEST(RecentFiles, PosixPathsKeepTheirLetterCase) {
   ConfigFolder config;
-  const RecentFilesPlace place{config.file("recent.json").string(), PathContext{PathStyle::posix, "/"}};
+  const RecentFilesPlace place{config.file("recent.json").string(), PathContext{PathStyle::posix, "/"},
+                               markdownName};
   rememberRecentFile(place, "/docs/main.md");
   rememberRecentFile(place, "/docs/MAIN.md");
   EXPECT_EQ(loadRecentFiles(place), (Files{"/docs/MAIN.md", "/docs/main.md"}));
@@ -160,15 +177,15 @@ TEST(RecentFiles, AnUnreadableFileIsLeftAloneAndTheListKeptInMemory) {
     } else {
       std::filesystem::create_directory(file);
     }
-    EXPECT_EQ(loadRecentFiles(), Files{});
-    rememberRecentFile("/docs/a.md");
-    rememberRecentFile("/docs/b.md");
+    EXPECT_EQ(loadRecentFiles(native()), Files{});
+    rememberRecentFile(native(), "/docs/a.md");
+    rememberRecentFile(native(), "/docs/b.md");
     EXPECT_EQ(fifo ? std::filesystem::is_fifo(file) : std::filesystem::is_directory(file), true);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config.programFolder()),
                             std::filesystem::directory_iterator()),
               1);
-    EXPECT_EQ(loadRecentFiles(), (Files{"/docs/b.md", "/docs/a.md"}));
-    EXPECT_TRUE(knownRecentFile("/docs/a.md"));
+    EXPECT_EQ(loadRecentFiles(native()), (Files{"/docs/b.md", "/docs/a.md"}));
+    EXPECT_TRUE(knownRecentFile(native(), "/docs/a.md"));
   }
 }
 
@@ -190,23 +207,24 @@ TEST(RecentFiles, ALongListIsReadInLinearTime) {
 
 TEST(RecentFiles, MissingFileIsAnEmptyList) {
   ConfigFolder config;
-  EXPECT_EQ(loadRecentFiles(), Files{});
-  EXPECT_FALSE(knownRecentFile("/docs/a.md"));
+  EXPECT_EQ(loadRecentFiles(native()), Files{});
+  EXPECT_FALSE(knownRecentFile(native(), "/docs/a.md"));
 }
 
 TEST(RecentFiles, WithoutConfigurationFolderNothingIsReadOrWritten) {
   ConfigFolder config;
   ::setenv("XDG_CONFIG_HOME", "relative/folder", 1);
   EXPECT_EQ(recentFile(), "");
-  rememberRecentFile("/docs/a.md");
-  EXPECT_EQ(loadRecentFiles(), Files{});
-  EXPECT_FALSE(knownRecentFile("/docs/a.md"));
+  rememberRecentFile(native(), "/docs/a.md");
+  EXPECT_EQ(loadRecentFiles(native()), Files{});
+  EXPECT_FALSE(knownRecentFile(native(), "/docs/a.md"));
   EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
 TEST(RecentFiles, ConcurrentRemembersLoseNothingAndReadersSeeWholeFiles) {
   ConfigFolder config;
-  const RecentFilesPlace place{config.file("recent.json").string(), PathContext{PathStyle::posix, "/"}};
+  const RecentFilesPlace place{config.file("recent.json").string(), PathContext{PathStyle::posix, "/"},
+                               markdownName};
   constexpr int kRounds = 15;
   constexpr int kWriters = 10;  // one round fills the list exactly: a lost update shows
   std::atomic<bool> writing{true};

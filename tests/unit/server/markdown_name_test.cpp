@@ -1,10 +1,10 @@
-#include "settings/markdown_name.h"
+#include "server/markdown_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tolva::settings {
+namespace tolva::server {
 namespace {
 
 TEST(IsMarkdown, DecidesByExtension) {
@@ -33,4 +33,4 @@ TEST(IsMarkdown, DecidesByExtension) {
 }
 
 }  // namespace
-}  // namespace tolva::settings
+}  // namespace tolva::server

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-namespace tolva::settings {
+namespace tolva::server {
 
 // True when the path's extension (from the last dot, with no separator after
 // it), in Unicode lower case, is ".md", ".mkd", ".mdown" or ".markdown".
 bool isMarkdown(std::string_view path);
 
-}  // namespace tolva::settings
+}  // namespace tolva::server

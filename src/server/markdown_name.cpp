@@ -1,4 +1,4 @@
-#include "settings/markdown_name.h"
+#include "server/markdown_name.h"
 
 #include <array>
 #include <string>
@@ -6,7 +6,7 @@
 #include "text/unicode.h"
 #include "text/utf8.h"
 
-namespace tolva::settings {
+namespace tolva::server {
 namespace {
 
 constexpr std::array<std::string_view, 4> kMarkdownExtensions = {".md", ".mkd", ".mdown", ".markdown"};
@@ -50,4 +50,4 @@ bool isMarkdown(std::string_view path) {
   return false;
 }
 
-}  // namespace tolva::settings
+}  // namespace tolva::server
