@@ -62,6 +62,25 @@ bool posixSep(char c) {
   return c == '/';
 }
 
+// True for a rooted path that cleaning gives back unchanged: its flavour's
+// one separator, no empty, "." or ".." element, no trailing separator but
+// the root itself. Most paths are stored clean; this spares them the work.
+bool isCleanRootedPath(PathStyle style, std::string_view path) {
+  const char separator = separatorOf(style);
+  if (style == PathStyle::windows && path.find('/') != std::string_view::npos) return false;
+  std::string_view rest = path.substr(volumeLength(style, path));
+  if (rest.empty() || rest[0] != separator) return false;
+  rest.remove_prefix(1);
+  if (rest.empty()) return true;
+  for (;;) {
+    const std::size_t end = rest.find(separator);
+    const std::string_view element = rest.substr(0, end);
+    if (element.empty() || element == "." || element == "..") return false;
+    if (end == std::string_view::npos) return true;
+    rest.remove_prefix(end + 1);
+  }
+}
+
 }  // namespace
 
 std::size_t windowsVolumeLength(std::string_view path) {
@@ -84,6 +103,7 @@ std::size_t windowsVolumeLength(std::string_view path) {
 }
 
 std::string cleanPath(PathStyle style, std::string_view path) {
+  if (isCleanRootedPath(style, path)) return std::string(path);
   const char separator = separatorOf(style);
   const std::size_t volLength = volumeLength(style, path);
   std::string out(path.substr(0, volLength));

@@ -64,7 +64,7 @@ std::vector<std::string> keptEntries(const RecentFilesPlace& place, const std::v
   for (const std::string& entry : stored) {
     std::string cleaned = cleanRecentPath(place.paths, entry);
     if (cleaned.empty() || !placeKeeps(place, cleaned)) continue;
-    if (!seen.insert(pathKey(place.paths.style, cleaned)).second) continue;
+    if (!seen.insert(cleanPathKey(place.paths.style, cleaned)).second) continue;
     kept.push_back(std::move(cleaned));
   }
   return kept;
@@ -108,12 +108,12 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   if (cleaned.empty() || !placeKeeps(place, cleaned)) return;
   const std::lock_guard<std::mutex> hold(recentFilesLock());
   StoredList stored = loadStored(place);
-  const std::string key = pathKey(place.paths.style, cleaned);
+  const std::string key = cleanPathKey(place.paths.style, cleaned);
   recentState state;
   state.files.push_back(cleaned);
   for (std::string& entry : stored.files) {
     if (state.files.size() >= kMaxRecentFiles) break;
-    if (pathKey(place.paths.style, entry) != key) state.files.push_back(std::move(entry));
+    if (cleanPathKey(place.paths.style, entry) != key) state.files.push_back(std::move(entry));
   }
   if (place.file.empty()) return;
   if (existsUnreadable(stored.read)) {
@@ -128,9 +128,9 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
 bool knownRecentFile(const RecentFilesPlace& place, std::string_view path) {
   const std::string cleaned = cleanRecentPath(place.paths, path);
   if (cleaned.empty()) return false;
-  const std::string key = pathKey(place.paths.style, cleaned);
+  const std::string key = cleanPathKey(place.paths.style, cleaned);
   for (const std::string& entry : loadRecentFiles(place)) {
-    if (pathKey(place.paths.style, entry) == key) return true;
+    if (cleanPathKey(place.paths.style, entry) == key) return true;
   }
   return false;
 }

@@ -55,8 +55,11 @@ std::string cleanRecentPath(std::string_view path) {
 }
 
 std::string pathKey(PathStyle style, std::string_view path) {
-  std::string cleaned = platform::cleanPath(style, path);
-  if (style == PathStyle::posix) return cleaned;
+  return cleanPathKey(style, platform::cleanPath(style, path));
+}
+
+std::string cleanPathKey(PathStyle style, std::string_view cleaned) {
+  if (style == PathStyle::posix) return std::string(cleaned);
   std::string key;
   key.reserve(cleaned.size());
   std::size_t pos = 0;

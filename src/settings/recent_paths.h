@@ -36,6 +36,8 @@ std::string cleanRecentPath(std::string_view path);
 // each character of the Basic Multilingual Plane in simple upper case.
 // Bytes that are not UTF-8 stay as they are.
 std::string pathKey(platform::PathStyle style, std::string_view path);
+// The same for a path already cleaned (as cleanRecentPath returns it).
+std::string cleanPathKey(platform::PathStyle style, std::string_view cleaned);
 
 // True when both paths name the same file: their keys are equal.
 bool samePath(platform::PathStyle style, std::string_view a, std::string_view b);

@@ -27,20 +27,21 @@ bool isFilesKey(std::string_view key) {
 }  // namespace
 
 std::optional<recentState> decodeRecentState(std::string_view json) {
-  const Json document = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+  Json document = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
   if (!document.is_object()) return std::nullopt;
-  const Json* files = nullptr;
-  for (const auto& [key, value] : document.items()) {
-    if (isFilesKey(key)) files = &value;
+  Json* files = nullptr;
+  for (auto item : document.items()) {
+    if (isFilesKey(item.key())) files = &item.value();
   }
   recentState state;
   if (files == nullptr || files->is_null()) return state;
   if (!files->is_array()) return std::nullopt;
-  for (const Json& entry : *files) {
+  state.files.reserve(files->size());
+  for (Json& entry : *files) {
     if (entry.is_null()) {
       state.files.emplace_back();
     } else if (entry.is_string()) {
-      state.files.push_back(entry.get<std::string>());
+      state.files.push_back(std::move(entry.get_ref<std::string&>()));
     } else {
       return std::nullopt;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tolva::platform {
 namespace {
 
@@ -81,6 +83,27 @@ TEST(PathParts, MakeAbsoluteResolvesAgainstCurrentFolder) {
   EXPECT_TRUE(isAbsolutePath(nativePathStyle, *absolute));
   EXPECT_EQ(baseName(nativePathStyle, *absolute), "x.md");
   EXPECT_EQ(absolute->find(".."), std::string::npos);
+}
+
+// A clean path cleans to itself (clean paths take a shorter road), and
+// cleaning any path gives a clean one.
+TEST(CleanPath, CleanPathsStayAsTheyAre) {
+  const char* pieces[] = {"/", "\\", ".", "..", "a", "B", "c:", "C:", "x.md", "//", "\\\\", " ", "..."};
+  std::mt19937 random(2024);
+  for (const PathStyle style : {PathStyle::windows, PathStyle::posix}) {
+    for (int round = 0; round < 20000; ++round) {
+      std::string path;
+      const int count = static_cast<int>(random() % 9);
+      for (int i = 0; i < count; ++i) path += pieces[random() % std::size(pieces)];
+      const std::string once = cleanPath(style, path);
+      EXPECT_EQ(cleanPath(style, once), once) << path;
+    }
+  }
+  for (const char* clean : {"/", "/a", "/a/b.md", "/a\\b"})
+    EXPECT_EQ(cleanPath(PathStyle::posix, clean), clean);
+  for (const char* clean : {"C:\\", "C:\\a\\b", "\\\\srv\\share\\x", "\\x"}) {
+    EXPECT_EQ(cleanPath(PathStyle::windows, clean), clean);
+  }
 }
 
 }  // namespace
