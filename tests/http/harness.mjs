@@ -52,7 +52,19 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
   const command = [...wrapper, viewerBinary, ...args];
   const child = spawn(command[0], command.slice(1), {
     cwd: fixture.root,
-    env: { ...process.env, BROWSER: script, TOLVA_URL_FILE: urlFile, XDG_CONFIG_HOME: fixture.config, HOME: fixture.root, DISPLAY: "", WAYLAND_DISPLAY: "", ...env },
+    env: {
+      ...process.env,
+      BROWSER: script,
+      TOLVA_URL_FILE: urlFile,
+      XDG_CONFIG_HOME: fixture.config,
+      HOME: fixture.root,
+      DISPLAY: "",
+      WAYLAND_DISPLAY: "",
+      // Under AddressSanitizer freed memory waits in a quarantine of 256 MB,
+      // which the resident-memory bounds would count as the program's.
+      ASAN_OPTIONS: [process.env.ASAN_OPTIONS, "quarantine_size_mb=4"].filter(Boolean).join(":"),
+      ...env,
+    },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";

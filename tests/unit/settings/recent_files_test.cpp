@@ -190,7 +190,8 @@ TEST(RecentFiles, AnUnreadableFileIsLeftAloneAndTheListKeptInMemory) {
 }
 
 // Reading is linear in the entries: 20,000 distinct ones (and as many
-// repeats) take a small fraction of a second, not minutes.
+// repeats) take a fraction of a second, where comparing every pair took
+// minutes. The bound leaves room for sanitizer builds on a busy machine.
 TEST(RecentFiles, ALongListIsReadInLinearTime) {
   ConfigFolder config;
   recentState state;
@@ -202,7 +203,7 @@ TEST(RecentFiles, ALongListIsReadInLinearTime) {
   const auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(list.size(), 20000u);
   EXPECT_EQ(list.back(), "C:\\Docs\\Note 19999.md");
-  EXPECT_LT(elapsed, std::chrono::seconds(1));
+  EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
 
 TEST(RecentFiles, MissingFileIsAnEmptyList) {
