@@ -4,6 +4,13 @@ function(tolva_module name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/src/${name}/*.cpp")
+  # A system's own implementation is a file named *_windows.cpp or *_posix.cpp
+  # (in src/platform/); only the target system's files are compiled.
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+  endif()
   add_library(tolva_${name} STATIC ${sources})
   target_include_directories(tolva_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src" "${TOLVA_GENERATED}")
   foreach(dep IN LISTS ARG_DEPENDS)

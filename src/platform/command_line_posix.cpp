@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include "platform/command_line.h"
 
 namespace tolva::platform {
@@ -10,4 +9,3 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 }
 
 }  // namespace tolva::platform
-#endif

@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <windows.h>
 // After <windows.h>, whose types it uses.
 #include <shellapi.h>
@@ -24,4 +23,3 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 }
 
 }  // namespace tolva::platform
-#endif

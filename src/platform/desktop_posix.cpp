@@ -1,4 +1,3 @@
-#ifndef _WIN32
 // The desktop on Linux and other Unix systems: $BROWSER or xdg-open for the
 // browser, zenity or kdialog for the dialogs when a display is there.
 
@@ -103,4 +102,3 @@ void openBrowser(const std::string& url) {
 }
 
 }  // namespace tolva::platform
-#endif

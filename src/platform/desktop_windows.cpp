@@ -1,4 +1,3 @@
-#ifdef _WIN32
 // The desktop on Windows. The three desktop functions are looked up by name
 // when first used, so that the program starts without user32 and comdlg32 and
 // start-up never fails for their sake.
@@ -196,4 +195,3 @@ void openBrowser(const std::string& url) {
 }
 
 }  // namespace tolva::platform
-#endif

@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include <cstdlib>
 
 #include "platform/environment.h"
@@ -12,4 +11,3 @@ std::optional<std::string> environmentVariable(const std::string& name) {
 }
 
 }  // namespace tolva::platform
-#endif

@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <cstdlib>
 
 #include "platform/environment.h"
@@ -15,4 +14,3 @@ std::optional<std::string> environmentVariable(const std::string& name) {
 }
 
 }  // namespace tolva::platform
-#endif

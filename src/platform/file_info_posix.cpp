@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,4 +146,3 @@ FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes) {
 }
 
 }  // namespace tolva::platform
-#endif

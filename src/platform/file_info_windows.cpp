@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <windows.h>
 
 #include <limits>
@@ -172,4 +171,3 @@ FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes) {
 }
 
 }  // namespace tolva::platform
-#endif

@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <windows.h>
 
 #include "platform/full_path.h"
@@ -27,4 +26,3 @@ std::optional<std::string> fullPathName(std::string_view path) {
 }
 
 }  // namespace tolva::platform
-#endif

@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include "platform/media_types.h"
 
 namespace tolva::platform {
@@ -9,4 +8,3 @@ std::optional<std::string> systemMediaType(std::string_view) {
 }
 
 }  // namespace tolva::platform
-#endif

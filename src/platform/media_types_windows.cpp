@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <windows.h>
 
 #include <map>
@@ -60,4 +59,3 @@ std::optional<std::string> systemMediaType(std::string_view lowerExtension) {
 }
 
 }  // namespace tolva::platform
-#endif

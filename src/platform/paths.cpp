@@ -1,11 +1,9 @@
 #include "platform/paths.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "platform/environment.h"
 #include "platform/full_path.h"
 
 namespace tolva::platform {
@@ -179,34 +177,15 @@ std::string cleanUrlPath(std::string_view path) {
 
 std::optional<std::string> makeAbsolute(std::string_view path) {
   if (isAbsolutePath(nativePathStyle, path)) return cleanPath(nativePathStyle, path);
-#ifdef _WIN32
-  // "\x.md" and "D:x.md" depend on the current drive and on each drive's own
-  // current folder, which only the system knows.
+  // Windows: "\x.md" and "D:x.md" depend on the current drive and on each
+  // drive's own current folder, which only the system knows.
   if (std::optional<std::string> full = fullPathName(path)) return full;
-#endif
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
   if (error) return std::nullopt;
   // UTF-8 whatever the system's narrow code page (on Windows, from the wide name).
   const std::u8string currentUtf8 = current.u8string();
   return joinPath(nativePathStyle, std::string(currentUtf8.begin(), currentUtf8.end()), path);
-}
-
-std::optional<std::string> userConfigDir() {
-#ifdef _WIN32
-  std::optional<std::string> appData = environmentVariable("AppData");
-  if (!appData || appData->empty()) return std::nullopt;
-  return appData;
-#else
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && *xdg != '\0') {
-    if (xdg[0] != '/') return std::nullopt;
-    return std::string(xdg);
-  }
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return std::nullopt;
-  return joinPath(PathStyle::posix, home, ".config");
-#endif
 }
 
 }  // namespace tolva::platform

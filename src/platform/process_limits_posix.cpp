@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include <sys/resource.h>
 
 #include <initializer_list>
@@ -21,4 +20,3 @@ void raiseDescriptorLimit() {
 }
 
 }  // namespace tolva::platform
-#endif

@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include "platform/process_limits.h"
 
 namespace tolva::platform {
@@ -7,4 +6,3 @@ namespace tolva::platform {
 void raiseDescriptorLimit() {}
 
 }  // namespace tolva::platform
-#endif

@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -103,4 +102,3 @@ std::optional<int> runAndCapture(const std::vector<std::string>& argv, std::stri
 }
 
 }  // namespace tolva::platform
-#endif

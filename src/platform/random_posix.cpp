@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include <sys/random.h>
 
 #include <cerrno>
@@ -22,4 +21,3 @@ std::optional<std::string> secureRandomBytes(std::size_t count) {
 }
 
 }  // namespace tolva::platform
-#endif

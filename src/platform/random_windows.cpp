@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <windows.h>
 // After <windows.h>, whose types it uses.
 #include <bcrypt.h>
@@ -25,4 +24,3 @@ std::optional<std::string> secureRandomBytes(std::size_t count) {
 }
 
 }  // namespace tolva::platform
-#endif

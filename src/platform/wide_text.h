@@ -1,6 +1,6 @@
 #pragma once
 // Wide strings for the Windows API, converted from and to the program's UTF-8.
-#ifdef _WIN32
+// Implemented for Windows only (wide_text_windows.cpp).
 
 #include <optional>
 #include <string>
@@ -25,5 +25,3 @@ std::string fromWide(std::wstring_view wide);
 std::string systemErrorText(unsigned long code);
 
 }  // namespace tolva::platform
-
-#endif

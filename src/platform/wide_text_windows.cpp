@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <windows.h>
 
 #include "platform/utf16.h"
@@ -48,4 +47,3 @@ std::string systemErrorText(unsigned long code) {
 }
 
 }  // namespace tolva::platform
-#endif
