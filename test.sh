@@ -96,6 +96,12 @@ fi
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null
 ninja -C "$build" "${targets[@]}"
 
+# clang-tidy's fault and performance checks (.clang-tidy) over the project's
+# C++ files; after the first clean pass only over those compiled since.
+if [ "$build" = build ]; then
+  tools/tidy.py "$build" || status=1
+fi
+
 export TOLVA_BIN="$PWD/$build/tolva"
 export TOLVA_RENDER="$PWD/$build/tolva-render"
 if ((${#targets[@]})); then

@@ -361,7 +361,7 @@ class TcpListener final : public Listener {
 
   static void start(tcp::socket socket, std::shared_ptr<const Handler> handler) {
     try {
-      std::thread([socket = std::move(socket), handler]() mutable {
+      std::thread([socket = std::move(socket), handler = std::move(handler)]() mutable {
         try {
           Connection(std::move(socket), *handler).run();
         } catch (...) {

@@ -42,8 +42,9 @@ std::optional<std::string> findOnPath(const std::string& name) {
     const std::size_t colon = dirs.find(':');
     std::string dir(dirs.substr(0, colon));
     if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + name;
-    if (isExecutableFile(candidate)) return candidate;
+    dir += '/';
+    dir += name;
+    if (isExecutableFile(dir)) return dir;
     if (colon == std::string_view::npos) break;
     dirs.remove_prefix(colon + 1);
   }

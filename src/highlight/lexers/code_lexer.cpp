@@ -287,9 +287,7 @@ bool CodeLexer::interpolation(Interpolation kind) {
       nested("\\(", K::LiteralStringInterpol, ')');
       return true;
     case Interpolation::brace:
-      if (c == '{' && next == '{') {
-        scan_.emit(K::LiteralStringEscape, 2);
-      } else if (c == '}' && next == '}') {
+      if ((c == '{' && next == '{') || (c == '}' && next == '}')) {
         scan_.emit(K::LiteralStringEscape, 2);
       } else if (c == '{') {
         nested("{", K::LiteralStringInterpol, '}');

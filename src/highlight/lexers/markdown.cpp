@@ -52,10 +52,11 @@ class MarkdownLexer {
       }
     }
     scan_.emitTo(K::Text, indentEnd);
-    if (indentedLittle && content.starts_with(">")) {
-      scan_.emit(K::Keyword, 1);
-    } else if (indentedLittle && content.size() >= 2 &&
-               (content[0] == '-' || content[0] == '*' || content[0] == '+') && content[1] == ' ') {
+    const bool bulletMarker = content.size() >= 2 &&
+                              (content[0] == '-' || content[0] == '*' || content[0] == '+') &&
+                              content[1] == ' ';
+    if (indentedLittle && (content.starts_with(">") || bulletMarker)) {
+      // A block quote's ">" or a list item's bullet.
       scan_.emit(K::Keyword, 1);
     } else if (indentedLittle) {
       std::size_t digits = content.find_first_not_of("0123456789");

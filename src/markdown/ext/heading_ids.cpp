@@ -40,7 +40,7 @@ std::string gitHubBaseId(std::string_view headingText) {
 }
 
 std::string gitHubIDs::generate(std::string_view headingText, std::string_view /*nodeKind*/) {
-  const std::string base = gitHubBaseId(headingText);
+  std::string base = gitHubBaseId(headingText);  // not const: returned by move
   if (used_.insert(base).second) return base;
   // The suffix always goes on the base, never on an earlier candidate.
   int& counter = nextCounter_.try_emplace(base, 1).first->second;

@@ -34,9 +34,7 @@ TEST(ParseTheme, TrimsUnicodeWhiteSpaceAndWantsExactWords) {
       {"\xFF"
        "dark",
        "auto"},
-      {"d\x00"
-       "ark",
-       "auto"},
+      {std::string("d\0ark", 5), "auto"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseTheme(c.content), c.expected) << c.content;
 }
