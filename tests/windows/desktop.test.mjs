@@ -384,11 +384,21 @@ if (reason && onCI) {
       pressKeys(xvfb.display, xid, "alt+Up");
       await waitFor("the file-type list to close", () => !control(openDialog(), "ComboBox", fileTypesId)?.dropped);
 
-      // Typing into the file name box, checked before it is confirmed.
+      // Typing into the file name box, checked before it is confirmed; typed
+      // again should a busy machine have lost a key.
       async function enterName(text) {
-        pressKeys(xvfb.display, xid, "alt+n", "ctrl+a", "BackSpace");
-        typeText(xvfb.display, xid, text);
-        await waitFor(`"${text}" in the file name box`, () => control(openDialog(), "Edit", fileNameId)?.text === text);
+        for (let attempt = 1; ; attempt++) {
+          pressKeys(xvfb.display, xid, "alt+n", "ctrl+a", "BackSpace");
+          typeText(xvfb.display, xid, text);
+          try {
+            await waitFor(`"${text}" in the file name box`, () => control(openDialog(), "Edit", fileNameId)?.text === text, {
+              timeout: 40000,
+            });
+            break;
+          } catch (error) {
+            if (attempt === 3) throw error;
+          }
+        }
         pressKeys(xvfb.display, xid, "Return");
       }
 
