@@ -20,6 +20,7 @@
 #include "http/request_target.h"
 #include "http/response_wire.h"
 #include "http/responses.h"
+#include "platform/threads.h"
 
 namespace tolva::http {
 
@@ -361,16 +362,13 @@ class TcpListener final : public Listener {
 
   static void start(tcp::socket socket, std::shared_ptr<const Handler> handler) {
     try {
-      std::thread([socket = std::move(socket), handler = std::move(handler)]() mutable {
-        try {
-          Connection(std::move(socket), *handler).run();
-        } catch (...) {
-          // Nothing may escape a connection's thread; the socket closes with it.
-        }
-      }).detach();
+      // Shared only so that the task can be copied; the connection's thread
+      // is its one user. The socket closes with the task, also when no thread
+      // could be started and the connection is dropped.
+      auto shared = std::make_shared<tcp::socket>(std::move(socket));
+      platform::startDetachedThread([shared, handler] { Connection(std::move(*shared), *handler).run(); });
     } catch (const std::exception&) {
-      // No thread to be had: the connection is dropped (the socket was moved
-      // into the failed closure and closes with it).
+      // No memory for the task: the connection is dropped the same way.
     }
   }
 
