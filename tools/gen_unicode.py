@@ -186,6 +186,7 @@ def main():
     emit_ranges(out, "kPunctuationOrSymbol",
                 select(categories, lambda c: c.startswith("P") or c.startswith("S")),
                 "General categories P* and S*")
+    emit_ranges(out, "kPunctuation", select(categories, lambda c: c.startswith("P")), "General category P*")
     emit_ranges(out, "kSpaceSeparator", select(categories, lambda c: c == "Zs"), "General category Zs")
     emit_ranges(out, "kMark", select(categories, lambda c: c.startswith("M")), "General category M*")
     emit_ranges(out, "kWhiteSpace", white_space, white_space_note)

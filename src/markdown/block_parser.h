@@ -69,6 +69,13 @@ class BlockParser {
   virtual bool canInterruptParagraph() const = 0;
   // May this block start on a line indented by four columns or more?
   virtual bool canAcceptIndentedLine() const = 0;
+
+  // A leaf that, like a paragraph, takes a line only when no other block
+  // starts on it (a table's rows): continueBlock() is then asked after the
+  // other parsers had the line, and a block that starts ends this one.
+  // Unlike a paragraph it takes no lazy lines and any block may start
+  // after it (none is "interrupting a paragraph").
+  virtual bool yieldsToNewBlocks() const { return false; }
 };
 
 // Runs when a paragraph closes, before inline parsing, in ascending priority

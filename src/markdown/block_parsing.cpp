@@ -41,7 +41,7 @@ class BlockParsing {
     for (std::size_t i = 1; i < open_.size(); ++i) {
       Node* block = open_[i];
       blank = reader_.indentation().blank;
-      if (block->kind == kinds::Paragraph) {
+      if (block->kind == kinds::Paragraph || block->block->parser->yieldsToNewBlocks()) {
         if (!blank) {
           matched = i + 1;
           container = block;
@@ -69,8 +69,13 @@ class BlockParsing {
     }
     const bool allMatched = matched == open_.size();
     Node* paragraph = container->kind == kinds::Paragraph ? container : nullptr;
+    // A leaf that takes the line only if no block starts on it (see BlockParser).
+    Node* yielding = !paragraph && container->block && container->block->parser &&
+                             container->block->parser->yieldsToNewBlocks()
+                         ? container
+                         : nullptr;
     const bool maybeLazy = open_.back()->kind == kinds::Paragraph && !allMatched;
-    Node* parent = paragraph ? paragraph->parent : container;
+    Node* parent = paragraph ? paragraph->parent : yielding ? yielding->parent : container;
     bool startedBlock = false;
     Node* lineContainer = container;
 
@@ -112,8 +117,9 @@ class BlockParsing {
         finishLine(lineNumber);
         return;
       }
-      closeFrom(paragraph ? indexOf(paragraph) : matched);
+      closeFrom(paragraph ? indexOf(paragraph) : yielding ? indexOf(yielding) : matched);
       paragraph = nullptr;
+      yielding = nullptr;
       while (parent->kind == kinds::List && node->kind != kinds::ListItem) {
         closeFrom(open_.size() - 1);
         parent = open_.back();
@@ -132,7 +138,17 @@ class BlockParsing {
       container = node;
     }
 
-    // 3. The rest of the line is paragraph text, or blank.
+    // 3. The rest of the line goes to a leaf that yielded it, or is paragraph
+    // text, or blank.
+    if (yielding) {
+      if (has(yielding->block->parser->continueBlock(*yielding, reader_, context_), BlockState::Continue)) {
+        markBlank(yielding, false, lineNumber);
+        finishLine(lineNumber);
+        return;
+      }
+      closeFrom(indexOf(yielding));
+      matched = open_.size();
+    }
     Node* tip = open_.back();
     if (!startedBlock && !allMatched && !blank && tip->kind == kinds::Paragraph) {
       appendParagraphLine(tip);  // lazy continuation
@@ -218,6 +234,12 @@ void closeBlock(Node& block, ParseContext& context) {
   block.block->open = false;
   const Engine::Impl& engine = *context.conversion->engine;
   if (block.kind == kinds::Paragraph) {
+    // A paragraph whose lines another block took (a table's header) is gone
+    // at once; one that its definitions emptied still counts as a block.
+    if (block.block->lines.empty()) {
+      block.unlink();
+      return;
+    }
     for (const auto& transformer : engine.paragraphTransformers) {
       if (!block.parent || block.kind != kinds::Paragraph) break;
       transformer.item->transform(block, context);
@@ -234,3 +256,11 @@ void parseBlocks(const Engine::Impl& engine, Document& document, ParseContext& c
 }
 
 }  // namespace tolva::markdown::detail
+
+namespace tolva::markdown {
+
+Node* ParseContext::paragraphToInterrupt() const {
+  return conversion != nullptr ? conversion->paragraphToInterrupt : nullptr;
+}
+
+}  // namespace tolva::markdown

@@ -43,8 +43,10 @@ struct Delimiter {
 class DelimiterProcessor {
  public:
   virtual ~DelimiterProcessor();
-  // How many characters a matching opener and closer use, or 0 when they do
-  // not match. Must depend only on the two runs.
+  // How many characters a matching opener and closer use; 0 when they do
+  // not match (the search goes on to earlier openers); a negative number
+  // when the closer ends its search at this opener without a match (both
+  // stay as they are, as text). Must depend only on the two runs.
   virtual int match(const Delimiter& opener, const Delimiter& closer) const = 0;
   // A new node wrapping the content between a pair that uses `count` characters.
   virtual Node* makeNode(Document& document, int count) const = 0;

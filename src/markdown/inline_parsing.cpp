@@ -188,6 +188,7 @@ void parseBlockInlines(InlineState& state) {
   }
   processEmphasis(state, -1);
   state.brackets.clear();
+  state.linkBrackets = 0;
 }
 
 std::string_view inlineSubject(Document& document, Node& block) {
@@ -239,12 +240,14 @@ void processEmphasis(InlineState& state, int stackBottom) {
       if (open.delimiter.canOpen && open.delimiter.character == close.delimiter.character &&
           open.processor == close.processor) {
         use = close.processor->match(open.delimiter, close.delimiter);
-        if (use > 0) break;
+        if (use != 0) break;
       }
       opener = open.previous;
     }
     if (use > 0 && opener != -1 && opener != stackBottom && opener != bottom) {
       closer = insertMatch(state, opener, closer, use);
+    } else if (use < 0) {
+      closer = close.next;  // stopped at an opener it does not match
     } else {
       int oldCloser = closer;
       const DelimiterEntry& old = state.delimiters[static_cast<std::size_t>(oldCloser)];
@@ -257,16 +260,22 @@ void processEmphasis(InlineState& state, int stackBottom) {
     removeDelimiter(state, state.delimiterTop);
 }
 
+void popBracket(InlineState& state) {
+  if (!state.brackets.back().image) --state.linkBrackets;
+  state.brackets.pop_back();
+}
+
 void pushBracket(InlineState& state, Node* text, std::size_t contentStart, bool image) {
   if (!state.brackets.empty()) state.brackets.back().bracketAfter = true;
   state.brackets.push_back(Bracket{text, contentStart, image, false, state.delimiterTop, state.linksFormed});
+  if (!image) ++state.linkBrackets;
 }
 
 Node* closeBracket(InlineState& state, Reader& reader) {
   if (state.brackets.empty()) return nullptr;
   const Bracket opener = state.brackets.back();
   if (!opener.image && opener.linksFormed != state.linksFormed) {
-    state.brackets.pop_back();
+    popBracket(state);
     return nullptr;
   }
   std::string_view subject = state.subject;
@@ -323,7 +332,7 @@ Node* closeBracket(InlineState& state, Reader& reader) {
     }
   }
   if (!matched) {
-    state.brackets.pop_back();
+    popBracket(state);
     return nullptr;
   }
   Document& document = *state.document;
@@ -337,7 +346,7 @@ Node* closeBracket(InlineState& state, Reader& reader) {
   }
   processEmphasis(state, opener.delimiterTop);
   opener.text->unlink();
-  state.brackets.pop_back();
+  popBracket(state);
   if (!opener.image) ++state.linksFormed;
   reader.advance(end - pos);
   return link;
@@ -383,6 +392,16 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
 }
 
 }  // namespace detail
+
+bool ParseContext::insideBrackets() const {
+  if (conversion == nullptr || conversion->inlines == nullptr) return false;
+  const detail::InlineState& state = *conversion->inlines;
+  if (state.brackets.empty()) return false;
+  if (state.linkBrackets > 0) return true;
+  // An image's "![" no longer counts once a link formed inside it (as in
+  // GitHub's renderer, where such a link ends the image's description).
+  return state.brackets.back().linksFormed == state.linksFormed;
+}
 
 Node* ParseContext::pushDelimiterRun(Reader& reader, const DelimiterProcessor& processor) {
   detail::InlineState& state = *conversion->inlines;

@@ -37,7 +37,8 @@ struct InlineState {
   std::vector<DelimiterEntry> delimiters;
   int delimiterTop = -1;
   std::vector<Bracket> brackets;
-  int linksFormed = 0;  // a link deactivates every link opener before it
+  int linksFormed = 0;   // a link deactivates every link opener before it
+  int linkBrackets = 0;  // the brackets that are "[", not "!["
 
   scan::HtmlScanMemo htmlMemo;
   scan::TitleScanMemo titleMemo;
@@ -51,6 +52,7 @@ struct InlineState {
     delimiterTop = -1;
     brackets.clear();
     linksFormed = 0;
+    linkBrackets = 0;
     htmlMemo = {};
     titleMemo = {};
     backticksIndexed = false;

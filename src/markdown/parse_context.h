@@ -56,6 +56,16 @@ class ParseContext {
   // returns the text node to return from InlineParser::parse.
   Node* pushDelimiterRun(Reader& reader, const DelimiterProcessor& processor);
 
+  // Block level, while a line is offered to open(): the open paragraph
+  // that a block starting on the line would end (its containers matched the
+  // line), or null.
+  Node* paragraphToInterrupt() const;
+
+  // Inline level: true while a "[" or "![" before the reader's position
+  // still waits for its "]" (an "![" only until a link forms after it); a
+  // bare link found there could end up inside a link's text.
+  bool insideBrackets() const;
+
   // Per-conversion state of an extension, created on first use. `key`
   // identifies the extension (e.g. the address of its parser).
   template <class T>

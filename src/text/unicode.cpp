@@ -46,6 +46,11 @@ bool isUnicodePunctuation(char32_t c) {
   return inRanges(tables::kPunctuationOrSymbol, c);
 }
 
+bool isUnicodePunctuationMark(char32_t c) {
+  if (c < 0x80) return isUnicodePunctuation(c);
+  return inRanges(tables::kPunctuation, c);
+}
+
 bool isUnicodeWhitespace(char32_t c) {
   if (c == '\t' || c == '\n' || c == '\f' || c == '\r') return true;
   if (c < 0x80) return c == ' ';

@@ -10,6 +10,9 @@ bool isUnicodeLetter(char32_t c);
 bool isUnicodeNumber(char32_t c);
 // General category P* or S*: what CommonMark calls a Unicode punctuation character.
 bool isUnicodePunctuation(char32_t c);
+// General category P* alone (no symbols); ASCII punctuation marks and
+// symbols both count, as in older CommonMark and in GitHub's autolinks.
+bool isUnicodePunctuationMark(char32_t c);
 // General category Zs, or tab, line feed, form feed, carriage return:
 // CommonMark's Unicode whitespace.
 bool isUnicodeWhitespace(char32_t c);
