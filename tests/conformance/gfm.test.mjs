@@ -46,9 +46,10 @@ const overrides = new Map([
   [
     634,
     {
-      reason: 'xmpp: addresses are not autolinked',
+      reason: 'xmpp: addresses are not autolinked; an e-mail address after one is (as GitHub links it)',
       html:
-        '<p>xmpp:foo@bar.baz/txt</p>\n<p>xmpp:foo@bar.baz/txt@bin</p>\n<p>xmpp:foo@bar.baz/txt@bin.com</p>\n',
+        '<p>xmpp:foo@bar.baz/txt</p>\n<p>xmpp:foo@bar.baz/txt@bin</p>\n' +
+        '<p>xmpp:foo@bar.baz/<a href="mailto:txt@bin.com">txt@bin.com</a></p>\n',
     },
   ],
   [635, { reason: 'xmpp: addresses are not autolinked', html: '<p>xmpp:foo@bar.baz/txt/bin</p>\n' }],
@@ -90,6 +91,8 @@ for (const [index, example] of extensionExamples.entries()) {
 // the math extension's and examples whose fenced code gets highlighted are the
 // highlighter's; both are left out here.
 const extensionSyntax = new Map([
+  [602, '<p>&lt;<a href="https://foo.bar/baz">https://foo.bar/baz</a> bim&gt;</p>\n'],
+  [606, '<p>&lt;<a href="mailto:foo+@bar.example.com">foo+@bar.example.com</a>&gt;</p>\n'],
   [608, '<p>&lt; <a href="https://foo.bar">https://foo.bar</a> &gt;</p>\n'],
   [611, '<p><a href="https://example.com">https://example.com</a></p>\n'],
   [612, '<p><a href="mailto:foo@bar.example.com">foo@bar.example.com</a></p>\n'],

@@ -1,140 +1,106 @@
 #include "markdown/ext/autolink.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "markdown/ext/autolink_scan.h"
+#include "markdown/priorities.h"
 #include "text/byte_search.h"
 
 namespace tolva::markdown::ext {
 namespace {
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerPrefix[i]) return false;
-  }
-  return true;
+Node* newAutolink(Document& document, std::string_view shown, AutolinkKind kind) {
+  Node* link = document.newNode(kinds::AutoLink);
+  link->literal = document.store(autolinkDestination(shown, kind));
+  link->extra = shown;
+  return link;
 }
 
-// Whether an autolink may start at the beginning of a text node: at the start
-// of the inline content, after another inline node, or after a text that
-// ends with white space or one of "*_~(".
-bool startIsBoundary(const Node& textNode) {
-  const Node* previous = textNode.prev;
-  if (previous == nullptr || previous->kind != kinds::Text || previous->literal.empty()) return true;
-  return canPrecedeAutolink(previous->literal.back());
-}
-
-// Bytes where a bare autolink may be found: the first letters of "www.",
-// "http", "https" and "ftp", and the "@" of an e-mail address.
-constexpr std::array<bool, 256> kCandidateBytes = [] {
-  std::array<bool, 256> bytes{};
-  for (unsigned char c : std::string_view("whHfF@")) bytes[c] = true;
-  return bytes;
-}();
-
-// No bare autolink is shorter than this ("a@b.c", "www.x").
-constexpr std::size_t kShortestLink = 5;
-
-// Every bare autolink holds "www.", "://" or "@": most texts hold none, and
-// searching for them is much quicker than trying each candidate byte.
-bool mayHoldAutolink(std::string_view text) {
-  if (text.size() < kShortestLink) return false;
-  for (std::size_t at = text::findFirstOf<'@', ':', '.'>(text, 0); at < text.size();
-       at = text::findFirstOf<'@', ':', '.'>(text, at + 1)) {
-    if (text[at] == '@') return true;
-    if (text[at] == ':' && text.substr(at).starts_with("://")) return true;
-    if (text[at] == '.' && at >= 3 && text.substr(at - 3, 3) == "www") return true;
-  }
-  return false;
-}
-
-// Splits a text that may hold bare autolinks (see mayHoldAutolink) into text
-// and autolink nodes.
-class TextLinker {
+// Tried at the ":" of "http://", "https://" and "ftp://" and at the first
+// "." of "www.". By then the letters before it are the end of the last text
+// node, which gives them up to the link.
+class BareLinkParser : public InlineParser {
  public:
-  TextLinker(Document& document, Node& textNode) : document_(document), node_(textNode) {}
+  std::string_view triggers() const override { return ":."; }
 
-  void run() {
-    const std::string_view text = node_.literal;
-    const bool startBoundary = startIsBoundary(node_);
-    auto boundaryAt = [&](std::size_t pos) {
-      return pos == 0 ? startBoundary : canPrecedeAutolink(text[pos - 1]);
-    };
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-      const char c = text[pos];
-      if (!kCandidateBytes[static_cast<unsigned char>(c)]) {
-        ++pos;
-        continue;
-      }
-      if ((c == 'w' || c == 'h' || c == 'H' || c == 'f' || c == 'F') && boundaryAt(pos)) {
-        if (auto match = scanWebAutolink(text.substr(pos))) {
-          emitLink(pos, *match);
-          pos = emitted_;
-          continue;
-        }
-      } else if (c == '@') {
-        // The local part lies before the "@": find where it starts, then read forward.
-        std::size_t start = pos;
-        while (start > emitted_ && isEmailLocalByte(text[start - 1])) --start;
-        if (start >= emitted_ + 7 && startsWithIgnoringCase(text.substr(start - 7), "mailto:")) start -= 7;
-        if (start < pos && boundaryAt(start)) {
-          if (auto match = scanEmailAutolink(text.substr(start)); match && match->length > pos - start) {
-            emitLink(start, *match);
-            pos = emitted_;
-            continue;
-          }
-        }
-      }
-      ++pos;
+  Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
+    if (context.insideBrackets()) return nullptr;
+    const std::string_view subject = reader.source();
+    const std::size_t pos = reader.offset();
+    std::size_t start = pos;
+    std::size_t length = 0;
+    AutolinkKind kind = AutolinkKind::url;
+    if (subject[pos] == ':') {
+      const std::size_t scheme = schemeBefore(subject, pos);
+      if (scheme == 0) return nullptr;
+      start = pos - scheme;
+      length = matchUrl(subject.substr(start), scheme);
+    } else {
+      if (pos < 3 || subject.substr(pos - 3, 3) != "www") return nullptr;
+      start = pos - 3;
+      if (start > 0 && !canPrecedeWww(subject[start - 1])) return nullptr;
+      length = matchWww(subject.substr(start));
+      kind = AutolinkKind::www;
     }
-    if (emitted_ == 0) return;
-    node_.literal = text.substr(emitted_);
-    if (node_.literal.empty()) node_.unlink();
-  }
-
- private:
-  void emitLink(std::size_t start, const AutolinkMatch& match) {
-    const std::string_view text = node_.literal;
-    if (start > emitted_) {
-      Node* before = document_.newNode(kinds::Text);
-      before->literal = text.substr(emitted_, start - emitted_);
-      node_.insertBefore(before);
+    if (length == 0) return nullptr;
+    Node* last = parent.lastChild;
+    const std::size_t taken = pos - start;
+    if (last == nullptr || last->kind != kinds::Text || last->keepApart || last->literal.size() < taken ||
+        last->literal.data() + last->literal.size() != subject.data() + pos) {
+      return nullptr;
     }
-    const std::string_view shown = text.substr(start, match.length);
-    Node* link = document_.newNode(kinds::AutoLink);
-    link->literal = document_.store(autolinkDestination(shown, match.kind));
-    link->extra = shown;
-    node_.insertBefore(link);
-    emitted_ = start + match.length;
+    last->literal.remove_suffix(taken);
+    if (last->literal.empty()) last->unlink();
+    reader.advance(start + length - pos);
+    return newAutolink(context.document(), subject.substr(start, length), kind);
   }
-
-  Document& document_;
-  Node& node_;
-  std::size_t emitted_ = 0;  // text before this offset has been moved into new nodes
 };
+
+// No e-mail address is shorter than this ("a@.b").
+constexpr std::size_t kShortestEmail = 4;
+
+bool mayHoldEmail(std::string_view text) {
+  return text.size() >= kShortestEmail && text::findFirstOf<'@'>(text, 0) < text.size();
+}
+
+// Splits a text that may hold e-mail addresses into text and autolink nodes.
+void linkEmails(Document& document, Node& textNode) {
+  const std::string_view text = textNode.literal;
+  std::size_t emitted = 0;  // text before this offset has been moved into new nodes
+  for (auto match = findEmail(text, 0); match; match = findEmail(text, emitted)) {
+    if (match->start > emitted) {
+      Node* before = document.newNode(kinds::Text);
+      before->literal = text.substr(emitted, match->start - emitted);
+      textNode.insertBefore(before);
+    }
+    const std::string_view shown = text.substr(match->start, match->end - match->start);
+    // An address written with "mailto:" is its own destination.
+    textNode.insertBefore(
+        newAutolink(document, shown, match->mailto ? AutolinkKind::url : AutolinkKind::email));
+    emitted = match->end;
+  }
+  if (emitted == 0) return;
+  textNode.literal = text.substr(emitted);
+  if (textNode.literal.empty()) textNode.unlink();
+}
 
 bool isLinkLike(NodeKind kind) {
   return kind == kinds::Link || kind == kinds::Image || kind == kinds::AutoLink;
 }
 
-class AutolinkTransformer : public TreeTransformer {
+class EmailTransformer : public TreeTransformer {
  public:
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
   void transform(Node& root, ParseContext& context) const override {
     std::vector<Node*> texts;
     collectTexts(root, context.document(), texts);
-    for (Node* text : texts) TextLinker(context.document(), *text).run();
+    for (Node* text : texts) linkEmails(context.document(), *text);
   }
 
  private:
-  // Text nodes outside links and images that may hold a bare autolink, in
+  // Text nodes outside links and images that may hold an address, in
   // document order, each run of neighbouring text nodes merged into one
   // (inline parsing splits text at "_" and other delimiters, which may sit
   // inside an address). Collected first because linking inserts new nodes
@@ -143,9 +109,9 @@ class AutolinkTransformer : public TreeTransformer {
     Node* node = &root;
     while (node != nullptr) {
       if (node->kind == kinds::Text) {
-        if (runMayHoldAutolink(*node)) {
-          const bool merged = mergeFollowingTexts(*node, document);
-          if (merged ? mayHoldAutolink(node->literal) : !node->literal.empty()) texts.push_back(node);
+        if (runMayHoldEmail(*node)) {
+          mergeFollowingTexts(*node, document);
+          if (mayHoldEmail(node->literal)) texts.push_back(node);
         } else {
           while (node->next != nullptr && node->next->kind == kinds::Text) node = node->next;
         }
@@ -159,20 +125,16 @@ class AutolinkTransformer : public TreeTransformer {
     }
   }
 
-  // Whether the run of text nodes starting at `text` may hold a bare
-  // autolink: a lone text is asked exactly; pieces must hold "@", ":" or
-  // "." at least. Most runs are left alone.
-  static bool runMayHoldAutolink(const Node& text) {
-    if (text.next == nullptr || text.next->kind != kinds::Text) return mayHoldAutolink(text.literal);
+  // Whether the run of text nodes starting at `text` holds an "@".
+  static bool runMayHoldEmail(const Node& text) {
     for (const Node* piece = &text; piece != nullptr && piece->kind == kinds::Text; piece = piece->next) {
-      if (text::findFirstOf<'@', ':', '.'>(piece->literal, 0) < piece->literal.size()) return true;
+      if (text::findFirstOf<'@'>(piece->literal, 0) < piece->literal.size()) return true;
     }
     return false;
   }
 
-  // Whether anything was merged.
-  static bool mergeFollowingTexts(Node& text, Document& document) {
-    if (text.next == nullptr || text.next->kind != kinds::Text) return false;
+  static void mergeFollowingTexts(Node& text, Document& document) {
+    if (text.next == nullptr || text.next->kind != kinds::Text) return;
     // Pieces cut from one buffer are joined without a copy.
     std::size_t size = text.literal.size();
     bool contiguous = true;
@@ -192,15 +154,16 @@ class AutolinkTransformer : public TreeTransformer {
       following->unlink();
     }
     text.literal = contiguous ? std::string_view(text.literal.data(), size) : document.store(merged);
-    return true;
   }
 };
 
 }  // namespace
 
 void AutolinkExtension::extend(Engine& engine) const {
+  // Its triggers are its own, so its place among the inline parsers matters not.
+  engine.addInlineParser(std::make_shared<BareLinkParser>(), priority::kLink + 50);
   // After the table's code spans (100), before the footnotes' back-links (300).
-  engine.addTreeTransformer(std::make_shared<AutolinkTransformer>(), 200);
+  engine.addTreeTransformer(std::make_shared<EmailTransformer>(), 200);
 }
 
 }  // namespace tolva::markdown::ext

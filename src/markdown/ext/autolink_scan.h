@@ -1,6 +1,8 @@
 #pragma once
-// Recognition of the bare autolinks of GitHub Flavored Markdown on plain
-// strings: www. addresses, http/https/ftp URLs and e-mail addresses.
+// Recognition of the bare autolinks of GitHub Flavored Markdown as GitHub's
+// renderer finds them (where that differs from the written GFM rules, the
+// renderer wins): www. addresses and http, https and ftp URLs on the raw
+// inline text, e-mail addresses on the text that inline parsing leaves.
 
 #include <cstddef>
 #include <optional>
@@ -11,32 +13,37 @@ namespace tolva::markdown::ext {
 
 enum class AutolinkKind { www, url, email };
 
-// An autolink found at the start of a text: its length in bytes and kind.
-struct AutolinkMatch {
-  std::size_t length = 0;
-  AutolinkKind kind = AutolinkKind::url;
+// Whether a www. address may start right after `byte`: ASCII white space and
+// "*", "_", "~", "(". (The start of the text also may.)
+bool canPrecedeWww(char byte);
+
+// The length of the www. address at the start of `text`, which begins with
+// "www.", with trailing punctuation, an unmatched ")" and a trailing
+// entity-like "&name;" left out; 0 when there is none.
+std::size_t matchWww(std::string_view text);
+
+// The number of ASCII letters right before offset `colon` of `text` when they
+// are exactly "http", "https" or "ftp" in any letter case, else 0.
+std::size_t schemeBefore(std::string_view text, std::size_t colon);
+
+// The length of the URL at the start of `text`, whose first `schemeLength`
+// bytes are its scheme and which goes on with "://"; trimmed as matchWww
+// trims; 0 when there is none.
+std::size_t matchUrl(std::string_view text, std::size_t schemeLength);
+
+// An e-mail address found in text[from...]: [start, end). A "mailto:"
+// written in front is part of it (with what comes before it as far as an
+// address reaches back), and then the text is the link's destination too.
+struct EmailMatch {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool mailto = false;
 };
-
-// True when a bare autolink may start right after this byte: white space
-// and the delimiters "*", "_", "~", "(". (The start of a line also may.)
-bool canPrecedeAutolink(char byte);
-
-// Recognises a bare autolink that starts exactly at the beginning of `text`
-// and returns it with its trailing punctuation, unbalanced ")" and a trailing
-// entity-like "&name;" already excluded. The caller checks what precedes it.
-std::optional<AutolinkMatch> scanAutolink(std::string_view text);
-
-// The two halves of scanAutolink: www. and scheme addresses, and e-mail
-// addresses (with an optional "mailto:" in any letter case in front).
-std::optional<AutolinkMatch> scanWebAutolink(std::string_view text);
-std::optional<AutolinkMatch> scanEmailAutolink(std::string_view text);
-
-// True for the bytes an e-mail address may have before its "@".
-bool isEmailLocalByte(char byte);
+std::optional<EmailMatch> findEmail(std::string_view text, std::size_t from);
 
 // The link destination for the matched text, before URL escaping: "http://"
-// in front of a www. address, "mailto:" in front of an e-mail address unless
-// it already starts with it in any letter case.
+// in front of a www. address, "mailto:" in front of an e-mail address
+// written without it.
 std::string autolinkDestination(std::string_view linkText, AutolinkKind kind);
 
 }  // namespace tolva::markdown::ext

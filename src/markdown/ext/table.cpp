@@ -9,8 +9,10 @@
 namespace tolva::markdown::ext {
 namespace {
 
-// After the core's link reference definitions, so a table may follow them.
-constexpr int kTablePriority = priority::kLinkReferenceDefinitions + 100;
+// After the core's block parsers that share its trigger bytes ("-" starts
+// setext underlines, thematic breaks and list items first), before the
+// paragraph.
+constexpr int kTablePriority = priority::kParagraph - 50;
 // The first of the bundled tree transformers: code spans in cells are
 // finished before the autolinks look at the text.
 constexpr int kCellCodeSpanPriority = 100;
@@ -19,35 +21,6 @@ std::string_view lineBytes(std::string_view source, const Segment& segment) {
   std::string_view line = source.substr(segment.start, segment.stop - segment.start);
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   return line;
-}
-
-// Columns by which a paragraph line is indented within its container. The
-// engine stores paragraph lines without their leading blanks, so they are
-// measured in the document text: the blanks before the line's text, less
-// the optional space after a block quote marker, or, when the blanks start
-// the line, less the content indentation of the enclosing list items.
-int indentColumns(std::string_view source, const Segment& segment, const Node& paragraph) {
-  std::size_t blanksStart = segment.start;
-  while (blanksStart > 0 && (source[blanksStart - 1] == ' ' || source[blanksStart - 1] == '\t'))
-    --blanksStart;
-  const bool lineStart = blanksStart == 0 || source[blanksStart - 1] == '\n';
-  std::size_t lineBegin = blanksStart;
-  while (lineBegin > 0 && source[lineBegin - 1] != '\n') --lineBegin;
-  int column = 0;
-  int blanksColumn = 0;
-  for (std::size_t i = lineBegin; i < segment.start; ++i) {
-    if (i == blanksStart) blanksColumn = column;
-    column = source[i] == '\t' ? column + 4 - column % 4 : column + 1;
-  }
-  if (blanksStart == segment.start) blanksColumn = column;
-  int indent = column - blanksColumn;
-  if (!lineStart && source[blanksStart - 1] == '>' && indent > 0) --indent;
-  if (lineStart) {
-    for (const Node* n = paragraph.parent; n != nullptr && n->kind != kinds::BlockQuote; n = n->parent) {
-      if (n->kind == kinds::ListItem) indent -= n->block->markerOffset + n->block->padding;
-    }
-  }
-  return indent;
 }
 
 // Each cell is a block of its own so that inline parsing stops at its end;
@@ -99,36 +72,68 @@ class RowMaker final : public ChildMaker {
   }
 };
 
-class TableParagraphTransformer : public ParagraphTransformer {
+// A table starts on a delimiter row whose cells are as many as those of the
+// open paragraph's last line, which becomes its header; the lines before it
+// stay a paragraph. It takes every later line that holds a cell, as long as
+// no other block starts on it (any block may, a paragraph's rules apart),
+// and no lazy line: as GitHub's renderer does.
+class TableParser final : public BlockParser {
  public:
-  void transform(Node& paragraph, ParseContext& context) const override {
-    LineList& lines = paragraph.block->lines;
-    Document& document = context.document();
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      const auto alignments = parseDelimiterRow(lineBytes(document.source(), lines[i]));
-      if (!alignments) continue;
-      // A delimiter row indented like code is paragraph text, as with a setext underline.
-      if (indentColumns(document.source(), lines[i], paragraph) >= 4) continue;
-      if (splitTableRow(lineBytes(document.source(), lines[i - 1])).size() != alignments->size()) return;
+  std::string_view triggers() const override { return "|-:"; }
 
-      Node* table = document.newBlock(tableKind(), nullptr);
-      table->block->open = false;
-      std::string columns;
-      for (const CellAlignment alignment : *alignments) columns.push_back(static_cast<char>(alignment));
-      table->literal = document.store(columns);
-      LineList body = lines.split(i + 1);
-      LineList head = lines.split(i - 1);
-      head.resize(1);  // the header; the delimiter row goes
-      table->appendChild(newSection(document, tableHeadKind(), head));
-      if (!body.empty()) table->appendChild(newSection(document, tableBodyKind(), body));
-      paragraph.insertAfter(table);
-      if (lines.empty()) paragraph.unlink();
-      return;
-    }
+  BlockOpenResult open(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
+    Node* paragraph = context.paragraphToInterrupt();
+    if (paragraph == nullptr || paragraph->block->lines.empty()) return {};
+    Document& document = context.document();
+    const auto line = reader.peekLine();
+    if (!line || context.blockOffset() < 0) return {};
+    std::string_view delimiter = line->bytes.substr(static_cast<std::size_t>(context.blockOffset()));
+    if (!delimiter.empty() && delimiter.back() == '\n') delimiter.remove_suffix(1);
+    const auto alignments = parseDelimiterRow(delimiter);
+    if (!alignments) return {};
+    LineList& lines = paragraph->block->lines;
+    if (splitTableRow(lineBytes(document.source(), lines.back())).size() != alignments->size()) return {};
+
+    Node* table = document.newBlock(tableKind(), this);
+    std::string columns;
+    for (const CellAlignment alignment : *alignments) columns.push_back(static_cast<char>(alignment));
+    table->literal = document.store(columns);
+    table->block->lines.push_back(lines.back());
+    lines.pop_back();
+    reader.advanceLine();
+    return {table, BlockState::NoChildren};
   }
+
+  BlockState continueBlock(Node& table, Reader& reader, ParseContext& context) const override {
+    const Reader::Indentation indentation = reader.indentation();
+    if (indentation.blank) return BlockState::None;
+    reader.skipBlanks();
+    const auto line = reader.peekLine();
+    if (!line || splitTableRow(lineBytes(context.document().source(), line->segment)).empty()) {
+      return BlockState::None;
+    }
+    table.block->lines.push_back(line->segment);
+    reader.advanceLine();
+    return BlockState::Continue | BlockState::NoChildren;
+  }
+
+  // The header line goes to the head, the others to the body.
+  void close(Node& table, ParseContext& context) const override {
+    Document& document = context.document();
+    LineList& lines = table.block->lines;
+    LineList body = lines.split(1);
+    table.appendChild(newSection(document, tableHeadKind(), lines));
+    if (!body.empty()) table.appendChild(newSection(document, tableBodyKind(), body));
+    lines = LineList();
+  }
+
+  bool canInterruptParagraph() const override { return true; }
+  bool canAcceptIndentedLine() const override { return false; }
+  bool yieldsToNewBlocks() const override { return true; }
 };
 
-// Inside cells "\|" is how a pipe is written, in code spans too.
+// Inside cells "\|" is how a pipe is written, also in what keeps its text
+// as written (code spans, autolinks, raw HTML).
 class CellCodeSpanTransformer : public TreeTransformer {
  public:
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
@@ -152,20 +157,27 @@ class CellCodeSpanTransformer : public TreeTransformer {
     return false;
   }
 
+  // The nodes that keep their text as written: code spans, autolinks (bare
+  // ones included) and raw HTML.
   static void unescapePipes(Node& root, Document& doc) {
     for (Node* node = &root; node != nullptr; node = next(node, root)) {
-      if (node->kind != kinds::CodeSpan || node->literal.find("\\|") == std::string_view::npos ||
-          !isInsideTableCell(*node)) {
-        continue;
-      }
-      std::string code;
-      code.reserve(node->literal.size());
-      for (std::size_t i = 0; i < node->literal.size(); ++i) {
-        if (node->literal[i] == '\\' && i + 1 < node->literal.size() && node->literal[i + 1] == '|') continue;
-        code.push_back(node->literal[i]);
-      }
-      node->literal = doc.store(code);
+      const bool raw =
+          node->kind == kinds::CodeSpan || node->kind == kinds::AutoLink || node->kind == kinds::RawHtml;
+      if (!raw || !isInsideTableCell(*node)) continue;
+      node->literal = withoutEscapedPipes(node->literal, doc);
+      if (node->kind == kinds::AutoLink) node->extra = withoutEscapedPipes(node->extra, doc);
     }
+  }
+
+  static std::string_view withoutEscapedPipes(std::string_view text, Document& doc) {
+    if (text.find("\\|") == std::string_view::npos) return text;
+    std::string unescaped;
+    unescaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '|') continue;
+      unescaped.push_back(text[i]);
+    }
+    return doc.store(unescaped);
   }
 
   // Pre-order successor of `node` within `root`.
@@ -179,7 +191,27 @@ class CellCodeSpanTransformer : public TreeTransformer {
   }
 };
 
+// Inside cells a "\\|" is a "|" before anything else is read, as GitHub's
+// renderer reads cells: after an escaped backslash too, so "\\\\|" shows
+// "|" where the backslash escapes would show "\\|". (A lone "\\|" is an
+// escaped pipe anyway, and code spans are mended below.)
+class CellPipeParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "\\"; }
+  Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
+    if (parent.kind != tableCellKind() || !reader.source().substr(reader.offset()).starts_with("\\\\|")) {
+      return nullptr;
+    }
+    reader.advance(3);
+    Node* text = context.document().newNode(kinds::Text);
+    text->literal = "|";
+    text->keepApart = true;
+    return text;
+  }
+};
+
 WalkStatus renderTable(RenderContext& context, const Node&, bool entering) {
+  if (entering) context.ensureNewline();  // in a tight list item, after "<li>"
   context.out() += entering ? "<table>\n" : "</table>\n";
   return WalkStatus::Continue;
 }
@@ -261,7 +293,8 @@ bool isInsideTableCell(const Node& node) {
 }
 
 void TableExtension::extend(Engine& engine) const {
-  engine.addParagraphTransformer(std::make_shared<TableParagraphTransformer>(), kTablePriority);
+  engine.addBlockParser(std::make_shared<TableParser>(), kTablePriority);
+  engine.addInlineParser(std::make_shared<CellPipeParser>(), priority::kCodeSpan);
   engine.addTreeTransformer(std::make_shared<CellCodeSpanTransformer>(), kCellCodeSpanPriority);
   auto rows = std::make_shared<RowMaker>();
   engine.setChildMaker(tableHeadKind(), rows);

@@ -1,12 +1,14 @@
 #pragma once
-// GFM tables. A paragraph whose second (or later) line is a delimiter row
-// with as many cells as the line before it becomes a table from that line
-// before it on; the lines after it are body rows. The table keeps its rows
-// as lines: each row's nodes are made only when it is written (a
-// ChildMaker), so a table of a million rows never holds a million rows of
-// nodes. Every cell is a block of its own whose inline text is the cell's
-// bytes in the document (with "\|" still in it), so inline parsers stop at
-// the end of the cell.
+// GFM tables, read as GitHub's renderer reads them. A delimiter row whose
+// cells are as many as those of the open paragraph's last line starts a
+// table with that line as its header; the table goes on over the lines that
+// hold a cell, until a blank line, a line that starts another block, or a
+// line its containers do not match. The table keeps its rows as lines:
+// each row's nodes are made only when it is written (a ChildMaker), so a
+// table of a million rows never holds a million rows of nodes. Every cell
+// is a block of its own whose inline text is the cell's bytes in the
+// document (with "\|" still in it), so inline parsers stop at the end of
+// the cell.
 
 #include <cstddef>
 #include <string_view>

@@ -27,24 +27,17 @@ void splitTableRow(std::string_view row, std::vector<CellRange>& cells) {
   while (pos < row.size() && isBlank(row[pos])) ++pos;
   if (pos < row.size() && row[pos] == '|') ++pos;
   std::size_t cellStart = pos;
-  bool endedWithPipe = false;
-  while (pos < row.size()) {
-    const char c = row[pos];
-    if (c == '\\' && pos + 1 < row.size()) {
-      pos += 2;  // an escaped byte, "\|" included, belongs to the cell
-      continue;
-    }
-    if (c == '|') {
+  for (; pos < row.size(); ++pos) {
+    // A pipe after a backslash is the cell's, even after an escaped
+    // backslash: "\\|" does not end a cell (as GitHub's renderer reads it).
+    if (row[pos] == '|' && row[pos - 1] != '\\') {
       cells.push_back(trimmed(row, cellStart, pos));
-      cellStart = ++pos;
-      endedWithPipe = true;
-      continue;
+      cellStart = pos + 1;
     }
-    if (!isBlank(c)) endedWithPipe = false;
-    ++pos;
   }
-  // Text after the last pipe is a cell; blanks only after a final pipe are not.
-  if (!endedWithPipe) cells.push_back(trimmed(row, cellStart, row.size()));
+  // Text after the last pipe is a cell; blanks only are not.
+  const CellRange last = trimmed(row, cellStart, row.size());
+  if (last.begin < last.end) cells.push_back(last);
 }
 
 std::optional<std::vector<CellAlignment>> parseDelimiterRow(std::string_view row) {

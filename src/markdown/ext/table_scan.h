@@ -19,9 +19,9 @@ struct CellRange {
   std::size_t end = 0;
 };
 
-// Splits a table row (without its line break) at the pipes that a backslash
-// does not escape. A leading and a trailing pipe are optional and do not
-// make empty cells of their own.
+// Splits a table row (without its line break) at the pipes that no
+// backslash precedes. A leading and a trailing pipe are optional and do not
+// make empty cells of their own, so "|" holds no cell at all.
 std::vector<CellRange> splitTableRow(std::string_view row);
 // The same into `cells` (cleared first), so a caller splitting many rows
 // can keep one buffer.

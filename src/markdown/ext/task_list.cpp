@@ -23,6 +23,8 @@ class CheckBoxParser : public InlineParser {
     if (!line || line->bytes.size() < 3 || line->bytes[2] != ']') return nullptr;
     const char mark = line->bytes[1];
     if (mark != 'x' && mark != 'X' && !isSpaceOrTab(mark)) return nullptr;
+    // White space must follow the marker: "[x]a" and a lone "[x]" are text.
+    if (line->bytes.size() == 3 || !(isSpaceOrTab(line->bytes[3]) || line->bytes[3] == '\n')) return nullptr;
     // The check box is written with one space after it, so the white space
     // that followed the brackets (a line break included) is taken with them.
     std::size_t taken = 3;

@@ -22,13 +22,15 @@ TEST(TableScan, SplitsRowsAtUnescapedPipes) {
       {"|foo|bar", {"foo", "bar"}},
       {"| f\\|oo  |", {"f\\|oo"}},
       {"| b `\\|` az |", {"b `\\|` az"}},
-      {"| a \\\\| b |", {"a \\\\", "b"}},  // an escaped backslash does not escape the pipe
+      {"| a \\\\| b |", {"a \\\\| b"}},  // a backslash before the pipe keeps it, escaped or not
       {"| $a \\| b$ | c |", {"$a \\| b$", "c"}},
       {"|  |  |", {"", ""}},
       {"| a |   ", {"a"}},
       {"a", {"a"}},
       {"| trailing backslash \\", {"trailing backslash \\"}},
-      {"|", {""}},
+      {"|", {}},  // a lone pipe holds no cell
+      {"| ", {}},
+      {"||", {""}},
   };
   for (const auto& [row, cells] : cases) EXPECT_EQ(cellTexts(row), cells) << row;
 }
