@@ -14,8 +14,12 @@ import { htmlForm, readExamples } from './examples.mjs';
 
 const require = createRequire(import.meta.url);
 
-// The seeds of the short pass; the long run starts after them.
+// The seeds of the short pass (the long run covers them and more). Every
+// differing input is shrunk, so that each class is decided on its minimal
+// input.
 const CORE_SEEDS = 10000;
+const EXTENSION_SEEDS = 1500;
+const everyInput = { maxShrinks: Infinity };
 
 test('the mended commonmark.js still passes its own suite', () => {
   const render = commonmarkJs();
@@ -29,6 +33,13 @@ test('the mended commonmark.js still passes its own suite', () => {
 });
 
 test(`core: ${CORE_SEEDS} documents against commonmark.js`, () => {
-  const run = runMode('core', 1, CORE_SEEDS, { maxShrinks: 50 });
-  assert.deepEqual(unexplained(run).length, 0, formatReport(run));
+  const run = runMode('core', 1, CORE_SEEDS, everyInput);
+  assert.equal(unexplained(run).length, 0, formatReport(run));
+});
+
+test(`extension: ${EXTENSION_SEEDS} documents against cmark-gfm`, () => {
+  const run = runMode('extension', 1, EXTENSION_SEEDS, everyInput);
+  assert.equal(unexplained(run).length, 0, formatReport(run));
+  // The references agree on the base syntax of most documents.
+  assert.ok(run.counts.base < EXTENSION_SEEDS / 4, formatReport(run));
 });

@@ -1,10 +1,11 @@
 // Renders many Markdown documents with Debian's cmark-gfm library in one
 // process, for the differential tests: the same framing as
 // `tolva-render --examples` ("<byte count>\n" and the bytes, in and out).
-//   cmark-gfm-batch [--core]
-// Without --core the table, strikethrough, autolink and tasklist extensions
-// are on (as `cmark-gfm -e table -e strikethrough -e autolink -e tasklist`);
-// raw HTML always passes (--unsafe).
+//   cmark-gfm-batch [--core | --extensions NAME,NAME...]
+// By default the table, strikethrough, autolink and tasklist extensions are
+// on (as `cmark-gfm -e table -e strikethrough -e autolink -e tasklist`);
+// --core turns them all off, --extensions names the ones to use. Raw HTML
+// always passes (--unsafe).
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
@@ -15,17 +16,16 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-std::string render(std::string_view markdown, bool core) {
+std::string render(std::string_view markdown, const std::vector<std::string>& extensions) {
   const int options = CMARK_OPT_UNSAFE;
   cmark_parser* parser = cmark_parser_new(options);
-  if (!core) {
-    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
-      if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
-        cmark_parser_attach_syntax_extension(parser, extension);
-      }
+  for (const std::string& name : extensions) {
+    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name.c_str())) {
+      cmark_parser_attach_syntax_extension(parser, extension);
     }
   }
   cmark_parser_feed(parser, markdown.data(), markdown.size());
@@ -41,7 +41,19 @@ std::string render(std::string_view markdown, bool core) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool core = argc > 1 && std::string_view(argv[1]) == "--core";
+  std::vector<std::string> extensions = {"table", "strikethrough", "autolink", "tasklist"};
+  const std::string_view option = argc > 1 ? argv[1] : "";
+  if (option == "--core") {
+    extensions.clear();
+  } else if (option == "--extensions" && argc > 2) {
+    extensions.clear();
+    std::string_view names = argv[2];
+    while (!names.empty()) {
+      const std::size_t comma = names.find(',');
+      extensions.emplace_back(names.substr(0, comma));
+      names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+    }
+  }
   cmark_gfm_core_extensions_ensure_registered();
   std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   std::string_view rest = input;
@@ -62,7 +74,7 @@ int main(int argc, char** argv) {
       std::cerr << "cmark-gfm-batch: truncated input\n";
       return 1;
     }
-    const std::string html = render(rest.substr(0, length), core);
+    const std::string html = render(rest.substr(0, length), extensions);
     rest.remove_prefix(length);
     out += std::to_string(html.size());
     out += '\n';

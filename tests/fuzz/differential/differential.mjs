@@ -130,15 +130,24 @@ export function verdict(result) {
 
 // ----------------------------------------------------------------- documents
 
-// The extension reference shares neither math nor footnotes with the viewer:
-// documents that could open either are made again from a derived seed.
-const extensionExcluded = /\$|\\[([]|\[\^/;
+// The extension reference shares neither math nor footnotes nor highlighting
+// with the viewer: documents that could open math or a footnote, or hold a
+// code fence with an info string, are made again from a derived seed (and
+// shrinking never makes one).
+const extensionExcluded = [
+  /\$|\\[([]|\[\^/,
+  /^(?:[ \t]*(?:>|[-+*]|\d{1,9}[.)]))*[ \t]*(?:`{3,}|~{3,})[ \t]*[^ \t\r\n]/m,
+];
+
+export function inputAllowed(mode, text) {
+  return mode === 'core' || !extensionExcluded.some((pattern) => pattern.test(text));
+}
 
 export function documentFor(mode, seed) {
   if (mode === 'core') return generateDocument(seed, 'core');
   for (let attempt = 0; ; ++attempt) {
     const text = generateDocument((seed + attempt * 0x3c6ef372) >>> 0, 'extension');
-    if (!extensionExcluded.test(text)) return text;
+    if (inputAllowed(mode, text)) return text;
   }
 }
 
@@ -243,7 +252,7 @@ export function shrink(mode, text, still, paths = tools(), batchSize = 400) {
         return index >= 0;
       };
       for (const candidate of kind(current)) {
-        if (candidate === current || seen.has(candidate)) continue;
+        if (candidate === current || seen.has(candidate) || !inputAllowed(mode, candidate)) continue;
         seen.add(candidate);
         batch.push(candidate);
         if (batch.length >= batchSize && tryBatch()) {
@@ -259,9 +268,19 @@ export function shrink(mode, text, still, paths = tools(), batchSize = 400) {
 
 // ----------------------------------------------------------------- the run
 
-export function findKnown(mode, input, result) {
+// What a matcher of known-differences.mjs may ask for besides the outputs.
+function matcherHelpers(paths) {
+  return {
+    // cmark-gfm with the named extensions only.
+    cmarkGfm: (text, extensions) =>
+      normalise(renderFramed(paths.cmarkGfm, ['--extensions', extensions.join(',')], [text])[0]),
+  };
+}
+
+export function findKnown(mode, input, result, paths = tools()) {
+  const helpers = matcherHelpers(paths);
   return knownDifferences.find(
-    (entry) => entry.mode === mode && entry.matches(input, result) && (!entry.signature || entry.signature.test(signature(result.ours, result.reference))),
+    (entry) => (entry.modes ?? [entry.mode]).includes(mode) && entry.matches(input, result, helpers),
   );
 }
 
@@ -313,7 +332,7 @@ class Classifier {
 
   known(text, result) {
     if (this.outcome === 'base') return 'cmark-gfm-base';
-    return findKnown(this.mode, text, result)?.id ?? null;
+    return findKnown(this.mode, text, result, this.options.paths)?.id ?? null;
   }
 
   // A class without a minimal input of its own shows its first raw input.

@@ -83,10 +83,23 @@ export function generateDocument(seed, mode) {
   return g.lineEndings(text);
 }
 
+// The extension reference, cmark-gfm, follows CommonMark 0.29: with the
+// extensions, documents keep clear of what changed since (symbols as
+// punctuation, "<!-->", lower-case declarations, eight-digit references),
+// so that the two references agree on the base syntax and the extensions
+// can be compared. The core run covers those.
+const SYMBOLS = /[\p{S}]/u;
+const EXTENSION_PUNCTUATION = PUNCTUATION.filter((c) => c.length > 1 || c.charCodeAt(0) < 0x80 || !SYMBOLS.test(c));
+const EXTENSION_WORDS = WORDS.filter((word) => !SYMBOLS.test(word));
+const EXTENSION_ENTITIES = ENTITIES.filter((entity) => entity !== '&#99999999;');
+
 class Generator {
   constructor(random, extensions) {
     this.r = random;
     this.ext = extensions;
+    this.punctuation = extensions ? EXTENSION_PUNCTUATION : PUNCTUATION;
+    this.words = extensions ? EXTENSION_WORDS : WORDS;
+    this.entities = extensions ? EXTENSION_ENTITIES : ENTITIES;
   }
 
   // ----------------------------------------------------------------- blocks
@@ -233,7 +246,7 @@ class Generator {
         break;
       }
       case 2:
-        lines.push(indent + '<!--' + r.pick(['', ' c', '-', '>', '->']));
+        lines.push(indent + '<!--' + r.pick(this.ext ? ['', ' c'] : ['', ' c', '-', '>', '->']));
         for (let i = r.range(0, 2); i > 0; --i) lines.push(body());
         if (r.chance(0.8)) lines.push(r.pick(['-->', '--->', '--!>', 'x -->']) + r.pick(['', ' t']));
         break;
@@ -243,7 +256,7 @@ class Generator {
         if (r.chance(0.8)) lines.push(r.pick(['?>', 'x ?>', '>']));
         break;
       case 4:
-        lines.push(indent + r.pick(['<!DOCTYPE html', '<!doctype', '<!X', '<!a b']) + r.pick(['>', '', ' x']));
+        lines.push(indent + r.pick(this.ext ? ['<!DOCTYPE html', '<!X'] : ['<!DOCTYPE html', '<!doctype', '<!X', '<!a b']) + r.pick(['>', '', ' x']));
         if (r.chance(0.5)) lines.push(r.pick(['>', 'y', 'y >']));
         break;
       case 5:
@@ -399,7 +412,7 @@ class Generator {
     const r = this.r;
     let text = '';
     for (let i = 0; i < count; ++i) {
-      if (i > 0) text += r.weighted([[8, ' '], [3, ''], [1, () => r.pick(SPACES)], [1, () => r.pick(PUNCTUATION)]]);
+      if (i > 0) text += r.weighted([[8, ' '], [3, ''], [1, () => r.pick(SPACES)], [1, () => r.pick(this.punctuation)]]);
       text += this.inline(depth);
     }
     return text;
@@ -409,16 +422,16 @@ class Generator {
     const r = this.r;
     const nested = depth < 3;
     const entries = [
-      [20, () => r.pick(WORDS)],
-      [6, () => r.pick(PUNCTUATION) + r.pick(WORDS)],
+      [20, () => r.pick(this.words)],
+      [6, () => r.pick(this.punctuation) + r.pick(this.words)],
       [nested ? 14 : 2, () => this.emphasis(depth)],
       [5, () => this.codeSpan()],
       [nested ? 9 : 1, () => this.link(depth)],
       [nested ? 3 : 0, () => '!' + this.link(depth)],
       [4, () => this.autolink()],
       [5, () => this.htmlTag(r.pick(INLINE_TAGS))],
-      [2, () => r.pick(['<!-- c -->', '<!---->', '<!-->', '<!--->', '<?p x ?>', '<!X y>', '<![CDATA[ ] ]]>', '<!-- a -- b -->'])],
-      [4, () => r.pick(ENTITIES)],
+      [2, () => r.pick(this.ext ? ['<!-- c -->', '<!---->', '<?p x ?>', '<!X y>', '<![CDATA[ ] ]]>'] : ['<!-- c -->', '<!---->', '<!-->', '<!--->', '<?p x ?>', '<!X y>', '<![CDATA[ ] ]]>', '<!-- a -- b -->'])],
+      [4, () => r.pick(this.entities)],
       [4, () => this.escape()],
       [2, () => r.pick(['\n', '  \n', '\\\n', ' \n '])],
       [1, () => r.pick(['[', ']', '![', '(', ')', '<', '>', '`', '*', '_', '\\'])],
@@ -436,8 +449,8 @@ class Generator {
     const open = character.repeat(r.weighted([[6, 1], [5, 2], [2, 3], [1, 4]]));
     const close = r.chance(0.75) ? open : character.repeat(r.range(1, 4));
     const inner = this.inlines(r.range(1, 3), depth + 1);
-    const before = r.weighted([[6, ''], [1, ' '], [2, () => r.pick(PUNCTUATION)], [1, () => r.pick(SPACES)]]);
-    const after = r.weighted([[6, ''], [1, ' '], [2, () => r.pick(PUNCTUATION)], [1, () => r.pick(WORDS)]]);
+    const before = r.weighted([[6, ''], [1, ' '], [2, () => r.pick(this.punctuation)], [1, () => r.pick(SPACES)]]);
+    const after = r.weighted([[6, ''], [1, ' '], [2, () => r.pick(this.punctuation)], [1, () => r.pick(this.words)]]);
     return open + before + inner + after + close;
   }
 
@@ -445,7 +458,7 @@ class Generator {
     const r = this.r;
     const open = '~'.repeat(r.weighted([[4, 2], [3, 1], [1, 3]]));
     const close = r.chance(0.8) ? open : '~'.repeat(r.range(1, 3));
-    const pad = r.weighted([[6, ''], [1, ' '], [1, () => r.pick(PUNCTUATION)]]);
+    const pad = r.weighted([[6, ''], [1, ' '], [1, () => r.pick(this.punctuation)]]);
     return open + pad + this.inlines(r.range(1, 2), depth + 1) + pad + close;
   }
 
@@ -462,7 +475,7 @@ class Generator {
     const text = r.weighted([
       [8, () => this.inlines(r.range(1, 2), depth + 1)],
       [1, ''],
-      [1, () => '[' + r.pick(WORDS) + ']'],
+      [1, () => '[' + r.pick(this.words) + ']'],
       [1, () => r.pick(['a]b', 'a\\]', '[a', 'b]]', '`]`', '<a]>'])],
     ]);
     return r.weighted([
@@ -520,7 +533,8 @@ class Generator {
 
   escape() {
     const r = this.r;
-    return '\\' + r.pick(['*', '_', '`', '[', ']', '(', ')', '#', '!', '\\', '<', '&', 'a', ' ', '|', '~', '"', '.', '-', '+', '→', '$']);
+    const escaped = ['*', '_', '`', '[', ']', '(', ')', '#', '!', '\\', '<', '&', 'a', ' ', '|', '~', '"', '.', '-', '+', '$'];
+    return '\\' + r.pick(this.ext ? escaped : [...escaped, '→']);
   }
 
   bareAutolink() {
