@@ -36,11 +36,15 @@ class RenderContext {
   // The document text (block segments are offsets into it).
   std::string_view source() const { return source_; }
 
-  // Writes a newline unless nothing is written yet or the output already
-  // ends with one.
+  // Writes a newline unless nothing is written yet, the output already ends
+  // with one, or the block written last ended without one on purpose.
   void ensureNewline() {
-    if (out_.size() > start_ && out_.back() != '\n') out_.push_back('\n');
+    if (out_.size() > start_ && out_.back() != '\n' && out_.size() != noNewlineAt_) out_.push_back('\n');
   }
+  // Says that the block just written ends the line as it is: what follows
+  // starts right after it (a highlighted code block ends with
+  // "</code></pre>" and nothing after it).
+  void endBlockWithoutNewline() { noNewlineAt_ = out_.size(); }
 
   // Per-conversion state of a render function, created on first use. `key`
   // identifies its owner (e.g. the address of a constant of its own).
@@ -58,6 +62,7 @@ class RenderContext {
   std::string& out_;
   std::string_view source_;
   std::size_t start_;  // what `out` held before
+  std::size_t noNewlineAt_ = std::string::npos;
   std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
 };
 

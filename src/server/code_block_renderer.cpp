@@ -15,6 +15,8 @@ markdown::WalkStatus renderFencedCodeBlock(markdown::RenderContext& context, con
   const std::string_view info = node.block != nullptr ? node.block->info : std::string_view();
   highlight::appendFencedCode(context.out(), info, node.literal,
                               &context.state<highlight::LexerLookup>(&kLexerLookupKey));
+  // The highlighted form ends with "</code></pre>" and nothing after it.
+  if (!context.out().empty() && context.out().back() != '\n') context.endBlockWithoutNewline();
   return markdown::WalkStatus::SkipChildren;
 }
 

@@ -31,7 +31,8 @@ TEST(CodeBlockRenderer, FencedBlocksInADocument) {
   const Case cases[] = {
       {"```json\n[1]\n```\nafter\n",
        "<pre class=\"hilite\"><code><span class=\"line\"><span class=\"cl\"><span class=\"p\">[</span>"
-       "<span class=\"mi\">1</span><span class=\"p\">]</span>\n</span></span></code></pre>\n<p>after</p>\n"},
+       // Nothing follows "</code></pre>", not even before the next block.
+       "<span class=\"mi\">1</span><span class=\"p\">]</span>\n</span></span></code></pre><p>after</p>\n"},
       {"```json {nohl}\n[1]\n```\n", "<pre><code class=\"language-json\">[1]\n</code></pre>\n"},
       {"```mermaid\nA --> B\n```\n", "<pre><code class=\"language-mermaid\">A --&gt; B\n</code></pre>\n"},
       {"```\n<b>\n```\n", "<pre><code>&lt;b&gt;\n</code></pre>\n"},
