@@ -112,6 +112,15 @@ else
   "${runner[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 || status=1
 fi
 
+# The engine stays linear on hostile input: every case of the slow-input
+# benchmarks at 1x and 2x a CI-sized input (a super-linear one fails).
+if [ "$build" = build ]; then
+  for args in "pathological.py --mode core" "pathological.py --mode full" "pathological_math.py"; do
+    # shellcheck disable=SC2086
+    python3 bench/$args --size 100000 || status=1
+  done
+fi
+
 node_suites=(tests/conformance tests/http)
 [ "$build" = build-tsan ] && node_suites=(tests/http)
 [ "$build" = build ] && node_suites+=(tests/browser tests/install)

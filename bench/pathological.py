@@ -53,14 +53,14 @@ CASES = {
 }
 
 
-def run(render, mode, data):
+def run(render, mode, data, repeats=3):
     args = [render] + (["--core"] if mode == "core" else [])
     with tempfile.NamedTemporaryFile(delete=False) as handle:
         handle.write(data)
         path = handle.name
     try:
         best = float("inf")
-        for _ in range(3):
+        for _ in range(repeats):
             # CPU time of the child (user + system): the machine may be shared,
             # so wall-clock time would measure the neighbours too.
             process = subprocess.Popen(args + [path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -80,16 +80,23 @@ def check_cases(render, mode, size, cases, width=36):
     baseline = run(render, mode, b"")
     failures = 0
     print("%-*s %9s %9s %7s" % (width, "case (%s)" % mode, "1x s", "2x s", "ratio"))
-    for name, make in cases.items():
-        small = make(size).encode()
-        large = make(2 * size).encode()
-        t1 = max(run(render, mode, small) - baseline, 1e-4)
-        t2 = max(run(render, mode, large) - baseline, 1e-4)
+    def measure(small, large, repeats):
+        t1 = max(run(render, mode, small, repeats) - baseline, 1e-4)
+        t2 = max(run(render, mode, large, repeats) - baseline, 1e-4)
         ratio = t2 / t1
         # Below ~20 ms, process noise dominates the ratio.
         slow = t2 > 1.0 * len(large) / 1_000_000 + 0.05
         nonlinear = ratio > 2.5 and t2 > 0.02
-        flag = " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
+        return t1, t2, ratio, " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
+
+    for name, make in cases.items():
+        small = make(size).encode()
+        large = make(2 * size).encode()
+        t1, t2, ratio, flag = measure(small, large, 3)
+        if flag:
+            # A busy machine can stall one run: measure a flagged case again,
+            # best of more runs, before calling it a fault.
+            t1, t2, ratio, flag = measure(small, large, 7)
         failures += bool(flag)
         print("%-*s %9.4f %9.4f %7.2f%s" % (width, name, t1, t2, ratio, flag))
     print("FAILED: %d case(s)" % failures if failures else "all cases linear")
