@@ -104,7 +104,7 @@ describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotio
     assert.deepEqual(await marks(page), ["*aa", "aa"]);
 
     assert.equal(await typeQuery(page, "zeta"), "...");
-    await waitForCounter(page, "0/0");
+    await waitForCounter(page, "결과 없음");
     assert.deepEqual(await marks(page), []);
 
     assert.equal(await typeQuery(page, ""), "0/0", "emptying the input clears at once");
@@ -158,6 +158,82 @@ describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotio
     await typeQuery(page, "ne, app");
     await waitForCounter(page, "1/1");
     await page.keyboard.press("Escape");
+    await page.close();
+  });
+});
+
+// Korean input: keys that belong to an input method's composition never act.
+describeWithViewer("search with an input method", { files: { "doc.md": "# 검색\n\n한국어 문장에서 한국을 찾습니다. 한국 두 번째.\n" }, browser: { reducedMotion: "reduce" } }, (state) => {
+  it("ignores Enter and Escape while a composition is going on", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await page.click("#search-open");
+    await typeQuery(page, "한국");
+    await waitForCounter(page, "1/3");
+    // The sequence a Korean input method sends while the last syllable is
+    // still being composed: keydown events with isComposing (key code 229).
+    const after = await page.evaluate(() => {
+      const input = document.getElementById("search-input");
+      const key = (name, composing) =>
+        input.dispatchEvent(
+          new KeyboardEvent("keydown", { key: name, keyCode: composing ? 229 : 0, isComposing: composing, bubbles: true, cancelable: true })
+        );
+      input.dispatchEvent(new CompositionEvent("compositionstart", { data: "" }));
+      const enterTaken = !key("Enter", true);
+      const escapeTaken = !key("Escape", true);
+      input.dispatchEvent(new CompositionEvent("compositionend", { data: "국" }));
+      return {
+        enterTaken,
+        escapeTaken,
+        count: document.getElementById("search-count").textContent,
+        open: !document.getElementById("search-panel").hidden,
+      };
+    });
+    assert.deepEqual(after, { enterTaken: false, escapeTaken: false, count: "1/3", open: true });
+    // Once the composition has ended, Enter steps again.
+    await page.keyboard.press("Enter");
+    assert.equal(await counter(page), "2/3");
+    await page.close();
+  });
+});
+
+// Hits in closed details, the current hit clear of the panel on a phone.
+const longDoc = `# Details
+
+<details>
+<summary>More</summary>
+
+The hidden needle sits here.
+
+</details>
+
+${Array.from({ length: 60 }, (_, i) => `Paragraph ${i} of filler.`).join("\n\n")}
+
+The last needle is at the end.
+`;
+
+describeWithViewer("search on a small screen", { files: { "doc.md": longDoc }, browser: { viewport: { width: 390, height: 844 }, reducedMotion: "reduce" } }, (state) => {
+  it("opens closed details for the current hit, and keeps it clear of the panel", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await page.click("#search-open");
+    await typeQuery(page, "needle");
+    await waitForCounter(page, "1/2");
+    assert.equal(await page.$eval("details", (d) => d.open), true, "the first hit's details opened");
+    await page.keyboard.press("Enter");
+    assert.equal(await counter(page), "2/2");
+    const place = await page.evaluate(() => ({
+      hit: document.querySelector("mark.is-active").getBoundingClientRect().top,
+      panel: document.getElementById("search-panel").getBoundingClientRect().bottom,
+    }));
+    assert.ok(place.hit > place.panel, `the hit (${place.hit}) is below the panel (${place.panel})`);
+    // The first hit again, which scrolls back up, clear of the panel too.
+    await page.keyboard.press("Enter");
+    const first = await page.evaluate(() => ({
+      hit: document.querySelector("mark.is-active").getBoundingClientRect().top,
+      panel: document.getElementById("search-panel").getBoundingClientRect().bottom,
+    }));
+    assert.ok(first.hit > first.panel, `the first hit (${first.hit}) is below the panel (${first.panel})`);
     await page.close();
   });
 });

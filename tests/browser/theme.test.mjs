@@ -10,11 +10,12 @@ const expected = {
   auto: {
     light: "(prefers-color-scheme: light)",
     dark: "(prefers-color-scheme: dark)",
-    icon: "\u{1F317}",
+    icon: "auto",
     title: "테마: 자동",
+    scheme: "light dark",
   },
-  light: { light: "all", dark: "not all", icon: "\u2600\uFE0F", title: "테마: 라이트" },
-  dark: { light: "not all", dark: "all", icon: "\u{1F319}", title: "테마: 다크" },
+  light: { light: "all", dark: "not all", icon: "light", title: "테마: 라이트", scheme: "light" },
+  dark: { light: "not all", dark: "all", icon: "dark", title: "테마: 다크", scheme: "dark" },
 };
 
 function pageTheme(page) {
@@ -23,8 +24,9 @@ function pageTheme(page) {
     return {
       light: document.getElementById("css-light").getAttribute("media"),
       dark: document.getElementById("css-dark").getAttribute("media"),
-      icon: button.textContent,
+      icon: button.textContent === "" ? button.querySelector("svg")?.dataset.icon : button.textContent,
       title: button.title,
+      scheme: getComputedStyle(document.documentElement).colorScheme,
       resolved: document.documentElement.dataset.tolvaTheme,
     };
   });
@@ -133,3 +135,139 @@ describeWithViewer("theme", { files: { "doc.md": doc } }, (state) => {
     await page.close();
   });
 });
+
+// The frame (panels, buttons, search) follows the chosen theme; highlighted
+// code lines stay readable in both; broken diagrams leave nothing behind.
+const framed = `# Frame
+
+\`\`\`python {linenos=true, hl_lines=[2]}
+a = 1
+b = 2
+c = 3
+\`\`\`
+
+\`\`\`mermaid
+this is not a diagram ((
+\`\`\`
+
+## Second
+
+text
+`;
+
+// Colours as the screen shows them: painted into a canvas and read back.
+function pageColours(page, selectors) {
+  return page.evaluate((list) => {
+    const canvas = document.createElement("canvas");
+    canvas.width = canvas.height = 1;
+    const context = canvas.getContext("2d", { willReadFrequently: true });
+    const rgb = (value) => {
+      context.clearRect(0, 0, 1, 1);
+      context.fillStyle = "#000";
+      context.fillStyle = value;
+      context.fillRect(0, 0, 1, 1);
+      return [...context.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+    };
+    return list.map(([selector, property]) => rgb(getComputedStyle(document.querySelector(selector))[property]));
+  }, selectors);
+}
+
+function contrast(a, b) {
+  const luminance = (rgb) => {
+    const [r, g, b2] = rgb.map((c) => {
+      const s = c / 255;
+      return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b2;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+const isDark = (rgb) => rgb.every((c) => c < 90);
+const isLight = (rgb) => rgb.every((c) => c > 170);
+
+describeWithViewer("frame colours", { files: { "doc.md": framed } }, (state) => {
+  it("draws the panels and buttons in the chosen theme, whatever the system prefers", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await page.click("#search-open");
+    const frame = () =>
+      pageColours(page, [
+        ["#toc", "backgroundColor"],
+        ["#toc a", "color"],
+        ["#search-input", "backgroundColor"],
+        ["#theme-toggle", "color"],
+      ]);
+    for (const [system, clicks, want] of [
+      ["light", 2, "dark"], // auto -> light -> dark on a light system
+      ["dark", 2, "light"], // dark -> auto -> light on a dark system
+    ]) {
+      await page.emulateMedia({ colorScheme: system });
+      for (let i = 0; i < clicks; i++) await page.click("#theme-toggle");
+      const [panel, link, input, icon] = await frame();
+      const background = want === "dark" ? isDark : isLight;
+      const foreground = want === "dark" ? isLight : isDark;
+      assert.ok(background(panel) && background(input), `${want} backgrounds on a ${system} system: ${panel} ${input}`);
+      assert.ok(foreground(link) && foreground(icon), `${want} text on a ${system} system: ${link} ${icon}`);
+    }
+    await backToAuto(page);
+    await page.emulateMedia({ colorScheme: "light" });
+    await page.close();
+  });
+
+  it("keeps highlighted lines and line numbers at 4.5:1 or more in both themes", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    for (const choice of ["light", "dark"]) {
+      await page.click("#theme-toggle");
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.tolvaTheme), choice);
+      const [plain, highlighted, number, numberOnHighlight] = await pageColours(page, [
+        ["article pre", "backgroundColor"],
+        ["article .line.hl", "backgroundColor"],
+        ["article .line:not(.hl) .ln", "color"],
+        ["article .line.hl .ln", "color"],
+      ]);
+      assert.ok(contrast(number, plain) >= 4.5, `${choice}: numbers ${number} on ${plain}`);
+      assert.ok(contrast(numberOnHighlight, highlighted) >= 4.5, `${choice}: numbers ${numberOnHighlight} on ${highlighted}`);
+      assert.notDeepEqual(highlighted, plain, `${choice}: highlighted lines stand out`);
+    }
+    await backToAuto(page);
+    await page.close();
+  });
+
+  it("leaves none of the diagram library's error graphics after three theme changes", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await waitForDiagrams(page);
+    for (let i = 0; i < 3; i++) {
+      await page.click("#theme-toggle");
+      await waitForDiagrams(page);
+    }
+    const leftovers = await page.evaluate(() => {
+      const article = document.querySelector("article");
+      const outside = [...document.querySelectorAll("svg, [id^='dtolva-mermaid'], [id^='itolva-mermaid']")].filter(
+        (element) => !article.contains(element) && !element.closest("#controls, #search-panel, .tolva-copy")
+      );
+      return {
+        outside: outside.length,
+        errorText: document.body.innerText.includes("Syntax error in text"),
+        inPlace: document.querySelector("article .tolva-mermaid.is-error pre code")?.textContent.length > 0,
+      };
+    });
+    assert.deepEqual(leftovers, { outside: 0, errorText: false, inPlace: true });
+    assert.equal(await page.evaluate(() => document.getElementById("tolva-stage")?.childElementCount ?? 0), 0);
+    await page.close();
+  });
+});
+
+// Clicks on to "auto" and waits until the server has stored it.
+async function backToAuto(page) {
+  for (let i = 0; i < 3; i++) {
+    const title = await page.getAttribute("#theme-toggle", "title");
+    if (title === "테마: 자동") return;
+    const stored = page.waitForResponse((response) => response.url().includes("/__tolva/theme"));
+    await page.click("#theme-toggle");
+    await stored;
+  }
+}

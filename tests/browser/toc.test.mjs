@@ -58,11 +58,12 @@ describeWithViewer(
       assert.ok((await bodyClasses(page)).includes("has-toc"));
       assert.equal(await page.isVisible("#toc"), true);
 
-      // Following the percent-encoded Korean link reaches its heading.
+      // Following the percent-encoded Korean link reaches its heading, which
+      // stops below the fixed buttons.
       await page.click(`#toc a[href="#${encodeURIComponent("사용-방법")}"]`);
       await page.waitForFunction(() => {
         const top = document.getElementById("사용-방법").getBoundingClientRect().top;
-        return Math.abs(top) < 2;
+        return Math.abs(top - 64) < 2;
       }, null, { timeout: patience });
       await page.close();
     });
@@ -70,6 +71,7 @@ describeWithViewer(
     it("marks the section being read while scrolling", async () => {
       const page = await state.browser.newPage();
       await openPage(page, state.viewer.url);
+      await page.waitForSelector("#toc a.is-active", { timeout: patience });
       assert.equal(await activeText(page), "Top heading");
       const activeAfterScrollTo = async (id, offset) => {
         await page.evaluate(
@@ -100,9 +102,9 @@ describeWithViewer(
       assert.equal(await page.isVisible("#toc"), false);
       await page.click("#toc-toggle");
       assert.deepEqual(await bodyClasses(page), ["has-toc", "toc-collapsed", "toc-open"]);
-      assert.equal(await page.isVisible("#toc"), true, "an open sheet shows even when collapsed on wide windows");
+      assert.equal(await page.isVisible("#toc"), true, "an open drawer shows even when collapsed on wide windows");
       const box = await page.locator("#toc").boundingBox();
-      assert.deepEqual([box.x, box.y, box.width], [12, 58, 800 - 24]);
+      assert.deepEqual([box.x, box.y, box.width], [12, 58, 300], "a drawer at the left, not a sheet over the page");
 
       await page.click("#toc-toggle");
       assert.deepEqual(await bodyClasses(page), ["has-toc", "toc-collapsed"]);
@@ -145,6 +147,92 @@ describeWithViewer(
       assert.equal(await page.isVisible("#toc-toggle"), false);
       assert.equal(await page.$eval("#toc", (nav) => nav.childElementCount), 0);
       assert.deepEqual(await bodyClasses(page), []);
+      await page.close();
+    });
+  }
+);
+
+// Many headings: the active entry stays in sight inside the panel, the last
+// one is marked at the end of the page, the panel is as tall as its entries,
+// and on a narrow window it is a drawer that closes once an entry is chosen.
+const manyHeadings = Array.from(
+  { length: 300 },
+  (_, i) => `## Heading ${i + 1}\n\n${"Some text of this section. ".repeat(8)}\n`
+).join("\n");
+const fewHeadings = "# One\n\ntext\n\n## Two\n\ntext\n\n## Three\n\ntext\n";
+
+describeWithViewer(
+  "contents of long and short documents",
+  { files: { "doc.md": manyHeadings, "few.md": fewHeadings }, browser: { reducedMotion: "reduce" } },
+  (state) => {
+    const scrollToFraction = (page, fraction) =>
+      page.evaluate((f) => {
+        const height = document.documentElement.scrollHeight - innerHeight;
+        window.scrollTo({ top: height * f, behavior: "instant" });
+        return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      }, fraction);
+    const activeInView = (page) =>
+      page.evaluate(() => {
+        const nav = document.getElementById("toc").getBoundingClientRect();
+        const link = document.querySelector("#toc a.is-active");
+        const box = link.getBoundingClientRect();
+        return { text: link.textContent, inside: box.top >= nav.top && box.bottom <= nav.bottom };
+      });
+
+    it("keeps the active entry visible in the panel and marks the last heading at the end", async () => {
+      const page = await state.browser.newPage();
+      await openPage(page, state.viewer.url);
+      await page.waitForSelector("#toc a.is-active", { timeout: patience });
+      for (const fraction of [0.6, 0.3, 0.9]) {
+        await scrollToFraction(page, fraction);
+        const active = await activeInView(page);
+        assert.ok(active.inside, `at ${fraction * 100}% the active entry ${active.text} is in the panel`);
+      }
+      await scrollToFraction(page, 1);
+      assert.deepEqual(await activeInView(page), { text: "Heading 300", inside: true });
+      await page.close();
+    });
+
+    it("fits its height to its entries", async () => {
+      const page = await state.browser.newPage();
+      await openPage(page, state.viewer.url + "few.md");
+      const sizes = await page.$eval("#toc", (nav) => ({ height: nav.clientHeight, content: nav.scrollHeight }));
+      assert.equal(sizes.height, sizes.content);
+      assert.ok(sizes.height < 200, `a short panel: ${sizes.height} px`);
+      await page.close();
+    });
+
+    it("is a drawer on a phone that closes after an entry is chosen, landing below the buttons", async () => {
+      const page = await state.browser.newPage();
+      await page.setViewportSize({ width: 390, height: 844 });
+      await openPage(page, state.viewer.url);
+      await page.click("#toc-toggle");
+      const drawer = await page.locator("#toc").boundingBox();
+      assert.ok(drawer.width <= 366 && drawer.x === 12, `a drawer at the left: ${JSON.stringify(drawer)}`);
+      assert.ok(drawer.height <= 844 - 70);
+      await page.click('#toc a[href="#heading-5"]');
+      await page.waitForFunction(() => !document.body.classList.contains("toc-open"), null, { timeout: patience });
+      assert.equal(await page.isVisible("#toc"), false);
+      await page.waitForFunction(
+        () => Math.abs(document.getElementById("heading-5").getBoundingClientRect().top - 64) < 2,
+        null,
+        { timeout: patience }
+      );
+      const controls = await page.locator("#controls").boundingBox();
+      const heading = await page.locator("#heading-5").boundingBox();
+      assert.ok(heading.y >= controls.y + controls.height, "the heading is not under the buttons");
+      await page.close();
+    });
+
+    it("keeps the first lines clear of the buttons at 1400 and 390 px", async () => {
+      const page = await state.browser.newPage();
+      for (const width of [1400, 390]) {
+        await page.setViewportSize({ width, height: 844 });
+        await openPage(page, state.viewer.url + "few.md");
+        const controls = await page.locator("#controls").boundingBox();
+        const first = await page.locator("article h1").boundingBox();
+        assert.ok(first.y >= controls.y + controls.height, `${width} px: the first heading at ${first.y} is below the buttons`);
+      }
       await page.close();
     });
   }

@@ -1,5 +1,6 @@
 // The tour document loads cleanly in both themes and at two widths; its
-// screenshots are written to test-artifacts/ for a human to look at.
+// screenshots (light, dark and print, at 1400 and 390 px) are written to
+// test-artifacts/ for a human to look at.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -10,9 +11,17 @@ const tour = path.join(repoRoot, "docs", "tour.md");
 
 async function settle(page) {
   await waitForDiagrams(page);
-  await page.evaluate(() => document.fonts.ready);
-  // Let the page's fade-in finish before a picture is taken.
-  await page.waitForTimeout(400);
+  await page.evaluate(() => document.fonts.ready.then(() => new Promise((resolve) => requestAnimationFrame(resolve))));
+}
+
+// Clicks the theme button until it shows `title`, each choice stored.
+async function chooseTheme(page, title) {
+  for (let i = 0; i < 3 && (await page.getAttribute("#theme-toggle", "title")) !== title; i++) {
+    const stored = page.waitForResponse((response) => response.url().includes("/__tolva/theme"));
+    await page.click("#theme-toggle");
+    await stored;
+  }
+  await settle(page);
 }
 
 async function screenshot(page, name) {
@@ -27,7 +36,6 @@ describeWithViewer("tour", { document: tour }, (state) => {
     const page = await state.browser.newPage();
     await openPage(page, state.viewer.url);
     await settle(page);
-    await screenshot(page, "tour-1400-light.png");
     const summary = await page.evaluate(() => ({
       math: document.querySelectorAll(".tolva-math").length,
       unrendered: document.querySelectorAll('.tolva-math:not([data-rendered="true"])').length,
@@ -53,19 +61,31 @@ describeWithViewer("tour", { document: tour }, (state) => {
     await page.close();
   });
 
-  it("renders in the dark theme without problems", async () => {
-    const page = await state.browser.newPage();
-    await openPage(page, state.viewer.url);
-    await settle(page);
-    await page.click("#theme-toggle"); // light
-    await page.click("#theme-toggle"); // dark
-    await settle(page);
-    assert.equal(await page.evaluate(() => document.documentElement.dataset.tolvaTheme), "dark");
-    await screenshot(page, "tour-1400-dark.png");
-    await page.click("#theme-toggle"); // back to auto
-    await settle(page);
-    assert.deepEqual(page.problems, []);
-    await page.close();
+  it("renders light, dark and for print at 1400 and 390 px without problems", async () => {
+    for (const width of [1400, 390]) {
+      const page = await state.browser.newPage();
+      await page.setViewportSize({ width, height: width === 390 ? 844 : 900 });
+      await openPage(page, state.viewer.url);
+      await chooseTheme(page, "테마: 라이트");
+      await screenshot(page, `tour-${width}-light.png`);
+      await chooseTheme(page, "테마: 다크");
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.tolvaTheme), "dark");
+      await screenshot(page, `tour-${width}-dark.png`);
+      // Printed from the dark theme: the print look is the light one.
+      await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+      await page.waitForFunction(
+        () => [...document.querySelectorAll(".tolva-mermaid svg")].every((svg) => svg.id.endsWith("-print")),
+        null,
+        { timeout: 20000 }
+      );
+      await page.emulateMedia({ media: "print" });
+      await screenshot(page, `tour-${width}-print.png`);
+      await page.emulateMedia({ media: "screen" });
+      await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+      await chooseTheme(page, "테마: 자동");
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
   });
 
   it("fits a narrow window", async () => {

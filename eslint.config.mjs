@@ -1,0 +1,30 @@
+// ESLint for the page script: current syntax (const and let, arrow
+// callbacks) and the recommended checks, run by ./test.sh.
+import js from "@eslint/js";
+import globals from "globals";
+
+export default [
+  js.configs.recommended,
+  {
+    files: ["web/**/*.js"],
+    languageOptions: {
+      ecmaVersion: 2022,
+      // A classic script: it runs in strict mode by its own directive.
+      sourceType: "script",
+      globals: { ...globals.browser },
+    },
+    rules: {
+      "no-var": "error",
+      "prefer-const": "error",
+      "prefer-arrow-callback": "error",
+      "prefer-template": "error",
+      "object-shorthand": "error",
+      "no-implicit-globals": "error",
+      "no-shadow": "error",
+      eqeqeq: "error",
+      strict: ["error", "function"],
+      curly: "error",
+      "no-unused-vars": ["error", { caughtErrors: "none" }],
+    },
+  },
+];

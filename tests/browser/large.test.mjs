@@ -1,0 +1,148 @@
+// A 5 MB document of many varied sections: the page is fully set up within
+// twice its load time without the page script, scrolling through it adds no
+// long tasks of the script's making, and a search for a common word shows
+// its first hit and its final count in time.
+//
+// The time bounds are the ones asked of the page on a quiet machine (where
+// the page loads in about ten seconds without its script); on a slower or
+// busier machine they grow in proportion to that load time.
+import assert from "node:assert/strict";
+import { it } from "node:test";
+import { bigDocument } from "./bigdoc.mjs";
+import { describeWithViewer } from "./harness.mjs";
+
+const quietLoad = 10000;
+const forever = 10 * 60 * 1000;
+
+// Scrolls through three stretches of the page, 100 px a frame, and gives
+// the long tasks seen meanwhile and the longest time the page script spent
+// in any one frame.
+function scrollThrough() {
+  return new Promise((resolve) => {
+    const tasks = [];
+    let scriptMax = 0;
+    let worst = [];
+    const started = performance.now();
+    const observers = [
+      new PerformanceObserver((list) => tasks.push(...list.getEntries().map((e) => e.duration))),
+      new PerformanceObserver((list) => {
+        for (const frame of list.getEntries()) {
+          if (frame.startTime < started) continue;
+          const mine = frame.scripts.filter((s) => s.sourceURL.endsWith("/app.js"));
+          const own = mine.reduce((sum, s) => sum + s.duration, 0);
+          if (own > scriptMax) {
+            scriptMax = own;
+            worst = mine.map((s) => `${s.invoker} ${s.sourceFunctionName} ${Math.round(s.duration)} ms (layout ${Math.round(s.forcedStyleAndLayoutDuration)})`);
+          }
+        }
+      }),
+    ];
+    observers[0].observe({ type: "longtask" });
+    if (PerformanceObserver.supportedEntryTypes.includes("long-animation-frame")) {
+      observers[1].observe({ type: "long-animation-frame" });
+    }
+    const height = document.documentElement.scrollHeight;
+    const starts = [0.05, 0.5, 0.9].map((f) => f * height);
+    let stretch = 0;
+    let frames = 0;
+    window.scrollTo({ top: starts[0], behavior: "instant" });
+    const frame = () => {
+      if (++frames > 60) {
+        frames = 0;
+        if (++stretch === starts.length) {
+          setTimeout(() => {
+            observers.forEach((o) => o.disconnect());
+            resolve({ count: tasks.length, longest: Math.max(0, ...tasks), scriptMax, worst });
+          }, 300);
+          return;
+        }
+        window.scrollTo({ top: starts[stretch], behavior: "instant" });
+      } else {
+        window.scrollBy({ top: 100, behavior: "instant" });
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+}
+
+describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 * 1024) } }, (state) => {
+  let loadBare = 0;
+  let bareScroll = null;
+  let slowness = 1;
+
+  it("loads without the page script (the measure of this machine)", { timeout: forever }, async () => {
+    const page = await state.browser.newPage();
+    page.setDefaultTimeout(forever);
+    await page.route(/\/__tolva\/assets\/app\.js$/, (route) => route.abort());
+    await page.goto(state.viewer.url, { waitUntil: "load", timeout: forever });
+    loadBare = await page.evaluate(() => performance.getEntriesByType("navigation")[0].loadEventEnd);
+    slowness = Math.max(1, loadBare / quietLoad);
+    await page.waitForTimeout(1000);
+    bareScroll = await page.evaluate(scrollThrough);
+    await page.close();
+  });
+
+  it("is fully set up within twice that, scrolls without long tasks of its own, and searches in time", { timeout: forever }, async (t) => {
+    const page = await state.browser.newPage();
+    page.setDefaultTimeout(forever);
+    await page.goto(state.viewer.url, { waitUntil: "commit", timeout: forever });
+    const setUp = await (
+      await page.waitForFunction(
+        () => {
+          const article = document.querySelector("article.markdown-body");
+          if (!article || !document.querySelector("#toc li")) return false;
+          for (const pre of article.querySelectorAll("pre")) {
+            if (pre.closest(".tolva-mermaid")) continue;
+            if (!pre.closest(".tolva-code")?.querySelector(".tolva-copy")) return false;
+          }
+          const hosts = [...article.querySelectorAll(".tolva-mermaid")];
+          if (hosts.length === 0 || hosts.some((h) => h.classList.contains("is-rendering") || !h.querySelector("svg"))) return false;
+          return performance.now();
+        },
+        null,
+        { polling: 250, timeout: forever }
+      )
+    ).jsonValue();
+    assert.ok(setUp <= 2 * loadBare, `set up after ${Math.round(setUp)} ms, load without the script took ${Math.round(loadBare)} ms`);
+
+    await page.waitForTimeout(1000);
+    const scroll = await page.evaluate(scrollThrough);
+    const context = `with the script ${JSON.stringify(scroll)}, without ${JSON.stringify(bareScroll)}`;
+    assert.ok(scroll.scriptMax <= 50 * slowness, `the script's work in any frame: ${context}`);
+    assert.ok(
+      scroll.longest <= Math.max(200 * slowness, bareScroll.longest * 1.5) && scroll.count <= bareScroll.count * 1.5 + 10,
+      `long tasks while scrolling: ${context}`
+    );
+
+    await page.evaluate(() => window.scrollTo({ top: 0, behavior: "instant" }));
+    const search = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          document.getElementById("search-open").click();
+          const input = document.getElementById("search-input");
+          const counter = document.getElementById("search-count");
+          input.value = "the";
+          // Timed from the search's start, after the typing pause.
+          let start = 0;
+          let firstHit = 0;
+          input.dispatchEvent(new Event("input", { bubbles: true }));
+          setTimeout(() => (start = performance.now()), 120);
+          const frame = (now) => {
+            if (start && !firstHit && document.querySelector("mark.tolva-search-hit.is-active")) firstHit = now - start;
+            if (/^\d+\/\d+$/.test(counter.textContent)) {
+              resolve({ firstHit, finalCount: now - start, count: Number(counter.textContent.split("/")[1]) });
+              return;
+            }
+            requestAnimationFrame(frame);
+          };
+          requestAnimationFrame(frame);
+        })
+    );
+    t.diagnostic(JSON.stringify({ loadBare: Math.round(loadBare), setUp: Math.round(setUp), scroll, bareScroll, search }));
+    assert.ok(search.count > 50000, `a common word: ${search.count} hits`);
+    assert.ok(search.firstHit <= 200 * slowness, `first hit after ${Math.round(search.firstHit)} ms (x${slowness.toFixed(1)})`);
+    assert.ok(search.finalCount <= 3000 * slowness, `final count after ${Math.round(search.finalCount)} ms (x${slowness.toFixed(1)})`);
+    await page.close();
+  });
+});

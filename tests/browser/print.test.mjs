@@ -1,0 +1,97 @@
+// Printing always uses the light look: a page in the dark theme prints
+// exactly as the same page in the light theme, diagrams included, and the
+// dark look comes back afterwards. Headings stay with what follows.
+import assert from "node:assert/strict";
+import { it } from "node:test";
+import { describeWithViewer, openPage, patience, waitForDiagrams } from "./harness.mjs";
+
+const doc = `# Print
+
+Some text before the code.
+
+\`\`\`python {linenos=true, hl_lines=[2]}
+def fib(n):
+    return n if n < 2 else fib(n - 1) + fib(n - 2)
+\`\`\`
+
+## A diagram
+
+\`\`\`mermaid
+graph LR
+  A[start] --> B[end]
+\`\`\`
+`;
+
+async function chooseTheme(page, want) {
+  for (let i = 0; i < 3; i++) {
+    if ((await page.getAttribute("#theme-toggle", "title")) === want) break;
+    const stored = page.waitForResponse((response) => response.url().includes("/__tolva/theme"));
+    await page.click("#theme-toggle");
+    await stored;
+  }
+  await waitForDiagrams(page);
+}
+
+// The print look as the printer gets it: beforeprint, then print media.
+async function printShot(page) {
+  await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+  await page.waitForFunction(
+    () => [...document.querySelectorAll(".tolva-mermaid svg")].every((svg) => svg.id.endsWith("-print") || document.documentElement.dataset.tolvaTheme === "light"),
+    null,
+    { timeout: patience }
+  );
+  await page.emulateMedia({ media: "print" });
+  const shot = await page.screenshot({ fullPage: true });
+  await page.emulateMedia({ media: "screen" });
+  await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+  return shot;
+}
+
+describeWithViewer("printing", { files: { "doc.md": doc }, browser: { reducedMotion: "reduce" } }, (state) => {
+  it("prints the dark theme exactly as the light one, and restores it afterwards", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await chooseTheme(page, "테마: 라이트");
+    const light = await printShot(page);
+    await chooseTheme(page, "테마: 다크");
+    const darkScreen = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const dark = await printShot(page);
+    assert.ok(light.equals(dark), "the print of the dark theme equals the print of the light theme");
+    const after = await page.evaluate(() => ({
+      media: document.getElementById("css-dark").getAttribute("media"),
+      body: getComputedStyle(document.body).backgroundColor,
+      diagrams: [...document.querySelectorAll(".tolva-mermaid svg")].map((svg) => svg.id.endsWith("-print")),
+    }));
+    assert.deepEqual(after, { media: "all", body: darkScreen, diagrams: [false] });
+    await chooseTheme(page, "테마: 자동");
+    await page.close();
+  });
+
+  it("prints from the button in the light look and keeps headings with what follows", async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await chooseTheme(page, "테마: 다크");
+    await page.evaluate(() => {
+      window.__printed = [];
+      window.print = () =>
+        window.__printed.push({
+          light: document.getElementById("css-light").getAttribute("media"),
+          dark: document.getElementById("css-dark").getAttribute("media"),
+          scheme: getComputedStyle(document.documentElement).colorScheme,
+          diagrams: [...document.querySelectorAll(".tolva-mermaid svg")].map((svg) => svg.id.endsWith("-print")),
+        });
+    });
+    await page.click("#print-doc");
+    await page.waitForFunction(() => window.__printed.length === 1, null, { timeout: patience });
+    assert.deepEqual(await page.evaluate(() => window.__printed), [
+      { light: "all", dark: "not all", scheme: "light", diagrams: [true] },
+    ]);
+    assert.equal(await page.evaluate(() => document.getElementById("css-dark").getAttribute("media")), "all");
+    await page.emulateMedia({ media: "print" });
+    const breaks = await page.$$eval("article h1, article h2", (list) => list.map((h) => getComputedStyle(h).breakAfter));
+    assert.deepEqual(breaks, ["avoid", "avoid"]);
+    await page.emulateMedia({ media: "screen" });
+    await chooseTheme(page, "테마: 자동");
+    await page.close();
+  });
+});
