@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
-#   ./test.sh             checks (formatting, clang-tidy), unit, conformance, HTTP,
+#   ./test.sh             checks (formatting, clang-tidy, ESLint), unit, conformance, HTTP,
 #                         browser and install tests, the Windows build under Wine
 #   ./test.sh --sanitize  the same C++ and HTTP tests under ASan + UBSan (build-asan/)
 #   ./test.sh --tsan      the C++ and HTTP tests under ThreadSanitizer (build-tsan/)
@@ -91,6 +91,8 @@ if [ "$build" = build ]; then
     echo "test.sh: C++ formatting differs from .clang-format (fix with: git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i)"
     status=1
   }
+  # The page script: current syntax and the recommended checks.
+  node_modules/.bin/eslint web/ || status=1
 fi
 
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null
