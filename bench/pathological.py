@@ -84,9 +84,12 @@ def check_cases(render, mode, size, cases, width=36):
         t1 = max(run(render, mode, small, repeats) - baseline, 1e-4)
         t2 = max(run(render, mode, large, repeats) - baseline, 1e-4)
         ratio = t2 / t1
-        # Below ~20 ms, process noise dominates the ratio.
+        # Doubling a linear case's input doubles its time, a quadratic one's
+        # quadruples it; fixed costs and caches put small linear cases near
+        # 2.5, so the line is drawn at 3. Below ~20 ms, process noise
+        # dominates the ratio.
         slow = t2 > 1.0 * len(large) / 1_000_000 + 0.05
-        nonlinear = ratio > 2.5 and t2 > 0.02
+        nonlinear = ratio > 3.0 and t2 > 0.02
         return t1, t2, ratio, " <-- slow" if slow else (" <-- nonlinear" if nonlinear else "")
 
     for name, make in cases.items():
@@ -94,9 +97,10 @@ def check_cases(render, mode, size, cases, width=36):
         large = make(2 * size).encode()
         t1, t2, ratio, flag = measure(small, large, 3)
         if flag:
-            # A busy machine can stall one run: measure a flagged case again,
-            # best of more runs, before calling it a fault.
-            t1, t2, ratio, flag = measure(small, large, 7)
+            # A busy machine can stall one run: measure a flagged case again
+            # at twice the size, best of more runs, before calling it a
+            # fault (a super-linear case only grows further apart there).
+            t1, t2, ratio, flag = measure(large, make(4 * size).encode(), 7)
         failures += bool(flag)
         print("%-*s %9.4f %9.4f %7.2f%s" % (width, name, t1, t2, ratio, flag))
     print("FAILED: %d case(s)" % failures if failures else "all cases linear")
