@@ -23,6 +23,7 @@ import {
   countPixels,
   findWindowByName,
   findWine,
+  focusWindow,
   pressKeys,
   readScreen,
   savePng,
@@ -160,6 +161,48 @@ if (reason && onCI) {
     function openDialog() {
       const dialog = windows().find((w) => w.class === "#32770" && w.title === dialogTitle);
       return control(dialog, "ComboBox", fileTypesId)?.items.length ? dialog : undefined;
+    }
+
+    // Gives the X window `xid` the keyboard and waits until Wine has made the
+    // window `title` its foreground window: keys sent before Wine has seen the
+    // focus change go astray. (Focusing a window that a modal box has
+    // disabled gives the box the keyboard, as a click on it would.)
+    async function focus({ xid, title }) {
+      for (let attempt = 1; ; attempt++) {
+        focusWindow(xvfb.display, xid);
+        try {
+          await waitFor(`"${title}" to take the keyboard`, () => windows().some((w) => w.title === title && w.foreground), {
+            timeout: 20000,
+          });
+          return;
+        } catch (error) {
+          if (attempt === 3) throw error;
+          console.log(`# "${title}" did not take the keyboard; focused again`);
+        }
+      }
+    }
+
+    // Sends keys to a window (see focus) until `done` returns something, and
+    // returns that. A loaded machine may still lose a key: when nothing came
+    // of the keys within `patience` ms they are sent again, at most three
+    // times, each repeat logged. `send` presses from a clean state (it may
+    // run more than once).
+    async function inputUntil(what, target, send, done, { patience = 40000 } = {}) {
+      for (let attempt = 1; ; attempt++) {
+        try {
+          await focus(target);
+          send();
+        } catch (error) {
+          // A repeat may find the window gone because the keys did work, late.
+          if (attempt === 1) throw error;
+        }
+        try {
+          return await waitFor(what, done, { timeout: patience });
+        } catch (error) {
+          if (attempt === 3) throw error;
+          console.log(`# ${what}: nothing came of the keys in ${patience} ms; sent again`);
+        }
+      }
     }
 
     // Starts tolva.exe; `prefixCommand` runs it inside another command.
@@ -373,47 +416,58 @@ if (reason && onCI) {
       assert.equal(control(dialog, "Edit", fileNameId)?.text, "", "no file name is suggested");
       assert.equal(control(dialog, "Button", readOnlyId)?.visible, false, "no read-only box");
 
-      // The file-type list opened, as the user sees it.
-      pressKeys(xvfb.display, xid, "alt+t", "alt+Down");
-      const list = await waitFor("the file-type list to open", () => {
-        const all = windows();
-        dialog = all.find((w) => w.title === dialogTitle);
-        return control(dialog, "ComboBox", fileTypesId)?.dropped ? all.find((w) => w.class === "ComboLBox") : undefined;
-      });
-      await screenshot("windows-open-dialog.png", [dialog.rect, list.rect]);
-      pressKeys(xvfb.display, xid, "alt+Up");
-      await waitFor("the file-type list to close", () => !control(openDialog(), "ComboBox", fileTypesId)?.dropped);
+      const target = { xid, title: dialogTitle };
+      await screenshot("windows-open-dialog.png", [dialog.rect]);
 
-      // Typing into the file name box, checked before it is confirmed; typed
-      // again should a busy machine have lost a key.
-      async function enterName(text) {
-        for (let attempt = 1; ; attempt++) {
-          pressKeys(xvfb.display, xid, "alt+n", "ctrl+a", "BackSpace");
-          typeText(xvfb.display, xid, text);
-          try {
-            await waitFor(`"${text}" in the file name box`, () => control(openDialog(), "Edit", fileNameId)?.text === text, {
-              timeout: 40000,
-            });
-            break;
-          } catch (error) {
-            if (attempt === 3) throw error;
-          }
-        }
-        pressKeys(xvfb.display, xid, "Return");
-      }
+      // The file-type list opened, as the user sees it.
+      const list = await inputUntil(
+        "the file-type list to open",
+        target,
+        () => pressKeys(xvfb.display, "alt+t", "alt+Down"),
+        () => {
+          const all = windows();
+          dialog = all.find((w) => w.title === dialogTitle);
+          return control(dialog, "ComboBox", fileTypesId)?.dropped ? all.find((w) => w.class === "ComboLBox") : undefined;
+        },
+      );
+      await screenshot("windows-open-dialog-file-types.png", [dialog.rect, list.rect]);
+      await inputUntil(
+        "the file-type list to close",
+        target,
+        () => pressKeys(xvfb.display, "alt+Up"),
+        () => !control(openDialog(), "ComboBox", fileTypesId)?.dropped,
+      );
+
+      // A name typed into the file name box, checked before it is confirmed.
+      const enterName = async (text, accepted) => {
+        await inputUntil(
+          `"${text}" in the file name box`,
+          target,
+          () => {
+            pressKeys(xvfb.display, "alt+n", "ctrl+a", "BackSpace");
+            typeText(xvfb.display, text);
+          },
+          () => control(openDialog(), "Edit", fileNameId)?.text === text,
+        );
+        return inputUntil(`"${text}" to be confirmed`, target, () => pressKeys(xvfb.display, "Return"), accepted);
+      };
+      const boxes = () => windows().filter((w) => w.class === "#32770");
 
       // A file that does not exist is refused in the dialog itself.
-      await enterName(windowsPath(path.join(docs, "missing")));
-      const warning = await waitFor("the dialog to refuse a missing file", () => {
-        const boxes = windows().filter((w) => w.class === "#32770" && w.title !== dialogTitle);
-        return boxes.length === 1 ? boxes[0] : undefined;
+      const warning = await enterName(windowsPath(path.join(docs, "missing")), () => {
+        const refusals = boxes().filter((w) => w.title !== dialogTitle);
+        return refusals.length === 1 ? refusals[0] : undefined;
       });
       assert.ok(control(warning, "Static", messageTextId)?.text, "the refusal says why");
-      pressKeys(xvfb.display, xid, "Return");
-      await waitFor("the refusal to close", () => windows().filter((w) => w.class === "#32770").length === 1);
+      await inputUntil(
+        "the refusal to close",
+        { xid, title: warning.title },
+        () => pressKeys(xvfb.display, "Return"),
+        () => boxes().length === 1,
+      );
       assert.deepEqual(browserCalls(), [], "nothing is served before a file is chosen");
 
-      await enterName(windowsPath(path.join(docs, "chosen.md")));
+      await enterName(windowsPath(path.join(docs, "chosen.md")), () => boxes().length === 0);
       const url = await browserURL(run);
       const page = await request(url);
       assert.equal(page.status, 200);
@@ -433,7 +487,12 @@ if (reason && onCI) {
         return findWindowByName(xvfb.display, dialogTitle);
       });
       await waitFor("the dialog's controls", openDialog);
-      pressKeys(xvfb.display, xid, "Escape");
+      await inputUntil(
+        "the dialog to close",
+        { xid, title: dialogTitle },
+        () => pressKeys(xvfb.display, "Escape"),
+        () => !windows().some((w) => w.title === dialogTitle),
+      );
       const url = await browserURL(run);
       const page = await request(url);
       assert.equal(page.status, 200);
@@ -665,8 +724,12 @@ child.on("exit", (code, signal) => process.exit(code ?? 91));
         assert.equal(run.exited, null, "the process waits for the box to be closed");
         assert.deepEqual(browserCalls(), [], "no browser without a server");
 
-        pressKeys(xvfb.display, xid, "Return");
-        const exited = await waitFor("tolva.exe to end", () => run.exited, { timeout: 60000 });
+        const exited = await inputUntil(
+          "tolva.exe to end once the box is closed",
+          { xid, title: "tolva" },
+          () => pressKeys(xvfb.display, "Return"),
+          () => run.exited,
+        );
         assert.deepEqual(exited, { code: 1, signal: null });
       } finally {
         run.stop();

@@ -3,7 +3,8 @@
 //   desktop_probe windows
 //       The visible top-level windows of the desktop with their controls, as
 //       one line of JSON: what the windows themselves answer (WM_GETTEXT,
-//       CB_GETLBTEXT), so the test reads a dialog as a user sees it.
+//       CB_GETLBTEXT), so the test reads a dialog as a user sees it, and
+//       which of them has the keyboard (the foreground window).
 //   desktop_probe short PATH
 //       The short (8.3) form of an existing path, as a JSON string.
 //   desktop_probe detached OUTPUT PROGRAM [ARGUMENT...]
@@ -105,7 +106,8 @@ BOOL CALLBACK addTopLevel(HWND window, LPARAM param) {
   std::string& out = *reinterpret_cast<std::string*>(param);
   if (out.back() != '[') out += ",";
   out += "{\"class\":" + json(className(window)) + ",\"title\":" + json(windowText(window)) +
-         ",\"rect\":" + rect(window) + ",\"children\":[";
+         ",\"rect\":" + rect(window) +
+         ",\"foreground\":" + (GetForegroundWindow() == window ? "true" : "false") + ",\"children\":[";
   EnumChildWindows(window, addChild, param);
   out += "]}";
   return TRUE;

@@ -100,15 +100,17 @@ export function findWindowByName(display, name) {
   return ids.length ? ids[0] : undefined;
 }
 
-// Gives the window the keyboard (there is no window manager to do it) and
-// presses the keys; xdotool's input goes to the focused window.
-export function pressKeys(display, windowId, ...keys) {
+// Gives the X window the keyboard (there is no window manager to do it).
+export function focusWindow(display, windowId) {
   xdotool(display, ["windowfocus", "--sync", windowId]);
+}
+
+// Presses the keys or types the text; xdotool's input goes to the focused window.
+export function pressKeys(display, ...keys) {
   xdotool(display, ["key", "--delay", "60", ...keys]);
 }
 
-export function typeText(display, windowId, text) {
-  xdotool(display, ["windowfocus", "--sync", windowId]);
+export function typeText(display, text) {
   xdotool(display, ["type", "--delay", "40", text]);
 }
 
