@@ -360,7 +360,7 @@ class TcpListener final : public Listener {
            code == asio::error::connection_reset;
   }
 
-  static void start(tcp::socket socket, std::shared_ptr<const Handler> handler) {
+  static void start(tcp::socket socket, const std::shared_ptr<const Handler>& handler) {
     try {
       // Shared only so that the task can be copied; the connection's thread
       // is its one user. The socket closes with the task, also when no thread

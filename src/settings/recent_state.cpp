@@ -30,7 +30,7 @@ std::optional<recentState> decodeRecentState(std::string_view json) {
   Json document = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
   if (!document.is_object()) return std::nullopt;
   Json* files = nullptr;
-  for (auto item : document.items()) {
+  for (const auto& item : document.items()) {
     if (isFilesKey(item.key())) files = &item.value();
   }
   recentState state;
