@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "markdown/entities.h"
 #include "markdown/inline_state.h"
 
 namespace tolva::markdown::detail {
@@ -116,6 +117,7 @@ class AutolinkParser final : public InlineParser {
     std::size_t end = scan::uriAutolink(subject, pos, target);
     Node* link = nullptr;
     if (end != scan::npos) {
+      target = withEntitiesResolved(context.document(), target);
       link = context.document().newNode(kinds::AutoLink);
       link->literal = target;
     } else {
@@ -127,6 +129,26 @@ class AutolinkParser final : public InlineParser {
     link->extra = target;
     reader.advance(end - pos);
     return link;
+  }
+
+ private:
+  // Entity and character references count in an autolink as in any text
+  // outside code ("<a:&ap;>" links to "a:≈"); backslash escapes do not.
+  // An e-mail address cannot hold one: ';' is not among its characters.
+  static std::string_view withEntitiesResolved(Document& document, std::string_view text) {
+    if (text.find('&') == std::string_view::npos) return text;
+    std::string resolved;
+    resolved.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+      if (text[i] == '&') {
+        if (std::size_t used = decodeEntity(text.substr(i), resolved); used > 0) {
+          i += used;
+          continue;
+        }
+      }
+      resolved += text[i++];
+    }
+    return document.store(resolved);
   }
 };
 

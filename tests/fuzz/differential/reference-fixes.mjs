@@ -9,6 +9,10 @@ import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
 const commonmark = require('commonmark');
+// The entity decoder and URL encoder commonmark.js itself uses.
+const commonmarkRequire = createRequire(require.resolve('commonmark'));
+const { decodeHTMLStrict } = commonmarkRequire('entities');
+const encodeUrl = commonmarkRequire('mdurl/encode');
 
 // Wraps `object[name]` with `wrapper(original, ...args)`, as an own property
 // of that instance (commonmark.js keeps its parsing functions on the
@@ -198,6 +202,28 @@ export const referenceFixes = [
         }
         for (const node of empty) node.unlink();
         return document;
+      });
+    },
+  },
+  {
+    id: 'entities-in-autolinks',
+    kind: 'fault',
+    why:
+      'commonmark.js takes the URI of an autolink as written, character references too ("<ab:&ap;>" links ' +
+      'to "ab:&amp;ap;"); CommonMark 2.5 recognises entity and numeric character references "in any ' +
+      'context besides code spans or code blocks, including URLs", and 6.5 excepts only backslash escapes ' +
+      'in autolinks, so it links to "ab:\u2248" (as cmark and cmark-gfm do).',
+    apply(parser) {
+      const reference = /&(?:#x[a-f0-9]{1,6}|#[0-9]{1,7}|[a-z][a-z0-9]{1,31});/gi;
+      wrap(parser.inlineParser, 'parseAutolink', function (parseAutolink, block) {
+        const found = parseAutolink.call(this, block);
+        const link = block._lastChild;
+        if (found && !link._destination.startsWith('mailto:') && link._firstChild._literal.includes('&')) {
+          const uri = link._firstChild._literal.replace(reference, (entity) => decodeHTMLStrict(entity));
+          link._firstChild._literal = uri;
+          link._destination = encodeUrl(uri);
+        }
+        return found;
       });
     },
   },
