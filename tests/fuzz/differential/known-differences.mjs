@@ -11,9 +11,10 @@ export const knownDifferences = [
       'Both references start an HTML block of kind 7 with a complete open tag named pre, script, style ' +
       'or textarea that is no kind 1 start ("<pre/>"); CommonMark 4.6 starts kind 7 with "a complete open ' +
       'tag (with any tag name other than pre, script, style, or textarea) or a complete closing tag", so ' +
-      'such a line is a paragraph.',
+      'such a line is a paragraph (in a tight list item, its text stands in the <li> alone).',
     matches: (input, result) =>
-      /(^|\n)[ \t>]*<(pre|script|style|textarea)\/>/i.test(input) && result.ours.includes('<p>'),
+      /(^|\n)(?:[ \t>]|[-+*](?=[ \t])|\d{1,9}[.)](?=[ \t]))*<(pre|script|style|textarea)\/>/i.test(input) &&
+      /<(p|li)><(pre|script|style|textarea)\//i.test(result.ours),
   },
   {
     id: 'percent-sign-in-url',
@@ -28,13 +29,22 @@ export const knownDifferences = [
     id: 'tildes-disturb-emphasis',
     mode: 'extension',
     why:
-      'With its strikethrough extension, cmark-gfm pairs emphasis differently next to tildes that make no ' +
-      'strikethrough ("_~ a_", "a~_a_"); without the extension it writes what the viewer writes. CommonMark ' +
-      '6.2 decides emphasis by the delimiter runs alone, "~" being one more punctuation character.',
-    matches: (input, result, { cmarkGfm }) =>
-      !result.ours.includes('<del>') &&
-      !result.reference.includes('<del>') &&
-      cmarkGfm(input, ['table', 'autolink', 'tasklist']) === result.ours,
+      'With its strikethrough extension, cmark-gfm pairs emphasis differently next to tildes ("_~ a_", ' +
+      '"a~_a_"); without the extension it writes what the viewer writes. CommonMark 6.2 decides emphasis by ' +
+      'the delimiter runs alone, "~" being one more punctuation character. Where its emphasis then takes ' +
+      'a tilde in, a strikethrough is lost: in "**~*~" the "*" between the tildes both opens and closes, ' +
+      'so it cannot close "**" (6.2, rule 9: 2 + 1 is a multiple of 3), and "~*~" is struck through (GFM 6.5).',
+    matches: (input, result, { cmarkGfm }) => {
+      if (result.reference.includes('<del>')) return false;
+      const withoutStrikethrough = cmarkGfm(input, ['table', 'autolink', 'tasklist']);
+      if (!result.ours.includes('<del>')) return withoutStrikethrough === result.ours;
+      // The reference's emphasis must differ from the one without tildes,
+      // and ours be that one but for the strikethrough.
+      return (
+        result.reference !== withoutStrikethrough &&
+        ['~', '~~'].some((run) => result.ours.replace(/<\/?del>/g, run) === withoutStrikethrough)
+      );
+    },
   },
   {
     id: 'task-marker-after-other-markers',
@@ -125,6 +135,24 @@ export const knownDifferences = [
     matches: (input, result) => /<a [^>]*>[^]*<a [^>]*>[^<]*<\/a>[^<]*<a href="mailto:/.test(result.reference),
   },
   {
+    id: 'backtick-strings-after-an-unmatched-one',
+    mode: 'extension',
+    why:
+      'After a backtick string that finds no closer, cmark-gfm may leave later strings unmatched that do ' +
+      'have one: in "``\'` ` `a`" it writes "`a`" as text (commonmark.js and the viewer make it a code ' +
+      'span). CommonMark 6.1: a code span begins with a backtick string and ends with a backtick string of ' +
+      'equal length.',
+    matches: (input, result) => {
+      const spans = (html) => html.match(/<code>/g)?.length ?? 0;
+      const ticks = (html) => html.replace(/<code>([^<]*)<\/code>/g, '`$1`');
+      return (
+        /``/.test(input) &&
+        spans(result.ours) > spans(result.reference) &&
+        ticks(result.ours) === ticks(result.reference)
+      );
+    },
+  },
+  {
     id: 'lazy-line-keeps-its-indentation',
     mode: 'extension',
     why:
@@ -157,9 +185,12 @@ export const knownDifferences = [
     why:
       'cmark-gfm takes "\\|" for "|" also in the lines of the paragraph before a table header, which are ' +
       'no table cells ("`\\|`" then "a" and "|-" shows "|" in code); GFM 4.10 unescapes pipes in cells ' +
-      'only, and a code span keeps its backslashes (CommonMark 6.1).',
+      'only, and a code span keeps its backslashes (CommonMark 6.1), as does the URL of a bare address ' +
+      '("www.\\|" links to "www.%5C%7C").',
     matches: (input, result) =>
-      input.includes('\\|') && result.reference.includes('<table>') && result.ours.replace(/\\\|/g, '|') === result.reference,
+      input.includes('\\|') &&
+      result.reference.includes('<table>') &&
+      result.ours.replace(/\\\|/g, '|').replace(/%5C%7C/g, '%7C') === result.reference,
   },
   {
     id: 'task-box-before-paragraph',

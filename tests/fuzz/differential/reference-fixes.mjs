@@ -228,6 +228,54 @@ export const referenceFixes = [
     },
   },
   {
+    id: 'definitions-in-document-order',
+    kind: 'fault',
+    why:
+      'commonmark.js takes the link reference definitions that open a paragraph at once when a setext ' +
+      'underline follows the paragraph, and all others when the document ends, so a definition before an ' +
+      'underline ("[a]:*" then "=") wins over an earlier one of the same label ("[a]:x"); CommonMark 4.7: ' +
+      '"If there are several matching definitions, the first one takes precedence".',
+    apply(parser) {
+      // Definitions met before an underline are put back, in their place,
+      // for the walk at the end of the document, which takes them in order.
+      let taken = [];
+      let ending = false;
+      wrap(parser, 'parse', function (parse, input) {
+        taken = [];
+        return parse.call(this, input);
+      });
+      wrap(parser.inlineParser, 'parseReference', function (parseReference, text, refmap) {
+        if (ending) return parseReference.call(this, text, refmap);
+        const length = parseReference.call(this, text, {});
+        const paragraph = parser.tip;
+        if (length) taken.push({ paragraph, before: paragraph._prev, parent: paragraph._parent, text: text.slice(0, length) });
+        return length;
+      });
+      const documentBlock = parser.blocks.document;
+      parser.blocks = {
+        ...parser.blocks,
+        document: {
+          ...documentBlock,
+          finalize(p, block) {
+            for (const { paragraph, before, parent, text } of taken) {
+              // The paragraph, or the heading that took its place.
+              const place = paragraph._parent ? paragraph : before ? before._next : parent._firstChild;
+              const holder = new commonmark.Node('paragraph', [[0, 0], [0, 0]]);
+              holder._string_content = text;
+              place.insertBefore(holder);
+            }
+            ending = true;
+            try {
+              return documentBlock.finalize(p, block);
+            } finally {
+              ending = false;
+            }
+          },
+        },
+      };
+    },
+  },
+  {
     id: 'raw-html-in-alt-text',
     kind: 'fault',
     why:

@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // The differential run from the command line.
-//   node tests/fuzz/differential/run.mjs [--core N] [--extension N] [--first SEED]
+//   node tests/fuzz/differential/run.mjs [--core N] [--extension N] [--first SEED] [--max-shrinks N]
 //   node tests/fuzz/differential/run.mjs --show MODE SEED   (print one input and its outputs)
-// Defaults: 50000 core and 20000 extension inputs from seed 1. The exit
+// Defaults: 50000 core and 20000 extension inputs from seed 1, every
+// differing input shrunk (a class left unshrunk is shown with a raw input,
+// whose signature may split one cause into many classes). The exit
 // status is 1 when a class of differences is not explained as a known
 // reference fault.
 import { documentFor, formatReport, renderMode, runMode, signature, unexplained, verdict } from './differential.mjs';
@@ -28,7 +30,7 @@ let failed = false;
 for (const [mode, count] of plan) {
   if (count <= 0) continue;
   const run = runMode(mode, first, count, {
-    maxShrinks: option('--max-shrinks', 400),
+    maxShrinks: option('--max-shrinks', Infinity),
     explainBase: args.includes('--explain-base'),
     log: (line) => process.stderr.write(`\r${line}   `),
   });
