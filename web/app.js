@@ -375,7 +375,15 @@
     if (!makeDiagramHosts(article)) {
       return;
     }
-    renderMermaidDiagrams();
+    // Drawing measures text, for which the page must be laid out: the first
+    // drawings wait until the first frame has laid it out, rather than ask
+    // for that layout themselves while the page is still being set up.
+    for (const host of article.querySelectorAll(".tolva-mermaid")) {
+      host.classList.add("is-rendering");
+    }
+    diagramQueue = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))).then(() => {
+      renderMermaidDiagrams();
+    });
   }
 
   // Puts a diagram host in the place of every Mermaid code block; false
@@ -659,7 +667,7 @@
   const isPlaceholderStamp = (stamp) => stamp === "gone" || (typeof stamp === "string" && stamp.startsWith("retry-"));
 
   function isEmptyArticle() {
-    return article.childElementCount === 0 && article.textContent.trim() === "";
+    return articleBlocks().length === 0 && article.textContent.trim() === "";
   }
 
   const showsPlaceholder = () => isPlaceholderStamp(config.stamp) || isEmptyArticle();
@@ -782,8 +790,17 @@
     }
     toc.scheduled = true;
     requestAnimationFrame(() => {
-      toc.scheduled = false;
-      updateActive();
+      if (toc.offsets) {
+        toc.scheduled = false;
+        updateActive();
+        return;
+      }
+      // The headings' places are read after this frame has laid the page
+      // out, rather than asking for that layout before the frame.
+      setTimeout(() => {
+        toc.scheduled = false;
+        updateActive();
+      }, 0);
     });
   }
 
@@ -894,6 +911,36 @@
   // first block below the window's top edge, found by binary search after
   // each scroll, is put back where it was whenever the article changes size.
 
+  // The article's top-level blocks as an array, made again once they
+  // changed. The binary searches below jump about the blocks, and the
+  // browser's live list of an element's children reaches an index by
+  // walking from the last one it gave: on a long article each jump would
+  // walk thousands of blocks. The observer's pending records tell at once
+  // (not only in its later callback) that the blocks have changed.
+  let blockList = null;
+  const blockWatch =
+    typeof MutationObserver === "function"
+      ? new MutationObserver(() => {
+          blockList = null;
+        })
+      : null;
+  if (blockWatch) {
+    blockWatch.observe(article, { childList: true });
+  }
+
+  function articleBlocks() {
+    if (!blockWatch) {
+      return article.children;
+    }
+    if (blockWatch.takeRecords().length > 0) {
+      blockList = null;
+    }
+    if (!blockList) {
+      blockList = Array.from(article.children);
+    }
+    return blockList;
+  }
+
   const longArticle = 3000;
   const held = { block: null, offset: 0, scrolled: -1, scheduled: false };
 
@@ -919,15 +966,15 @@
   }
 
   function markLongArticle() {
-    article.classList.toggle("is-long", article.childElementCount > longArticle);
+    article.classList.toggle("is-long", articleBlocks().length > longArticle);
   }
 
   function noteAnchor() {
     held.block = null;
-    if (window.scrollY <= 0 || article.childElementCount === 0) {
+    if (window.scrollY <= 0 || articleBlocks().length === 0) {
       return;
     }
-    held.block = article.children[firstBlockBelow(0)];
+    held.block = articleBlocks()[firstBlockBelow(0)];
     held.offset = held.block.getBoundingClientRect().top;
     held.scrolled = window.scrollY;
   }
@@ -1103,7 +1150,10 @@
       showCount();
       return;
     }
-    search.job = { needle: query.toLowerCase(), length: query.length, block: -1, walker: null, keep, scroll, shown: 0 };
+    // The last block near the window: its hits are marked together with
+    // the first current one.
+    const nearEnd = articleBlocks().length > 0 ? firstBlockBelow(2 * window.innerHeight, "top") : -1;
+    search.job = { needle: query.toLowerCase(), length: query.length, block: -1, walker: null, keep, scroll, shown: 0, nearEnd };
     searchSlice(search.job, sliceMilliseconds);
   }
 
@@ -1118,7 +1168,7 @@
         job.walker = null;
       }
       job.block++;
-      const block = article.children[job.block];
+      const block = articleBlocks()[job.block];
       if (!block) {
         return null;
       }
@@ -1154,7 +1204,13 @@
         markGroup(group);
       }
     }
-    if (search.current < 0 && search.count > 0 && (search.count > job.keep || !search.job)) {
+    // Each change to the article has the browser lay the whole page out
+    // again: the hits near the window are marked together with the first
+    // current one, once the search has read past them, so that the first
+    // hit costs one such layout, not one per slice.
+    const nearRead = !search.job || job.block > job.nearEnd;
+    if (search.current < 0 && search.count > 0 && (search.count > job.keep || !search.job) && nearRead) {
+      markVisibleHits();
       activate(Math.min(job.keep, search.count - 1), { scroll: job.scroll });
     } else if (!search.job || performance.now() - job.shown > 250) {
       // A growing count is shown four times a second, not after every slice:
@@ -1162,7 +1218,9 @@
       showCount();
       job.shown = performance.now();
     }
-    scheduleVisibleMarks();
+    if (nearRead) {
+      scheduleVisibleMarks();
+    }
     if (search.job === job) {
       runSoon(() => searchSlice(job, sliceMilliseconds));
     }
@@ -1262,7 +1320,7 @@
   // Marks the hits of the blocks within a window's height of the window.
   function markVisibleHits() {
     const { groups } = search;
-    const blocks = article.children;
+    const blocks = articleBlocks();
     if (search.marked.length === groups.length || blocks.length === 0) {
       return;
     }
@@ -1287,7 +1345,7 @@
   // The index of the first top-level block whose bottom (or top) edge lies
   // below `y` in the window; the blocks stand one below the other.
   function firstBlockBelow(y, edge = "bottom") {
-    const blocks = article.children;
+    const blocks = articleBlocks();
     let low = 0;
     let high = blocks.length - 1;
     let found = blocks.length - 1;
@@ -1520,7 +1578,7 @@
   const blockSample = (block) => `${block.localName}:${block.textContent.slice(0, 120)}`;
 
   function readAnchor() {
-    const blocks = article.children;
+    const blocks = articleBlocks();
     if (blocks.length === 0) {
       return null;
     }
@@ -1552,7 +1610,7 @@
   }
 
   function findAnchorBlock(anchor) {
-    const blocks = article.children;
+    const blocks = articleBlocks();
     if (anchor.id) {
       const element = document.getElementById(anchor.id);
       if (element && article.contains(element)) {
@@ -1581,7 +1639,7 @@
   }
 
   function restoreAnchor(anchor) {
-    if (!anchor || article.childElementCount === 0) {
+    if (!anchor || articleBlocks().length === 0) {
       return;
     }
     const block = findAnchorBlock(anchor);
@@ -1680,7 +1738,11 @@
   }
 
   function diagramsSettled() {
-    return diagramQueue.then(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+    // Drawings asked for while waiting join the queue: wait until it stays.
+    const queue = diagramQueue;
+    return queue.then(() =>
+      diagramQueue === queue ? new Promise((resolve) => requestAnimationFrame(() => resolve())) : diagramsSettled()
+    );
   }
 
   // ----------------------------------------------------------- live update

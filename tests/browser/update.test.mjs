@@ -1,13 +1,14 @@
 // Live update in place: a save replaces the article's content without a
-// navigation, typeset and drawn before it shows, with the block at the top
-// of the window kept where it was; the contents panel's state and an open
+// navigation, typeset and drawn before it shows (no screenshot in
+// between shows raw TeX or diagram source), with the block at the top of
+// the window kept where it was; the contents panel's state and an open
 // search survive it and a reload; a file briefly gone comes back at the
 // same place.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { it } from "node:test";
-import { describeWithViewer, openPage, patience, waitForDiagrams, waitForSetup } from "./harness.mjs";
+import { artifactsDir, describeWithViewer, openPage, patience, waitForDiagrams, waitForSetup } from "./harness.mjs";
 
 const sections = (from, to) =>
   Array.from({ length: to - from }, (_, i) => {
@@ -100,10 +101,42 @@ describeWithViewer("live update", { files: { "doc.md": base }, browser: { reduce
     const changed = base
       .replace("$$\\frac{a}{b}$$", "$$\\sqrt{x^2 + y^2}$$")
       .replace("A[first] --> B[second]", "A[first] --> C[third]");
-    await saveAndWait(page, docFile(state), changed);
+    // And what the screen shows, every 50 ms: the article's column is the
+    // old picture or the new one, never one in between.
+    const column = await page.$eval("article", (article) => {
+      const box = article.getBoundingClientRect();
+      return { x: box.left, y: 0, width: box.width, height: window.innerHeight };
+    });
+    const shot = () => page.screenshot({ clip: column });
+    const before = await shot();
+    const shots = [];
+    const stamp = await page.evaluate(() => window.__TOLVA__.stamp);
+    fs.writeFileSync(docFile(state), changed);
+    const deadline = Date.now() + patience;
+    let taken = false;
+    while (Date.now() < deadline) {
+      const at = Date.now();
+      shots.push(await shot());
+      if (taken) break;
+      taken = await page.evaluate(
+        (old) => window.__TOLVA__.stamp !== old && [...document.querySelectorAll(".tolva-mermaid")].every((host) => !host.classList.contains("is-rendering")),
+        stamp
+      );
+      await page.waitForTimeout(Math.max(0, 50 - (Date.now() - at)));
+    }
+    assert.ok(taken, "the page took the new content");
     await waitForDiagrams(page);
     await page.evaluate(() => cancelAnimationFrame(window.__checking));
     assert.deepEqual(await page.evaluate(() => window.__raw), [], "no raw TeX or diagram source was shown");
+    await page.waitForTimeout(300);
+    const after = await shot();
+    assert.ok(!after.equals(before), "the picture changed");
+    const between = shots.filter((picture) => !picture.equals(before) && !picture.equals(after));
+    if (between.length > 0) {
+      fs.mkdirSync(artifactsDir, { recursive: true });
+      between.forEach((picture, i) => fs.writeFileSync(path.join(artifactsDir, `update-between-${i}.png`), picture));
+    }
+    assert.equal(between.length, 0, `${between.length} of ${shots.length} screenshots show neither the old nor the new page (in test-artifacts/)`);
 
     const normalised = (p) =>
       p.$eval("article", (article) => article.innerHTML.replace(/tolva-mermaid-\d+-(\d+)/g, "tolva-mermaid-N-$1"));
