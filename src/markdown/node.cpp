@@ -58,12 +58,8 @@ void appendSegmentText(std::string& out, std::string_view source, const Segment&
 }
 
 void LineList::grow() {
-  // The lines of the block that took the last line are the arena's last
-  // run: they grow in place. Other lists move to a run twice their size.
-  if (store_->extend(data_, capacity_, 1)) {
-    ++capacity_;
-    return;
-  }
+  // A list that is not the arena's last run (or is new) moves to a run
+  // twice its size.
   const std::uint32_t capacity = capacity_ == 0 ? 1 : capacity_ * 2;
   Segment* moved = store_->allocate(capacity);
   if (size_ > 0) std::memcpy(moved, data_, size_ * sizeof(Segment));

@@ -174,7 +174,15 @@ class LineList {
   const Segment& back() const { return data_[size_ - 1]; }
 
   void push_back(const Segment& segment) {
-    if (size_ == capacity_) grow();
+    if (size_ == capacity_) {
+      // The lines of the block that took the last line are the arena's
+      // last run: they grow in place, one line at a time, with no waste.
+      if (data_ != nullptr && store_->extend(data_, capacity_, 1)) {
+        ++capacity_;
+      } else {
+        grow();
+      }
+    }
     data_[size_++] = segment;
   }
   void pop_back() { --size_; }

@@ -7,7 +7,7 @@ namespace tolva::markdown {
 
 namespace {
 
-std::size_t findLineEnd(std::string_view text, std::size_t from) {
+std::size_t searchLineEnd(std::string_view text, std::size_t from) {
   const void* found =
       from < text.size() ? std::memchr(text.data() + from, '\n', text.size() - from) : nullptr;
   return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1 : text.size();
@@ -15,21 +15,10 @@ std::size_t findLineEnd(std::string_view text, std::size_t from) {
 
 }  // namespace
 
-std::size_t Reader::lineEnd() const {
-  // The cached end holds for every offset between where it was searched from and itself.
-  if (offset_ >= lineEndFrom_ && offset_ < lineEnd_) return lineEnd_;
+std::size_t Reader::findLineEnd() const {
   lineEndFrom_ = offset_;
-  lineEnd_ = findLineEnd(text_, offset_);
+  lineEnd_ = searchLineEnd(text_, offset_);
   return lineEnd_;
-}
-
-std::optional<Reader::Line> Reader::peekLine() const {
-  if (atEnd()) return std::nullopt;
-  std::size_t end = lineEnd();
-  Line line;
-  line.bytes = text_.substr(offset_, end - offset_);
-  line.segment = Segment{offset_, end, padding_, false};
-  return line;
 }
 
 int Reader::peekChar() const {
@@ -53,14 +42,6 @@ void Reader::advance(std::size_t bytes) {
     }
   }
   offset_ = target;
-}
-
-void Reader::advanceLine() {
-  std::size_t end = lineEnd();
-  padding_ = 0;
-  if (end > offset_ && text_[end - 1] == '\n') ++line_;
-  offset_ = end;
-  column_ = 0;
 }
 
 void Reader::advanceColumns(int columns) {
@@ -100,25 +81,16 @@ void Reader::skipBlanks() {
   advanceColumns(indent.columns);
 }
 
-Reader::Indentation Reader::indentation() const {
-  Indentation result;
-  // Between where the cached scan started and the first non-blank byte
-  // there are only blanks, so the cache holds for any offset in that range.
-  if (!(offset_ >= blankScanFrom_ && offset_ <= firstNonBlank_ && blankScanFrom_ <= firstNonBlank_)) {
-    int column = column_ + padding_;
-    std::size_t i = offset_;
-    while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) {
-      column += text_[i] == '\t' ? 4 - column % 4 : 1;
-      ++i;
-    }
-    blankScanFrom_ = offset_;
-    firstNonBlank_ = i;
-    firstNonBlankColumn_ = column;
+void Reader::scanBlanks() const {
+  int column = column_ + padding_;
+  std::size_t i = offset_;
+  while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) {
+    column += text_[i] == '\t' ? 4 - column % 4 : 1;
+    ++i;
   }
-  result.columns = firstNonBlankColumn_ - column_;
-  result.firstNonBlank = firstNonBlank_;
-  result.blank = firstNonBlank_ >= text_.size() || text_[firstNonBlank_] == '\n';
-  return result;
+  blankScanFrom_ = offset_;
+  firstNonBlank_ = i;
+  firstNonBlankColumn_ = column;
 }
 
 void Reader::setPosition(const Position& position) {

@@ -26,7 +26,11 @@ class Reader {
     std::string_view bytes;
     Segment segment;
   };
-  std::optional<Line> peekLine() const;
+  std::optional<Line> peekLine() const {
+    if (atEnd()) return std::nullopt;
+    const std::size_t end = lineEnd();
+    return Line{text_.substr(offset_, end - offset_), Segment{offset_, end, padding_, false}};
+  }
 
   // The byte at the position (a space while padding remains), or -1 at the end.
   int peekChar() const;
@@ -36,7 +40,13 @@ class Reader {
   // Moves forward by `bytes` bytes (dropping any padding first), crossing line ends.
   void advance(std::size_t bytes);
   // Moves to the start of the next line (or the end of the text).
-  void advanceLine();
+  void advanceLine() {
+    const std::size_t end = lineEnd();
+    padding_ = 0;
+    if (end > offset_ && text_[end - 1] == '\n') ++line_;
+    offset_ = end;
+    column_ = 0;
+  }
   // Block level: consumes `columns` columns of spaces and tabs; a tab that is
   // only partly consumed leaves the rest as padding.
   void advanceColumns(int columns);
@@ -51,7 +61,14 @@ class Reader {
     std::size_t firstNonBlank = 0;
     bool blank = true;
   };
-  Indentation indentation() const;
+  Indentation indentation() const {
+    // Between where the cached scan started and the first non-blank byte
+    // there are only blanks, so the cache holds for any offset in that range.
+    if (!(offset_ >= blankScanFrom_ && offset_ <= firstNonBlank_ && blankScanFrom_ <= firstNonBlank_))
+      scanBlanks();
+    return {firstNonBlankColumn_ - column_, firstNonBlank_,
+            firstNonBlank_ >= text_.size() || text_[firstNonBlank_] == '\n'};
+  }
 
   std::size_t offset() const { return offset_; }
   int lineNumber() const { return line_; }
@@ -70,7 +87,14 @@ class Reader {
   void setPosition(const Position& position);
 
  private:
-  std::size_t lineEnd() const;
+  // The end of the current line (after its line break, or the text's end).
+  std::size_t lineEnd() const {
+    // The cached end holds for every offset between where it was searched from and itself.
+    if (offset_ >= lineEndFrom_ && offset_ < lineEnd_) return lineEnd_;
+    return findLineEnd();
+  }
+  std::size_t findLineEnd() const;
+  void scanBlanks() const;
 
   std::string_view text_;
   std::size_t offset_ = 0;

@@ -3,6 +3,7 @@
 // where the processor allows. Escaping HTML spends most of its time looking
 // for the few bytes that need escaping, which are rare in ordinary text.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <string_view>
@@ -14,6 +15,29 @@
 
 namespace tolva::text {
 
+namespace detail {
+
+// Which bytes are among `Bytes`, for texts too short for a vector.
+template <char... Bytes>
+inline constexpr std::array<bool, 256> kByteSet = [] {
+  std::array<bool, 256> set{};
+  ((set[static_cast<unsigned char>(Bytes)] = true), ...);
+  return set;
+}();
+
+#ifdef TOLVA_BYTE_SEARCH_SSE2
+// One bit per byte of the 16 at `at` that is among `Bytes`.
+template <char... Bytes>
+inline unsigned hitsAt(const char* at) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Bytes)))), ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+}  // namespace detail
+
 // The index of the first byte at or after `from` that is one of `Bytes`,
 // or text.size() when there is none.
 template <char... Bytes>
@@ -22,17 +46,21 @@ std::size_t findFirstOf(std::string_view text, std::size_t from) {
   const char* data = text.data();
   const std::size_t size = text.size();
 #ifdef TOLVA_BYTE_SEARCH_SSE2
-  while (from + 16 <= size) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    __m128i hits = _mm_setzero_si128();
-    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Bytes)))), ...);
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return from + static_cast<std::size_t>(std::countr_zero(mask));
-    from += 16;
+  if (size >= 16) {
+    while (from + 16 <= size) {
+      const unsigned mask = detail::hitsAt<Bytes...>(data + from);
+      if (mask != 0) return from + static_cast<std::size_t>(std::countr_zero(mask));
+      from += 16;
+    }
+    if (from >= size) return size;
+    // The last few bytes: the last sixteen, without those before `from`.
+    const std::size_t last = size - 16;
+    const unsigned mask = detail::hitsAt<Bytes...>(data + last) >> (from - last);
+    return mask != 0 ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
   }
 #endif
   for (; from < size; ++from) {
-    if (((data[from] == Bytes) || ...)) return from;
+    if (detail::kByteSet<Bytes...>[static_cast<unsigned char>(data[from])]) return from;
   }
   return size;
 }

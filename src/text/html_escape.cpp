@@ -1,5 +1,7 @@
 #include "text/html_escape.h"
 
+#include <cstring>
+
 #include "text/byte_search.h"
 
 namespace tolva::text {
@@ -26,54 +28,74 @@ std::string_view replacement(char c, const HtmlEscaping& how) {
 }
 
 // Runs without anything to escape, the most of any text, go in one piece;
-// only `Bytes` are searched for.
-template <char... Bytes, class Replace>
-void escapeRuns(std::string& out, std::string_view text, Replace replace) {
+// only `Bytes` are searched for. Where there is something to escape, the
+// short runs and the references are gathered in a small buffer and appended
+// a block at a time: appending each piece to the string on its own costs
+// more than its bytes.
+template <char... Bytes, class Reference>
+void escapeRuns(std::string& out, std::string_view text, Reference reference) {
+  std::size_t i = findFirstOf<Bytes...>(text, 0);
+  if (i == text.size()) {
+    out.append(text);
+    return;
+  }
+  constexpr std::size_t kLongRun = 128;
+  char buffer[1024];
+  std::size_t used = 0;
+  const auto flush = [&] {
+    out.append(buffer, used);
+    used = 0;
+  };
   std::size_t start = 0;
   for (;;) {
-    const std::size_t i = findFirstOf<Bytes...>(text, start);
-    out.append(text.data() + start, i - start);
-    if (i == text.size()) return;
-    replace(text[i]);
+    const std::size_t run = i - start;
+    if (run >= kLongRun) {
+      flush();
+      out.append(text.data() + start, run);
+    } else {
+      if (used + run > sizeof buffer) flush();
+      std::memcpy(buffer + used, text.data() + start, run);
+      used += run;
+    }
+    if (i == text.size()) break;
+    const std::string_view written = reference(text[i]);
+    if (used + written.size() > sizeof buffer) flush();
+    std::memcpy(buffer + used, written.data(), written.size());
+    used += written.size();
     start = i + 1;
+    i = findFirstOf<Bytes...>(text, start);
   }
+  flush();
 }
 
 }  // namespace
 
 void appendHtmlEscaped(std::string& out, std::string_view text, const HtmlEscaping& how) {
   // The renderer's two variants, its hottest path, with constant replacements.
-  const auto common = [&out](char c) {
+  const auto common = [](char c) -> std::string_view {
     switch (c) {
       case '&':
-        out += "&amp;";
-        break;
+        return "&amp;";
       case '<':
-        out += "&lt;";
-        break;
+        return "&lt;";
       default:
-        out += "&gt;";
-        break;
+        return "&gt;";
     }
   };
   if (!how.plusAsReference && !how.nulAsReplacement) {
     if (how.quotes == HtmlQuotes::doubleAsQuot) {
-      escapeRuns<'&', '<', '>', '"'>(out, text,
-                                     [&](char c) { c == '"' ? void(out += "&quot;") : common(c); });
+      escapeRuns<'&', '<', '>', '"'>(
+          out, text, [&](char c) { return c == '"' ? std::string_view("&quot;") : common(c); });
     } else {
       escapeRuns<'&', '<', '>', '"', '\''>(out, text, [&](char c) {
-        if (c == '"') {
-          out += "&#34;";
-        } else if (c == '\'') {
-          out += "&#39;";
-        } else {
-          common(c);
-        }
+        if (c == '"') return std::string_view("&#34;");
+        if (c == '\'') return std::string_view("&#39;");
+        return common(c);
       });
     }
     return;
   }
-  escapeRuns<'&', '<', '>', '"', '\'', '+', '\0'>(out, text, [&](char c) { out += replacement(c, how); });
+  escapeRuns<'&', '<', '>', '"', '\'', '+', '\0'>(out, text, [&](char c) { return replacement(c, how); });
 }
 
 }  // namespace tolva::text
