@@ -4,7 +4,7 @@
 // configurations take turns over many rounds and each keeps its best time,
 // so a busy machine skews them alike.
 //
-// usage: bench_layers FILE [ROUNDS]
+// usage: bench_layers FILE [ROUNDS [LAYER]]   LAYER 0-3 runs that layer alone (for a profiler)
 
 #include <algorithm>
 #include <cstdio>
@@ -78,8 +78,11 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
 
   auto all = layers();
+  const int only = argc > 3 ? std::atoi(argv[3]) : -1;
   for (int round = 0; round < rounds; ++round) {
-    for (auto& layer : all) {
+    for (int index = 0; index < static_cast<int>(all.size()); ++index) {
+      if (only >= 0 && index != only) continue;
+      auto& layer = all[static_cast<std::size_t>(index)];
       tolva::markdown::ext::gitHubIDs ids;
       tolva::markdown::ParseContext context(layer->headingIds ? &ids : nullptr);
       std::string html;

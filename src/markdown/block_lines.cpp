@@ -64,9 +64,7 @@ std::string_view joinLines(Document& document, const Node& block) {
     }
   }
   if (adjacent) return source.substr(lines.front().start, lines.back().stop - lines.front().start);
-  std::string joined;
-  for (const Segment& line : lines) appendSegmentText(joined, source, line);
-  return document.store(joined);
+  return document.join(lines);
 }
 
 }  // namespace tolva::markdown::detail

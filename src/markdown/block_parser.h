@@ -109,8 +109,10 @@ class ParagraphTransformer {
 // ParseContext::surveying() set, and dropped again; its inline parsers note
 // what they need as they go. start() runs after that, before the first part
 // is written, and may take blocks out of the flow; surveysText() may spare
-// the survey the blocks whose inline text cannot matter to it (that text is
-// what the block's inline parsers would see); finish() runs after the last
+// the survey the blocks whose inline text cannot matter to it: it is asked
+// with that text (what the block's inline parsers would see) or with each of
+// the block's lines, and the block is surveyed when any answer is yes (so
+// what it looks for must lie within a line); finish() runs after the last
 // top-level block and may append top-level blocks, which are then parsed,
 // transformed and written like the others.
 class TreeTransformer {

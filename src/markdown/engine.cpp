@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "markdown/engine_impl.h"
+#include "markdown/inline_state.h"
 
 namespace tolva::markdown {
 
@@ -16,6 +17,11 @@ TreeTransformer::~TreeTransformer() = default;
 ChildMaker::~ChildMaker() = default;
 DelimiterProcessor::~DelimiterProcessor() = default;
 IdentifierSource::~IdentifierSource() = default;
+
+namespace detail {
+Conversion::Conversion() = default;
+Conversion::~Conversion() = default;
+}  // namespace detail
 
 namespace {
 
@@ -264,6 +270,35 @@ void makeAllChildren(const Engine::Impl& engine, Document& document, ParseContex
   }
 }
 
+// Whether a surveyor asks for the inline text of a block of `part`: each is
+// offered the block's inline text or, before its lines are joined, each of
+// its lines (the lines are joined, and kept, only for blocks surveyed).
+bool surveyWanted(const Node& part, std::string_view source,
+                  std::span<const TreeTransformer* const> surveyors) {
+  const auto wanted = [&](std::string_view text) {
+    return std::any_of(surveyors.begin(), surveyors.end(),
+                       [&](const TreeTransformer* surveyor) { return surveyor->surveysText(text); });
+  };
+  for (const Node* node = &part; node != nullptr;) {
+    const BlockData* block = node->block;
+    if (block != nullptr && block->inlineContent) {
+      if (block->hasInlineText) {
+        if (wanted(block->inlineText)) return true;
+      } else {
+        for (const Segment& line : block->lines) {
+          if (wanted(source.substr(line.start, line.stop - line.start))) return true;
+        }
+      }
+    } else if (block != nullptr && node->firstChild != nullptr) {
+      node = node->firstChild;
+      continue;
+    }
+    while (node != &part && node->next == nullptr) node = node->parent;
+    node = node == &part ? nullptr : node->next;
+  }
+  return false;
+}
+
 // Parses every part's inlines once and drops them again, for transformers
 // that must know the whole text before any of it is written. The text a
 // block's parse joined is kept for the final pass.
@@ -275,6 +310,7 @@ void survey(const Engine::Impl& engine, Document& document, ParseContext& contex
   walk.run(
       root, root.firstChild,
       [&](Node& part, bool made) {
+        if (!surveyWanted(part, document.source(), surveyors)) return;
         const Document::Mark mark = document.mark();
         detail::parseInlines(engine, document, context, part, detail::InlinePass::Survey, surveyors);
         // A made part is given back whole by the walk; another keeps its joined text.

@@ -91,9 +91,13 @@ void registerCoreRenderFunctions(Engine& engine);
 struct InlineState;
 
 struct Conversion {
+  Conversion();
+  ~Conversion();
   const Engine::Impl* engine = nullptr;
   Document* document = nullptr;
   InlineState* inlines = nullptr;
+  // The inline state, kept between blocks so that its stacks keep their room.
+  std::unique_ptr<InlineState> inlineState;
   Node* paragraphToInterrupt = nullptr;  // block level: the open paragraph a new block would end
   // Block level: the open paragraph that would take the line as a lazy
   // continuation line if no block starts on it; blocks that cannot

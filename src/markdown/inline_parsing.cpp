@@ -354,7 +354,9 @@ Node* closeBracket(InlineState& state, Reader& reader) {
 
 void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top,
                   InlinePass pass, std::span<const TreeTransformer* const> surveyors) {
-  InlineState state;
+  // One state for the conversion: its stacks keep their room from block to block.
+  if (!context.conversion->inlineState) context.conversion->inlineState = std::make_unique<InlineState>();
+  InlineState& state = *context.conversion->inlineState;
   state.engine = &engine;
   state.document = &document;
   state.context = &context;

@@ -135,6 +135,28 @@ Document::Document(std::string_view source) : source_(source) {
   root_ = newBlock(kinds::Document, nullptr);
 }
 
+std::string_view Document::join(const LineList& lines) {
+  // Measured first, so that the text is written once, in place.
+  const auto newlineAfter = [&](const Segment& line) {
+    return line.forceNewline && (line.stop == line.start || source_[line.stop - 1] != '\n');
+  };
+  std::size_t size = 0;
+  for (const Segment& line : lines) {
+    size += static_cast<std::size_t>(line.padding) + (line.stop - line.start) + (newlineAfter(line) ? 1 : 0);
+  }
+  if (size == 0) return {};
+  char* at = bytes_.allocate(size);
+  std::size_t used = 0;
+  for (const Segment& line : lines) {
+    std::memset(at + used, ' ', static_cast<std::size_t>(line.padding));
+    used += static_cast<std::size_t>(line.padding);
+    std::memcpy(at + used, source_.data() + line.start, line.stop - line.start);
+    used += line.stop - line.start;
+    if (newlineAfter(line)) at[used++] = '\n';
+  }
+  return {at, size};
+}
+
 Node* Document::newBlock(NodeKind kind, const BlockParser* parser) {
   auto* storage = new (blocks_.allocate(1)) BlockNodeStorage();
   Node* node = &storage->node;

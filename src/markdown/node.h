@@ -302,6 +302,9 @@ class Document {
   }
   // A new unlinked block node of `kind`, opened by `parser`.
   Node* newBlock(NodeKind kind, const BlockParser* parser);
+  // The texts of `lines` (see appendSegmentText) one after another, stored
+  // like store() does.
+  std::string_view join(const LineList& lines);
   // A copy of `bytes` that lives as long as the nodes made at the same time.
   std::string_view store(std::string_view bytes) {
     if (bytes.empty()) return {};

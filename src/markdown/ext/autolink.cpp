@@ -86,6 +86,27 @@ void linkEmails(Document& document, Node& textNode) {
   if (textNode.literal.empty()) textNode.unlink();
 }
 
+// Whether the inline text of a block may give text nodes that hold an "@":
+// its text nodes hold its bytes, except that an entity ("&#64;",
+// "&commat;") may stand for one.
+bool textMayGiveEmail(std::string_view text) {
+  return text.size() >= kShortestEmail && text::findFirstOf<'@', '&'>(text, 0) < text.size();
+}
+
+// Whether a part written on its own may hold an e-mail address: a block is
+// judged by its inline text, a table row by its cells'.
+bool partMayHoldEmail(const Node& part) {
+  if (part.block == nullptr) return true;
+  if (part.block->inlineContent) return !part.block->hasInlineText || textMayGiveEmail(part.block->inlineText);
+  for (const Node* child = part.firstChild; child != nullptr; child = child->next) {
+    if (child->block == nullptr || !child->block->inlineContent || !child->block->hasInlineText ||
+        textMayGiveEmail(child->block->inlineText)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool isLinkLike(NodeKind kind) {
   return kind == kinds::Link || kind == kinds::Image || kind == kinds::AutoLink;
 }
@@ -94,6 +115,8 @@ class EmailTransformer : public TreeTransformer {
  public:
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
   void transform(Node& root, ParseContext& context) const override {
+    // Part by part, most parts hold no "@": no need to walk them.
+    if (root.parent != nullptr && !partMayHoldEmail(root)) return;
     std::vector<Node*> texts;
     collectTexts(root, context.document(), texts);
     for (Node* text : texts) linkEmails(context.document(), *text);

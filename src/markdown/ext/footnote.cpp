@@ -283,13 +283,15 @@ void addBacklinks(const std::vector<Note*>& byNumber, Document& document) {
 // number order and with their back-links, into a list at the end.
 class NoteListTransformer : public TreeTransformer {
  public:
+  NoteListTransformer() : noteKind_(footnoteKind()) {}
+
   // Notes are numbered across the whole text and gathered at its end. Part
   // by part, a survey finds the references first; the definitions leave
   // the flow before any part is written, and their list comes last.
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
 
   bool wantsSurvey(ParseContext& context) const override { return !stateOf(context).definitions.empty(); }
-  // Every reference is written "[^label]".
+  // Every reference is written "[^label]", within a line.
   bool surveysText(std::string_view inlineText) const override {
     for (std::size_t at = text::findFirstOf<'['>(inlineText, 0); at + 1 < inlineText.size();
          at = text::findFirstOf<'['>(inlineText, at + 1)) {
@@ -320,17 +322,19 @@ class NoteListTransformer : public TreeTransformer {
   }
 
   void transform(Node& root, ParseContext& context) const override {
-    FootnoteState& state = stateOf(context);
     if (root.parent != nullptr) {
       // One part: the last paragraph of a shown note gets its back-links.
+      // (Most parts are no such paragraph; they are told apart first.)
       const Node* note = root.parent;
-      if (state.list != nullptr && root.kind == kinds::Paragraph && note->kind == footnoteKind() &&
-          note->lastChild == &root && note->parent == state.list) {
+      if (root.kind != kinds::Paragraph || note->kind != noteKind_ || note->lastChild != &root) return;
+      FootnoteState& state = stateOf(context);
+      if (state.list != nullptr && note->parent == state.list) {
         const auto found = state.noteOfDefinition.find(note);
         if (found != state.noteOfDefinition.end()) appendBacklinks(*found->second, root, context.document());
       }
       return;
     }
+    FootnoteState& state = stateOf(context);
     for (Node* definition : state.definitions) definition->unlink();
     Document& document = context.document();
     const std::vector<Note*> byNumber = numberNotes(state, document);
@@ -339,6 +343,9 @@ class NoteListTransformer : public TreeTransformer {
     addBacklinks(byNumber, document);
     root.appendChild(list);
   }
+
+ private:
+  NodeKind noteKind_;
 };
 
 WalkStatus renderReference(RenderContext& context, const Node& node, bool entering) {

@@ -3,10 +3,13 @@
 // spaces turned into hyphens and everything but letters, numbers, "-" and "_"
 // dropped, made unique within one page by a numeric suffix.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "markdown/identifier_source.h"
 
@@ -23,11 +26,19 @@ class gitHubIDs : public IdentifierSource {
   void put(std::string_view id) override;
 
  private:
-  std::unordered_set<std::string> used_;
+  // A copy of `id` that lives as long as this generator.
+  std::string_view keep(std::string_view id);
+
+  // The identifiers taken, as views of the copies kept here.
+  std::unordered_set<std::string_view> used_;
   // Per base identifier, the first suffix counter not yet known to be taken.
   // `used_` only grows, so skipping counters already tried changes no result
   // and keeps many equal headings from costing quadratic time.
-  std::unordered_map<std::string, int> nextCounter_;
+  std::unordered_map<std::string_view, int> nextCounter_;
+  static constexpr std::size_t kChunk = 4096;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::size_t chunkUsed_ = kChunk;
+  std::string base_;  // room for the next base identifier
 };
 
 // The base identifier before de-duplication: lower-cased letters and numbers,
