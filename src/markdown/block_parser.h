@@ -108,11 +108,10 @@ class ParagraphTransformer {
 // survey: every part's inlines are then parsed once beforehand, with
 // ParseContext::surveying() set, and dropped again; its inline parsers note
 // what they need as they go. start() runs after that, before the first part
-// is written, and may take blocks out of the flow; surveysText() may spare
-// the survey the blocks whose inline text cannot matter to it: it is asked
-// with that text (what the block's inline parsers would see) or with each of
-// the block's lines, and the block is surveyed when any answer is yes (so
-// what it looks for must lie within a line); finish() runs after the last
+// is written, and may take blocks out of the flow; surveyMark() may spare
+// the survey the blocks whose text cannot matter to it: a byte sequence
+// within a line ("[^" for footnote references) without which a block's text
+// need not be read; finish() runs after the last
 // top-level block and may append top-level blocks, which are then parsed,
 // transformed and written like the others.
 class TreeTransformer {
@@ -122,7 +121,7 @@ class TreeTransformer {
   virtual ~TreeTransformer();
   virtual Scope scope(ParseContext& /*context*/) const { return Scope::WholeDocument; }
   virtual bool wantsSurvey(ParseContext& /*context*/) const { return false; }
-  virtual bool surveysText(std::string_view /*inlineText*/) const { return true; }
+  virtual std::string_view surveyMark() const { return {}; }
   virtual void start(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void finish(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void transform(Node& root, ParseContext& context) const = 0;

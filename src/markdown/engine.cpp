@@ -1,11 +1,13 @@
 #include "markdown/engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <exception>
 
 #include "markdown/engine_impl.h"
 #include "markdown/inline_state.h"
+#include "text/byte_search.h"
 
 namespace tolva::markdown {
 
@@ -174,8 +176,10 @@ class PartWalk {
   PartWalk(const Engine::Impl& engine, Document& document, ParseContext& context)
       : engine_(engine), document_(document), context_(context) {}
 
+  // With `only`, a child of `container`, the walk ends after that child.
   template <class Part, class Enter, class Leave>
-  void run(Node& container, Node* first, Part&& part, Enter&& enter, Leave&& leave) {
+  void run(Node& container, Node* first, Part&& part, Enter&& enter, Leave&& leave,
+           const Node* only = nullptr) {
     Node* parent = &container;
     Node* node = first;
     while (true) {
@@ -184,6 +188,7 @@ class PartWalk {
         Node* done = parent;
         leave(*done);
         parent = done->parent;
+        if (done == only) return;
         node = nextOf(*done);
         continue;
       }
@@ -191,11 +196,13 @@ class PartWalk {
       const ChildMaker* maker = engine_.childMaker(node->kind);
       if (made || !node->block || node->block->inlineContent || (!node->firstChild && maker == nullptr)) {
         part(*node, made);
+        if (node == only) return;
         node = nextOf(*node);
         continue;
       }
       if (!enter(*node)) {
         leave(*node);
+        if (node == only) return;
         node = nextOf(*node);
         continue;
       }
@@ -270,53 +277,113 @@ void makeAllChildren(const Engine::Impl& engine, Document& document, ParseContex
   }
 }
 
-// Whether a surveyor asks for the inline text of a block of `part`: each is
-// offered the block's inline text or, before its lines are joined, each of
-// its lines (the lines are joined, and kept, only for blocks surveyed).
-bool surveyWanted(const Node& part, std::string_view source,
-                  std::span<const TreeTransformer* const> surveyors) {
-  const auto wanted = [&](std::string_view text) {
-    return std::any_of(surveyors.begin(), surveyors.end(),
-                       [&](const TreeTransformer* surveyor) { return surveyor->surveysText(text); });
-  };
-  for (const Node* node = &part; node != nullptr;) {
-    const BlockData* block = node->block;
-    if (block != nullptr && block->inlineContent) {
-      if (block->hasInlineText) {
-        if (wanted(block->inlineText)) return true;
-      } else {
-        for (const Segment& line : block->lines) {
-          if (wanted(source.substr(line.start, line.stop - line.start))) return true;
-        }
+// Where the survey marks are in the text: the blocks whose lines hold none
+// need no survey.
+class SurveyMarks {
+ public:
+  // Nothing to look for when a surveyor has no mark: every block is read.
+  SurveyMarks(std::string_view source, std::span<const TreeTransformer* const> surveyors) : source_(source) {
+    for (const TreeTransformer* surveyor : surveyors) {
+      const std::string_view mark = surveyor->surveyMark();
+      if (mark.empty()) {
+        everything_ = true;
+        return;
       }
-    } else if (block != nullptr && node->firstChild != nullptr) {
-      node = node->firstChild;
-      continue;
+      for (std::size_t at = source.find(mark); at != std::string_view::npos; at = source.find(mark, at + 1))
+        found_.emplace_back(at, at + mark.size());
     }
-    while (node != &part && node->next == nullptr) node = node->parent;
-    node = node == &part ? nullptr : node->next;
+    std::sort(found_.begin(), found_.end());
+    // The line of each mark, counted as the reader counts lines.
+    std::size_t counted = 0;
+    int line = 0;
+    for (const auto& [start, stop] : found_) {
+      line += static_cast<int>(text::countOf<'\n'>(source.substr(counted, start - counted)));
+      counted = start;
+      if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
+    }
   }
-  return false;
-}
+
+  bool none() const { return !everything_ && found_.empty(); }
+  bool everything() const { return everything_; }
+
+  // Whether the top-level block `block`, whose successor is `next`, may
+  // hold a mark: a block's lines run from its first line to the next
+  // block's. Blocks whose first line is not known (made by a transformer)
+  // are read.
+  bool inTopLevel(const Node& block, const Node* next) const {
+    if (everything_ || block.block == nullptr) return true;
+    const int first = block.block->startLine;
+    const int end = next == nullptr ? INT_MAX : next->block != nullptr ? next->block->startLine : first;
+    if (end <= first) return true;
+    const auto mark = std::lower_bound(lines_.begin(), lines_.end(), first);
+    return mark != lines_.end() && *mark < end;
+  }
+
+  // Whether a block of `part` has a mark in its text.
+  bool inPart(const Node& part) const {
+    if (everything_) return true;
+    for (const Node* node = &part; node != nullptr;) {
+      const BlockData* block = node->block;
+      if (block != nullptr && block->inlineContent) {
+        if (block->hasInlineText ? inText(block->inlineText) : inLines(block->lines)) return true;
+      } else if (block != nullptr && node->firstChild != nullptr) {
+        node = node->firstChild;
+        continue;
+      }
+      while (node != &part && node->next == nullptr) node = node->parent;
+      node = node == &part ? nullptr : node->next;
+    }
+    return false;
+  }
+
+ private:
+  bool inRange(std::size_t start, std::size_t stop) const {
+    auto mark = std::lower_bound(found_.begin(), found_.end(), std::pair<std::size_t, std::size_t>(start, 0));
+    return mark != found_.end() && mark->second <= stop;
+  }
+  bool inLines(const LineList& lines) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const Segment& line) { return inRange(line.start, line.stop); });
+  }
+  bool inText(std::string_view text) const {
+    // Text kept elsewhere than in the source (a copy) is always read.
+    if (text.data() < source_.data() || text.data() + text.size() > source_.data() + source_.size())
+      return true;
+    const auto start = static_cast<std::size_t>(text.data() - source_.data());
+    return inRange(start, start + text.size());
+  }
+
+  std::string_view source_;
+  bool everything_ = false;
+  std::vector<std::pair<std::size_t, std::size_t>> found_;  // [start, stop) of each mark, in order
+  std::vector<int> lines_;                                  // the lines that hold marks, in order
+};
 
 // Parses every part's inlines once and drops them again, for transformers
 // that must know the whole text before any of it is written. The text a
 // block's parse joined is kept for the final pass.
 void survey(const Engine::Impl& engine, Document& document, ParseContext& context,
             std::span<const TreeTransformer* const> surveyors) {
+  const SurveyMarks marks(document.source(), surveyors);
+  if (marks.none()) return;
   context.setSurveying(true);
   PartWalk walk(engine, document, context);
+  const auto part = [&](Node& part, bool made) {
+    if (!marks.inPart(part)) return;
+    const Document::Mark mark = document.mark();
+    detail::parseInlines(engine, document, context, part, detail::InlinePass::Survey);
+    // A made part is given back whole by the walk; another keeps its joined text.
+    if (!made) document.releaseNodes(mark);
+  };
+  // Only the top-level blocks that may hold a mark are walked: most of a
+  // long document is never touched.
   Node& root = document.root();
-  walk.run(
-      root, root.firstChild,
-      [&](Node& part, bool made) {
-        if (!surveyWanted(part, document.source(), surveyors)) return;
-        const Document::Mark mark = document.mark();
-        detail::parseInlines(engine, document, context, part, detail::InlinePass::Survey, surveyors);
-        // A made part is given back whole by the walk; another keeps its joined text.
-        if (!made) document.releaseNodes(mark);
-      },
-      [](Node&) { return true; }, [](Node&) {});
+  for (Node* block = root.firstChild; block != nullptr; block = block->next) {
+    if (marks.inTopLevel(*block, block->next)) {
+      walk.run(
+          root, block, part, [](Node&) { return true; }, [](Node&) {}, block);
+    }
+  }
   context.setSurveying(false);
 }
 

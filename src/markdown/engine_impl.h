@@ -64,11 +64,9 @@ void parseBlocks(const Engine::Impl& engine, Document& document, ParseContext& c
 // Parses the inline text of every block in the subtree of `top`. A survey
 // leaves each block without its inline nodes and keeps its lines, so that it
 // can be parsed again.
-// A survey parses only the blocks whose text one of `surveyors` asks for.
 enum class InlinePass { Final, Survey };
 void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top,
-                  InlinePass pass = InlinePass::Final,
-                  std::span<const TreeTransformer* const> surveyors = {});
+                  InlinePass pass = InlinePass::Final);
 // Writes the subtree of `top` as HTML.
 void renderHtml(const Engine::Impl& engine, RenderContext& context, const Node& top);
 // Calls the render function of `node` alone, entering or leaving it.

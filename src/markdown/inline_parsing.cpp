@@ -353,7 +353,7 @@ Node* closeBracket(InlineState& state, Reader& reader) {
 }
 
 void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& context, Node& top,
-                  InlinePass pass, std::span<const TreeTransformer* const> surveyors) {
+                  InlinePass pass) {
   // One state for the conversion: its stacks keep their room from block to block.
   if (!context.conversion->inlineState) context.conversion->inlineState = std::make_unique<InlineState>();
   InlineState& state = *context.conversion->inlineState;
@@ -371,9 +371,7 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
           state.reset(node, subject);
           parseBlockInlines(state);
           node->block->lines.clear();
-        } else if (std::any_of(surveyors.begin(), surveyors.end(), [&](const TreeTransformer* surveyor) {
-                     return surveyor->surveysText(subject);
-                   })) {
+        } else {
           state.reset(node, subject);
           parseBlockInlines(state);
           node->firstChild = node->lastChild = nullptr;

@@ -220,6 +220,7 @@ class LineList {
 // that opened it needs to know. Every block node has one (Node::block).
 struct BlockData {
   const BlockParser* parser = nullptr;  // the parser that opened the block
+  int startLine = 0;                    // 0-based line number where the block started (near the node)
   LineList lines;                       // raw lines of a leaf block, in document-text offsets
 
   // Fenced code: info string with escapes and entities resolved.
@@ -232,7 +233,6 @@ struct BlockData {
   // joined (leading and trailing blanks of the whole removed).
   std::string_view inlineText;
 
-  int startLine = 0;             // 0-based line number where the block started
   int fenceLength = 0;           // fenced code
   int start = 1;                 // first number of an ordered list
   int markerOffset = 0;          // list item: columns of indentation before the marker
@@ -267,9 +267,9 @@ struct Node {
   Node* lastChild = nullptr;
   Node* prev = nullptr;
   Node* next = nullptr;
+  BlockData* block = nullptr;  // non-null for block nodes
   std::string_view literal;    // meaning per kind (see kinds); points into document-owned storage
   std::string_view extra;      // second string for links/images (title) and autolinks (text)
-  BlockData* block = nullptr;  // non-null for block nodes
 
   bool isBlock() const { return block != nullptr; }
 

@@ -65,4 +65,29 @@ std::size_t findFirstOf(std::string_view text, std::size_t from) {
   return size;
 }
 
+// How many bytes of `text` are `Byte`.
+template <char Byte>
+std::size_t countOf(std::string_view text) {
+  const char* data = text.data();
+  std::size_t count = 0;
+  std::size_t at = 0;
+#ifdef TOLVA_BYTE_SEARCH_SSE2
+  // Each lane counts its matches (a match is -1, subtracted); the lanes are
+  // summed before any can overflow.
+  const __m128i byte = _mm_set1_epi8(Byte);
+  while (at + 16 <= text.size()) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int round = 0; round < 255 && at + 16 <= text.size(); ++round, at += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, byte));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; at < text.size(); ++at) count += data[at] == Byte ? 1 : 0;
+  return count;
+}
+
 }  // namespace tolva::text

@@ -97,7 +97,8 @@ bool textMayGiveEmail(std::string_view text) {
 // judged by its inline text, a table row by its cells'.
 bool partMayHoldEmail(const Node& part) {
   if (part.block == nullptr) return true;
-  if (part.block->inlineContent) return !part.block->hasInlineText || textMayGiveEmail(part.block->inlineText);
+  if (part.block->inlineContent)
+    return !part.block->hasInlineText || textMayGiveEmail(part.block->inlineText);
   for (const Node* child = part.firstChild; child != nullptr; child = child->next) {
     if (child->block == nullptr || !child->block->inlineContent || !child->block->hasInlineText ||
         textMayGiveEmail(child->block->inlineText)) {

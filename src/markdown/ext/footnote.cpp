@@ -291,14 +291,8 @@ class NoteListTransformer : public TreeTransformer {
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
 
   bool wantsSurvey(ParseContext& context) const override { return !stateOf(context).definitions.empty(); }
-  // Every reference is written "[^label]", within a line.
-  bool surveysText(std::string_view inlineText) const override {
-    for (std::size_t at = text::findFirstOf<'['>(inlineText, 0); at + 1 < inlineText.size();
-         at = text::findFirstOf<'['>(inlineText, at + 1)) {
-      if (inlineText[at + 1] == '^') return true;
-    }
-    return false;
-  }
+  // Every reference is written "[^label]".
+  std::string_view surveyMark() const override { return "[^"; }
 
   void start(Node& /*root*/, ParseContext& context) const override {
     FootnoteState& state = stateOf(context);

@@ -119,6 +119,8 @@ class TableParser final : public BlockParser {
 
   // The header line goes to the head, the others to the body.
   void close(Node& table, ParseContext& context) const override {
+    // The table began on its delimiter row; its header is the line before.
+    --table.block->startLine;
     Document& document = context.document();
     LineList& lines = table.block->lines;
     LineList body = lines.split(1);

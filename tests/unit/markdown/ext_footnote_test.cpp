@@ -101,6 +101,15 @@ TEST(Footnotes, ReferencesCountOnlyInNotesThatAreShown) {
                                  kListEnd);
 }
 
+TEST(Footnotes, AReferenceInATableHeaderIsFound) {
+  // The header line is the table's first: a reference there numbers its
+  // note before one in a later paragraph, also after an earlier paragraph.
+  const std::string markdown = "para\n\n| a[^t] |\n|---|\n\nb[^u]\n\n[^u]: U\n[^t]: T\n";
+  const std::string html = render(markdown);
+  EXPECT_NE(html.find("<th>a" + ref(1, "fnref:1") + "</th>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<li id=\"fn:1\">\n<p>T"), std::string::npos) << html;
+}
+
 TEST(Footnotes, RenderingTwiceGivesTheSameNumbers) {
   const std::string markdown = "a[^x] b[^y]\n\n[^y]: Y\n[^x]: X\n";
   EXPECT_EQ(render(markdown), render(markdown));
