@@ -109,7 +109,7 @@ class TableParser final : public BlockParser {
     if (indentation.blank) return BlockState::None;
     reader.skipBlanks();
     const auto line = reader.peekLine();
-    if (!line || splitTableRow(lineBytes(context.document().source(), line->segment)).empty()) {
+    if (!line || !rowHoldsCell(lineBytes(context.document().source(), line->segment))) {
       return BlockState::None;
     }
     table.block->lines.push_back(line->segment);
@@ -233,25 +233,25 @@ WalkStatus renderRow(RenderContext& context, const Node&, bool entering) {
   return WalkStatus::Continue;
 }
 
+// The tags of a cell, whole: cells are many, and one append each is quicker.
+std::string_view cellOpening(const TableCell cell) {
+  static constexpr std::string_view kHeader[] = {"<th>", "<th style=\"text-align:left\">",
+                                                 "<th style=\"text-align:center\">",
+                                                 "<th style=\"text-align:right\">"};
+  static constexpr std::string_view kData[] = {"<td>", "<td style=\"text-align:left\">",
+                                               "<td style=\"text-align:center\">",
+                                               "<td style=\"text-align:right\">"};
+  const auto index = static_cast<std::size_t>(cell.alignment);
+  return cell.header ? kHeader[index] : kData[index];
+}
+
 WalkStatus renderCell(RenderContext& context, const Node& node, bool entering) {
-  std::string& out = context.out();
   const TableCell cell = tableCell(node);
-  const std::string_view tag = cell.header ? "th" : "td";
   if (!entering) {
-    out += "</";
-    out += tag;
-    out += ">\n";
-    return WalkStatus::Continue;
+    context.out() += cell.header ? std::string_view("</th>\n") : std::string_view("</td>\n");
+  } else {
+    context.out() += cellOpening(cell);
   }
-  out += '<';
-  out += tag;
-  const std::string_view style = alignmentStyle(cell.alignment);
-  if (!style.empty()) {
-    out += " style=\"";
-    out += style;
-    out += '"';
-  }
-  out += '>';
   return WalkStatus::Continue;
 }
 

@@ -1,5 +1,7 @@
 #include "markdown/ext/table_scan.h"
 
+#include "text/byte_search.h"
+
 namespace tolva::markdown::ext {
 namespace {
 
@@ -27,10 +29,11 @@ void splitTableRow(std::string_view row, std::vector<CellRange>& cells) {
   while (pos < row.size() && isBlank(row[pos])) ++pos;
   if (pos < row.size() && row[pos] == '|') ++pos;
   std::size_t cellStart = pos;
-  for (; pos < row.size(); ++pos) {
+  for (pos = text::findFirstOf<'|'>(row, pos); pos < row.size(); pos = text::findFirstOf<'|'>(row, pos + 1)) {
     // A pipe after a backslash is the cell's, even after an escaped
     // backslash: "\\|" does not end a cell (as GitHub's renderer reads it).
-    if (row[pos] == '|' && row[pos - 1] != '\\') {
+    // (No pipe is found at 0: a leading one was passed above.)
+    if (row[pos - 1] != '\\') {
       cells.push_back(trimmed(row, cellStart, pos));
       cellStart = pos + 1;
     }
@@ -38,6 +41,16 @@ void splitTableRow(std::string_view row, std::vector<CellRange>& cells) {
   // Text after the last pipe is a cell; blanks only are not.
   const CellRange last = trimmed(row, cellStart, row.size());
   if (last.begin < last.end) cells.push_back(last);
+}
+
+bool rowHoldsCell(std::string_view row) {
+  std::size_t pos = 0;
+  while (pos < row.size() && isBlank(row[pos])) ++pos;
+  if (pos < row.size() && row[pos] == '|') ++pos;
+  // Any byte but a blank after that makes a cell: text is one, and a pipe
+  // (which no backslash can precede here) ends one, empty or not.
+  while (pos < row.size() && isBlank(row[pos])) ++pos;
+  return pos < row.size();
 }
 
 std::optional<std::vector<CellAlignment>> parseDelimiterRow(std::string_view row) {

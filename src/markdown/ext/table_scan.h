@@ -27,6 +27,9 @@ std::vector<CellRange> splitTableRow(std::string_view row);
 // can keep one buffer.
 void splitTableRow(std::string_view row, std::vector<CellRange>& cells);
 
+// Whether splitTableRow would find a cell in `row`, without splitting it.
+bool rowHoldsCell(std::string_view row);
+
 // Reads a delimiter row such as "| :-- | :-: | --: |": every cell is one or
 // more hyphens with an optional colon at either end. Returns the alignment
 // per column, or nothing when the row is not a delimiter row.

@@ -32,7 +32,26 @@ TEST(TableScan, SplitsRowsAtUnescapedPipes) {
       {"| ", {}},
       {"||", {""}},
   };
-  for (const auto& [row, cells] : cases) EXPECT_EQ(cellTexts(row), cells) << row;
+  for (const auto& [row, cells] : cases) {
+    EXPECT_EQ(cellTexts(row), cells) << row;
+    EXPECT_EQ(rowHoldsCell(row), !cells.empty()) << row;
+  }
+  // Pipes in every place of a longer row (the search goes sixteen bytes at a time).
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::string row(40, 'x');
+    row[at] = '|';
+    const std::vector<std::string> cells = cellTexts(row);
+    const std::string before = row.substr(0, at);
+    const std::string after = row.substr(at + 1);
+    std::vector<std::string> expected;
+    if (!before.empty()) expected.push_back(before);
+    if (!after.empty() || !before.empty()) expected.push_back(after);
+    if (after.empty()) expected.resize(before.empty() ? 0 : 1);
+    EXPECT_EQ(cells, expected) << at;
+  }
+  for (const std::string row : {"", "   ", "\t|\t", " | ", "|\\", " a", "  ||", "\\|"}) {
+    EXPECT_EQ(rowHoldsCell(row), !splitTableRow(row).empty()) << row;
+  }
 }
 
 TEST(TableScan, DelimiterRows) {
