@@ -57,7 +57,11 @@ class CodeSpanParser final : public InlineParser {
       while (i < subject.size() && subject[i] == '`') ++i;
       state.backtickRuns.emplace_back(i - start, start);
     }
-    std::sort(state.backtickRuns.begin(), state.backtickRuns.end());
+    // Found in order of place: when all runs are as long (most often one
+    // backtick), that is already the order of length and place.
+    if (!std::is_sorted(state.backtickRuns.begin(), state.backtickRuns.end())) {
+      std::sort(state.backtickRuns.begin(), state.backtickRuns.end());
+    }
   }
 
   // Line endings become spaces; one space is stripped from each end when

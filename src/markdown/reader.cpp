@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/byte_search.h"
+
 namespace tolva::markdown {
 
 namespace {
@@ -29,17 +31,21 @@ int Reader::peekChar() const {
 
 void Reader::advance(std::size_t bytes) {
   padding_ = 0;
-  std::size_t target = std::min(text_.size(), offset_ + bytes);
-  for (std::size_t i = offset_; i < target; ++i) {
-    char c = text_[i];
-    if (c == '\n') {
+  const std::size_t target = std::min(text_.size(), offset_ + bytes);
+  // Only line feeds and tabs count other than as one column each: they are
+  // looked for sixteen bytes at a time.
+  const std::string_view span = text_.substr(0, target);
+  for (std::size_t at = offset_;;) {
+    const std::size_t hit = text::findFirstOf<'\n', '\t'>(span, at);
+    column_ += static_cast<int>(hit - at);
+    if (hit >= target) break;
+    if (span[hit] == '\n') {
       ++line_;
       column_ = 0;
-    } else if (c == '\t') {
-      column_ += 4 - column_ % 4;
     } else {
-      ++column_;
+      column_ += 4 - column_ % 4;
     }
+    at = hit + 1;
   }
   offset_ = target;
 }
