@@ -61,7 +61,7 @@ if [ "${1:-}" = "--tsan" ]; then
   build=build-tsan
   cmake_args=("${sanitizer_build[@]}" -DTOLVA_TSAN=ON)
   # What runs on several threads: the listener, the handlers, the settings files.
-  targets=(tolva test_http test_settings test_server test_app)
+  targets=(tolva tolva-render test_http test_settings test_server test_app)
   probe=$(mktemp -d)
   printf '#include <thread>\nint main() { int x = 0; std::thread t([&] { x = 1; }); t.join(); return x - 1; }\n' \
     >"$probe/probe.cpp"
@@ -108,7 +108,8 @@ export TOLVA_BIN="$PWD/$build/tolva"
 export TOLVA_RENDER="$PWD/$build/tolva-render"
 if ((${#targets[@]})); then
   for target in "${targets[@]}"; do
-    [ "$target" = tolva ] || "${runner[@]}" "$build/tests/$target" --gtest_brief=1 || status=1
+    case "$target" in tolva | tolva-render) continue ;; esac
+    "${runner[@]}" "$build/tests/$target" --gtest_brief=1 || status=1
   done
 else
   "${runner[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 || status=1
