@@ -14,6 +14,27 @@ import { describeWithViewer } from "./harness.mjs";
 const quietLoad = 10000;
 const forever = 10 * 60 * 1000;
 
+// A fixed piece of work in the page's main thread, about 14 ms on the quiet
+// machine: timed just before and after a measurement, it tells how much of
+// the processor the page had meanwhile, which the load time at the start
+// cannot tell when the neighbours come and go.
+const quietCalibration = 14;
+function calibrate() {
+  const started = performance.now();
+  let x = 0;
+  for (let i = 0; i < 3e6; i++) x = (x * 31 + i) % 1000003;
+  return x >= 0 ? performance.now() - started : 0;
+}
+
+// How much slower than the quiet machine `measure` ran in `page`: the larger
+// of the start's figure and the work timed around it.
+async function slownessAround(page, slowness, measure) {
+  const before = await page.evaluate(calibrate);
+  const result = await measure();
+  const after = await page.evaluate(calibrate);
+  return { result, slowness: Math.max(slowness, (before + after) / 2 / quietCalibration) };
+}
+
 // Scrolls through three stretches of the page, 100 px a frame, and gives
 // the long tasks seen meanwhile and the longest time the page script spent
 // in any one frame.
@@ -173,21 +194,21 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 
     }
     assert.ok(setUp <= 2 * loadBare, `set up after ${Math.round(setUp)} ms, load without the script took ${Math.round(loadBare)} ms`);
 
-    const smooth = (s) =>
-      s.scriptMax <= 50 * slowness &&
-      s.longest <= Math.max(200 * slowness, bareScroll.longest * 1.5) &&
-      s.count <= bareScroll.count * 1.5 + 10;
-    await page.waitForTimeout(1000);
-    let scroll = await page.evaluate(scrollThrough);
+    const smooth = ({ result: s, slowness: k }) =>
+      s.scriptMax <= 50 * k && s.longest <= Math.max(200 * k, bareScroll.longest * 1.5) && s.count <= bareScroll.count * 1.5 + 10;
+    const scrollPass = async () => {
+      await page.waitForTimeout(1000);
+      return slownessAround(page, slowness, () => page.evaluate(scrollThrough));
+    };
+    let scroll = await scrollPass();
     for (let pass = 2; pass <= 3 && !smooth(scroll); pass++) {
       // A neighbour on a shared machine can stall the browser for a moment:
       // more passes tell such a stall from a page that is slow to scroll.
       await page.evaluate(() => window.scrollTo({ top: 0, behavior: "instant" }));
-      await page.waitForTimeout(1000);
-      scroll = await page.evaluate(scrollThrough);
+      scroll = await scrollPass();
     }
     const context = `with the script ${JSON.stringify(scroll)}, without ${JSON.stringify(bareScroll)}`;
-    assert.ok(scroll.scriptMax <= 50 * slowness, `the script's work in any frame: ${context}`);
+    assert.ok(scroll.result.scriptMax <= 50 * scroll.slowness, `the script's work in any frame: ${context}`);
     assert.ok(smooth(scroll), `long tasks while scrolling: ${context}`);
 
     await page.evaluate(() => window.scrollTo({ top: 0, behavior: "instant" }));
