@@ -1,6 +1,7 @@
 #include "http/file_server.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,11 +161,33 @@ TEST_F(FileServerTest, MissingNamesAre404) {
   EXPECT_EQ(get("/com10").status(), 200);
 }
 
+// The superuser reads any file: as root, the request is served with the
+// effective user "nobody" (the folders opened to it), as any other user
+// would meet the file.
+class UnprivilegedScope {
+ public:
+  explicit UnprivilegedScope(const std::vector<fs::path>& folders) {
+    if (geteuid() != 0) return;
+    for (const auto& folder : folders) fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
+    dropped_ = seteuid(kNobody) == 0;
+  }
+  ~UnprivilegedScope() {
+    if (dropped_) static_cast<void>(seteuid(0));
+  }
+  UnprivilegedScope(const UnprivilegedScope&) = delete;
+  UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool dropped_ = false;
+};
+
 TEST_F(FileServerTest, UnreadableFilesAre403) {
   folder_.write("root/locked.txt", "locked");
   const fs::path locked = folder_.path() / "root/locked.txt";
   fs::permissions(locked, fs::perms::none);
-  if (std::ifstream(locked).good()) GTEST_SKIP() << "running with rights that ignore permissions";
+  UnprivilegedScope unprivileged({folder_.path(), folder_.path() / "root"});
+  ASSERT_FALSE(std::ifstream(locked).good()) << "the file should be unreadable to this user";
   const Response response = get("/locked.txt");
   EXPECT_EQ(response.status(), 403);
   EXPECT_EQ(response.body(), "403 Forbidden\n");
