@@ -12,6 +12,7 @@
 
 #include "markdown/identifier_source.h"
 #include "markdown/inline_parser.h"
+#include "markdown/keyed_state.h"
 #include "markdown/node.h"
 #include "markdown/reader.h"
 
@@ -70,12 +71,7 @@ class ParseContext {
   // identifies the extension (e.g. the address of its parser).
   template <class T>
   T& state(const void* key) {
-    // A few extensions keep state: a short list is quicker than a hash.
-    for (auto& [owner, slot] : states_) {
-      if (owner == key) return *static_cast<T*>(slot.get());
-    }
-    states_.emplace_back(key, std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); }));
-    return *static_cast<T*>(states_.back().second.get());
+    return states_.get<T>(key);
   }
 
   // Inline level: true while the engine parses inlines only to survey the
@@ -97,7 +93,7 @@ class ParseContext {
   int blockIndent_ = 0;
   bool surveying_ = false;
   std::map<std::string, LinkReference, std::less<>> references_;
-  std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
+  KeyedState states_;
 };
 
 }  // namespace tolva::markdown

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "markdown/keyed_state.h"
 #include "markdown/node.h"
 
 namespace tolva::markdown {
@@ -50,12 +51,7 @@ class RenderContext {
   // identifies its owner (e.g. the address of a constant of its own).
   template <class T>
   T& state(const void* key) {
-    // A few functions keep state: a short list is quicker than a hash.
-    for (auto& [owner, slot] : states_) {
-      if (owner == key) return *static_cast<T*>(slot.get());
-    }
-    states_.emplace_back(key, std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); }));
-    return *static_cast<T*>(states_.back().second.get());
+    return states_.get<T>(key);
   }
 
  private:
@@ -63,7 +59,7 @@ class RenderContext {
   std::string_view source_;
   std::size_t start_;  // what `out` held before
   std::size_t noNewlineAt_ = std::string::npos;
-  std::vector<std::pair<const void*, std::shared_ptr<void>>> states_;
+  KeyedState states_;
 };
 
 // Writes one node: called with entering=true before its children and
