@@ -24,7 +24,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { commandPath, findWine, sleep, startXvfb, waitFor, wineServerOf } from "../tests/windows/desktop_support.mjs";
+import { commandPath, findWine, sleep, startXvfb, waitFor, wineDesktopEnv, wineServerOf } from "../tests/windows/desktop_support.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const exe = path.resolve(process.env.TOLVA_WINDOWS_EXE ?? path.join(repoRoot, "build-windows", "tolva.exe"));
@@ -70,17 +70,7 @@ const recorder = path.join(root, "record-browser");
 fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${browserLog}'\n`, { mode: 0o755 });
 
 const xvfb = await startXvfb(path.join(root, "frame"));
-const env = {
-  ...process.env,
-  WINEPREFIX: prefix,
-  WINEDEBUG: "-all",
-  WINEDLLOVERRIDES: "mscoree,mshtml=",
-  DISPLAY: xvfb.display,
-  LANG: "C.UTF-8",
-  LC_ALL: "C.UTF-8",
-};
-delete env.BROWSER;
-delete env.WAYLAND_DISPLAY;
+const env = wineDesktopEnv(prefix, xvfb.display);
 const wineServer = wineServerOf(wine);
 const stopServer = () => {
   spawnSync(wineServer, ["-k"], { env, stdio: "ignore" });

@@ -33,6 +33,7 @@ import {
   typeText,
   union,
   waitFor,
+  wineDesktopEnv,
   wineServerOf,
   xdotool,
 } from "./desktop_support.mjs";
@@ -339,18 +340,7 @@ if (reason && onCI) {
 
       const started = Date.now();
       xvfb = await startXvfb(path.join(root, "frame"));
-      env = {
-        ...process.env,
-        WINEPREFIX: prefix,
-        WINEDEBUG: "-all",
-        // No Mono or Gecko: nothing here needs them, and their installers would ask.
-        WINEDLLOVERRIDES: "mscoree,mshtml=",
-        DISPLAY: xvfb.display,
-        LANG: "C.UTF-8",
-        LC_ALL: "C.UTF-8",
-      };
-      delete env.BROWSER;
-      delete env.WAYLAND_DISPLAY;
+      env = wineDesktopEnv(prefix, xvfb.display);
 
       const source = path.join(here, "desktop_probe.cpp");
       probeExe = path.join(root, "desktop_probe.exe");

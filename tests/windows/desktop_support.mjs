@@ -47,6 +47,24 @@ export async function waitFor(what, check, { timeout = 120000, interval = 200 } 
   }
 }
 
+// The environment of a Wine program on the virtual display: its own prefix,
+// no Mono or Gecko (nothing here needs them, and their installers would
+// ask), and no browser or Wayland setting of the caller's.
+export function wineDesktopEnv(prefix, display) {
+  const env = {
+    ...process.env,
+    WINEPREFIX: prefix,
+    WINEDEBUG: "-all",
+    WINEDLLOVERRIDES: "mscoree,mshtml=",
+    DISPLAY: display,
+    LANG: "C.UTF-8",
+    LC_ALL: "C.UTF-8",
+  };
+  delete env.BROWSER;
+  delete env.WAYLAND_DISPLAY;
+  return env;
+}
+
 // Starts Xvfb on a display number that it picks itself (-displayfd), with its
 // screen kept as an XWD file in `frameDir` for screenshots.
 export async function startXvfb(frameDir) {
