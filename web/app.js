@@ -1924,12 +1924,9 @@
   }
 
   function setupPolling() {
-    const statusUrl = `/__tolva/status?p=${encodeURIComponent(config.path || "/")}`;
     setInterval(() => {
-      fetch(statusUrl)
-        .then((response) => response.json())
-        .then((answer) => {
-          const current = answer !== null && typeof answer === "object" ? answer.stamp : undefined;
+      statusStamp(config.path || "/")
+        .then((current) => {
           const pageStamp = typeof config.stamp === "string" ? config.stamp : "";
           if (current !== pageStamp) {
             updateInPlace();
