@@ -22,6 +22,17 @@ std::string_view normalizeLineEndings(std::string_view code, std::string& storag
   return out;
 }
 
+// The language, escaped for the class attribute. Languages are short and
+// rarely hold anything to escape, so they are checked byte by byte first:
+// the general escaping costs more to set up than such a word.
+void appendLanguage(std::string& out, std::string_view language) {
+  for (const char c : language) {
+    if (c == '&' || c == '<' || c == '>' || c == '"')
+      return appendEscaped(out, language, EscapeSet::plainCode);
+  }
+  out += language;
+}
+
 }  // namespace
 
 std::string_view codeLanguage(std::string_view info) {
@@ -39,7 +50,7 @@ void appendPlainCode(std::string& out, std::string_view language, std::string_vi
   out += "<pre><code";
   if (!language.empty()) {
     out += " class=\"language-";
-    appendEscaped(out, language, EscapeSet::plainCode);
+    appendLanguage(out, language);
     out += '"';
   }
   out += '>';
@@ -66,17 +77,11 @@ void appendFencedCode(std::string& out, std::string_view info, std::string_view 
 
   std::string normalized;
   const std::string_view source = normalizeLineEndings(code, normalized);
-  if (attributes.lineNumbers == LineNumberStyle::none && attributes.highlightedLines.empty()) {
-    if (!appendHighlightedSource(out, *lexer, source)) appendPlainCode(out, language, code);
-    return;
-  }
-  auto tokens = tokenize(*lexer, source);
-  if (!tokens) return appendPlainCode(out, language, code);
   FormatOptions options;
   options.lineNumbers = attributes.lineNumbers;
   options.lineNumberStart = attributes.lineNumberStart;
   options.highlightedLines = std::move(attributes.highlightedLines);
-  appendHighlighted(out, *tokens, options);
+  if (!appendHighlightedSource(out, *lexer, source, options)) appendPlainCode(out, language, code);
 }
 
 }  // namespace tolva::highlight

@@ -28,11 +28,12 @@ struct FormatOptions {
 std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions& options);
 // The same, appended to `out`.
 void appendHighlighted(std::string& out, std::span<const Token> tokens, const FormatOptions& options);
-// The highlighted form with the default options (no line numbers, no marked
-// lines) of `source` as `lexer` tokenises it, written as the tokens come so
-// that no token list is kept. False, with `out` as it was, when the tokens
-// do not cover the source exactly.
-bool appendHighlightedSource(std::string& out, const Lexer& lexer, std::string_view source);
+// The highlighted form of `source` as `lexer` tokenises it, written as the
+// tokens come so that no token list is kept. False, with `out` as it was,
+// when the tokens do not cover the source exactly. `source` is expected to
+// use "\n" line endings.
+bool appendHighlightedSource(std::string& out, const Lexer& lexer, std::string_view source,
+                             const FormatOptions& options = {});
 
 // Escapes text for the highlighted form: & ' < > " (as &#39; and &#34;).
 void appendTokenEscaped(std::string& out, std::string_view text);

@@ -57,6 +57,60 @@ bool equalsLower(std::string_view a, std::string_view lowerB) {
   return true;
 }
 
+// Whether `text` ends with `suffix`; the last bytes are compared first, as
+// they differ for almost every pattern tried.
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return suffix.empty() ||
+         (text.size() >= suffix.size() && text.back() == suffix.back() && text.ends_with(suffix));
+}
+
+constexpr std::string_view kFileNamePrefix = "filename.";
+
+// A lexer's file-name pattern, with "*.ext" (a star and no other wildcard)
+// told apart: such a pattern is a suffix test on the name, which needs
+// neither the glob matcher nor the joined file name.
+struct FilePattern {
+  std::string_view pattern;
+  bool suffixOnly = false;
+};
+
+std::vector<std::vector<FilePattern>> buildFilePatterns(std::span<const Lexer* const> lexers) {
+  std::vector<std::vector<FilePattern>> all;
+  for (const Lexer* lexer : lexers) {
+    std::vector<FilePattern>& patterns = all.emplace_back();
+    for (std::string_view pattern : lexer->filenames) {
+      const bool suffixOnly =
+          pattern.starts_with('*') && pattern.find_first_of("*?[", 1) == std::string_view::npos;
+      patterns.push_back({pattern, suffixOnly});
+    }
+  }
+  return all;
+}
+
+// Whether `pattern` matches "filename." followed by `language`, or
+// `language` itself. `asFileName` holds the joined name once a glob needs it.
+bool matchesFileName(const FilePattern& pattern, std::string_view language, std::string& asFileName) {
+  if (pattern.suffixOnly) {
+    const std::string_view suffix = pattern.pattern.substr(1);
+    if (language.size() >= suffix.size()) return endsWith(language, suffix);
+    // The suffix reaches back into "filename.".
+    const std::size_t inPrefix = suffix.size() - language.size();
+    return inPrefix <= kFileNamePrefix.size() && endsWith(suffix, language) &&
+           endsWith(kFileNamePrefix, suffix.substr(0, inPrefix));
+  }
+  if (asFileName.empty()) asFileName = std::string(kFileNamePrefix) + std::string(language);
+  return globMatch(pattern.pattern, asFileName) || globMatch(pattern.pattern, language);
+}
+
+// Text equality for the short names of the lookup's memory, without a call.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::span<const Lexer* const> allLexers() {
@@ -65,12 +119,19 @@ std::span<const Lexer* const> allLexers() {
 }
 
 const Lexer* LexerLookup::find(std::string_view language) {
-  for (const auto& [name, lexer] : known_) {
-    if (name == language) return lexer;
+  if (last_ < known_.size() && sameName(known_[last_].first, language)) return known_[last_].second;
+  for (std::size_t i = 0; i < known_.size(); ++i) {
+    if (sameName(known_[i].first, language)) {
+      last_ = i;
+      return known_[i].second;
+    }
   }
   const Lexer* lexer = findLexer(language);
   // A hostile document could name thousands of languages; the memory stays small.
-  if (known_.size() < 64) known_.emplace_back(language, lexer);
+  if (known_.size() < 64) {
+    last_ = known_.size();
+    known_.emplace_back(language, lexer);
+  }
   return lexer;
 }
 
@@ -97,12 +158,14 @@ const Lexer* findLexer(std::string_view language) {
       if (equalsLower(alias, lower)) return lexer;
     }
   }
-  const std::string asFileName = "filename." + std::string(language);
+  static const auto filePatterns = buildFilePatterns(lexers);
+  std::string asFileName;
   const Lexer* best = nullptr;
-  for (const Lexer* lexer : lexers) {
+  for (std::size_t i = 0; i < lexers.size(); ++i) {
+    const Lexer* lexer = lexers[i];
     if (best != nullptr && lexer->priority <= best->priority) continue;
-    for (std::string_view pattern : lexer->filenames) {
-      if (globMatch(pattern, asFileName) || globMatch(pattern, language)) {
+    for (const FilePattern& pattern : filePatterns[i]) {
+      if (matchesFileName(pattern, language, asFileName)) {
         best = lexer;
         break;
       }

@@ -29,6 +29,8 @@ class LexerLookup {
 
  private:
   std::vector<std::pair<std::string, const Lexer*>> known_;
+  // The entry of the last answer: blocks in a row mostly share a language.
+  std::size_t last_ = 0;
 };
 
 // The plain-text lexer: one untagged token (aliases "text", "plain",

@@ -94,6 +94,11 @@ TEST(FencedCode, InlineLineNumbersAreRightAligned) {
         << info;
   }
   EXPECT_EQ(renderFencedCode("text {linenos=false}", "x\n"), renderFencedCode("text", "x\n"));
+  // The width counts a minus sign.
+  EXPECT_NE(renderFencedCode("text {linenos=true linenostart=-1}", "x\ny\n")
+                .find("<span class=\"ln\">-1</span><span class=\"cl\">x\n</span></span><span class=\"line\">"
+                      "<span class=\"ln\"> 0</span>"),
+            std::string::npos);
 }
 
 TEST(FencedCode, LineNumberStartAndHighlightedLines) {

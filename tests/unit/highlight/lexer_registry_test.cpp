@@ -94,6 +94,16 @@ TEST(LexerRegistry, LookupOrder) {
       {"unknown-language", ""},
       {"*", ""},
       {"filename", ""},
+      // File-name patterns: a suffix may reach back into "filename.", a
+      // glob with a set or a star inside is matched as a glob.
+      {"rs.in", "Rust"},
+      {"lib.rs.in", "Rust"},
+      {"tpp", "C++"},
+      {"x.json", "JSON"},
+      {"php5", "PHP"},
+      {"Makefile.am", "Makefile"},
+      {"Dockerfile.dev", "Docker"},
+      {".json", "JSON"},
   };
   for (const Case& c : cases) {
     const Lexer* lexer = findLexer(c.language);
@@ -151,7 +161,8 @@ namespace {
 // or not, and past the number of languages it remembers.
 TEST(LexerLookup, AnswersAsFindLexer) {
   LexerLookup lookup;
-  std::vector<std::string> languages = {"js", "JS", "python", "example", "", "c++", "foo.rb", "Makefile"};
+  std::vector<std::string> languages = {"js",     "JS", "js",  "python", "example",  "example", "",
+                                        "python", "",   "c++", "foo.rb", "Makefile", "js"};
   for (int i = 0; i < 80; ++i) languages.push_back("unknown" + std::to_string(i));
   for (int round = 0; round < 2; ++round) {
     for (const std::string& language : languages)

@@ -1,0 +1,74 @@
+#pragma once
+// The code part of a highlighted block, written as the tokens come:
+// "<pre class="hilite"><code>", one line/cl span pair per source line with
+// the line's tokens, and "</code></pre>".
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "highlight/line_numbers.h"
+#include "highlight/token.h"
+
+namespace tolva::highlight {
+
+class CodeHtmlWriter final : public TokenSink {
+ public:
+  // Lines whose flag in `marked` is set open with the class "line hl" (lines
+  // beyond its end are not marked); with `numbers`, each line starts with
+  // its number in a span of class "ln". Both must outlive the writer.
+  CodeHtmlWriter(std::string& out, const std::vector<bool>& marked, const LineNumbers* numbers);
+  CodeHtmlWriter(const CodeHtmlWriter&) = delete;
+  CodeHtmlWriter& operator=(const CodeHtmlWriter&) = delete;
+
+  // Writes one token: its text escaped (& ' < > " as &amp; &#39; &lt; &gt;
+  // &#34;) in a span of its kind's class, bare for plain text. A newline
+  // ends the token's piece and its line; the next byte opens the next line.
+  // Adjacent tokens are expected to differ in kind (TokenWriter merges them).
+  void take(const Token& token) override;
+
+  // Closes the last line and the block and hands everything to `out`.
+  // Until then part of the markup is held back in the writer: a caller that
+  // gives up instead truncates `out` to its size before the writer began.
+  void end();
+
+ private:
+  // Room for the largest single write: a chunk of escaped text, or a line's
+  // opening with its number.
+  static constexpr std::size_t kChunk = 512;
+  static constexpr std::size_t kBufferSize = 8 * kChunk;
+
+  // A pointer to `size` free bytes of the buffer, emptied into `out` first
+  // if need be.
+  char* room(std::size_t size) {
+    if (kBufferSize - used_ < size) flush();
+    return buffer_.data() + used_;
+  }
+  template <std::size_t N>
+  void putLiteral(const char (&text)[N]) {
+    char* to = room(N - 1);
+    std::memcpy(to, text, N - 1);
+    used_ += N - 1;
+  }
+  void flush() {
+    out_.append(buffer_.data(), used_);
+    used_ = 0;
+  }
+  void openLine();
+  void closeLine();
+  // Escapes `from` up to `end` or through the first newline, whichever
+  // comes first; returns where it stopped and whether a newline was written.
+  const char* writeEscaped(const char* from, const char* end, bool& newline);
+
+  std::string& out_;
+  const std::vector<bool>& marked_;
+  const LineNumbers* numbers_;
+  std::size_t line_ = 0;
+  bool lineOpen_ = false;
+  std::size_t used_ = 0;
+  std::array<char, kBufferSize> buffer_;
+};
+
+}  // namespace tolva::highlight

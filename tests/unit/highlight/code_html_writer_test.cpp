@@ -1,0 +1,95 @@
+// The code part of a highlighted block written token by token: escaping,
+// the split of tokens at newlines, and blocks larger than the writer's
+// buffer.
+
+#include "highlight/code_html_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/html_escape.h"
+
+namespace tolva::highlight {
+namespace {
+
+std::string written(const std::vector<Token>& tokens, const std::vector<bool>& marked = {},
+                    const LineNumbers* numbers = nullptr) {
+  std::string out = "before|";
+  CodeHtmlWriter writer(out, marked, numbers);
+  for (const Token& token : tokens) writer.take(token);
+  writer.end();
+  return out;
+}
+
+TEST(CodeHtmlWriter, EscapesEveryByteAsTheHtmlEscaping) {
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) {
+    if (c != '\n') bytes += static_cast<char>(c);
+  }
+  std::string expected = "before|<pre class=\"hilite\"><code><span class=\"line\"><span class=\"cl\">";
+  text::appendHtmlEscaped(expected, bytes, text::HtmlQuotes::bothAsReferences);
+  expected += "</span></span></code></pre>";
+  EXPECT_EQ(written({{TokenKind::Text, bytes}}), expected);
+}
+
+TEST(CodeHtmlWriter, TokensSplitAtNewlinesIntoLines) {
+  const std::string source = "a<b\n\n\"c\"\nd";
+  const std::string_view view = source;
+  EXPECT_EQ(written({{TokenKind::Keyword, view.substr(0, 6)}, {TokenKind::Text, view.substr(6)}}),
+            "before|<pre class=\"hilite\"><code>"
+            "<span class=\"line\"><span class=\"cl\"><span class=\"k\">a&lt;b\n</span></span></span>"
+            "<span class=\"line\"><span class=\"cl\"><span class=\"k\">\n</span></span></span>"
+            "<span class=\"line\"><span class=\"cl\"><span class=\"k\">&#34;</span>c&#34;\n</span></span>"
+            "<span class=\"line\"><span class=\"cl\">d</span></span></code></pre>");
+}
+
+TEST(CodeHtmlWriter, MarkedLinesAndInlineNumbers) {
+  const LineNumbers numbers(99, 2);
+  EXPECT_EQ(written({{TokenKind::Text, "x\ny\n"}}, {false, true}, &numbers),
+            "before|<pre class=\"hilite\"><code>"
+            "<span class=\"line\"><span class=\"ln\"> 99</span><span class=\"cl\">x\n</span></span>"
+            "<span class=\"line hl\"><span class=\"ln\">100</span><span class=\"cl\">y\n</span></span>"
+            "</code></pre>");
+}
+
+// Long tokens and many lines pass through the buffer in pieces; what comes
+// out must not depend on where the pieces end.
+TEST(CodeHtmlWriter, BlocksLargerThanTheBuffer) {
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += i % 7 == 0 ? "<&>'\"\n" : "text";
+  const std::string_view view = source;
+  std::vector<Token> tokens;
+  std::string expected = "<pre class=\"hilite\"><code><span class=\"line\"><span class=\"cl\">";
+  for (std::size_t at = 0; at < view.size(); at += 3001) {
+    const std::string_view piece = view.substr(at, 3001);
+    const TokenKind kind = (at / 3001) % 2 == 0 ? TokenKind::LiteralString : TokenKind::Text;
+    tokens.push_back({kind, piece});
+  }
+  // The reference: each token's pieces, split after each newline, escaped.
+  bool lineOpen = true;
+  for (const Token& token : tokens) {
+    std::string_view rest = token.text;
+    while (!rest.empty()) {
+      if (!lineOpen) expected += "<span class=\"line\"><span class=\"cl\">";
+      lineOpen = true;
+      const std::size_t newline = rest.find('\n');
+      const std::size_t length = newline == std::string_view::npos ? rest.size() : newline + 1;
+      if (token.kind != TokenKind::Text) expected += "<span class=\"s\">";
+      text::appendHtmlEscaped(expected, rest.substr(0, length), text::HtmlQuotes::bothAsReferences);
+      if (token.kind != TokenKind::Text) expected += "</span>";
+      if (newline != std::string_view::npos) {
+        expected += "</span></span>";
+        lineOpen = false;
+      }
+      rest.remove_prefix(length);
+    }
+  }
+  if (lineOpen) expected += "</span></span>";
+  expected += "</code></pre>";
+  EXPECT_EQ(written(tokens), "before|" + expected);
+}
+
+}  // namespace
+}  // namespace tolva::highlight
