@@ -3,6 +3,7 @@
 #include "highlight/code_attributes.h"
 #include "highlight/html_formatter.h"
 #include "highlight/lexer_registry.h"
+#include "text/byte_search.h"
 
 namespace tolva::highlight {
 namespace {
@@ -23,14 +24,14 @@ std::string_view normalizeLineEndings(std::string_view code, std::string& storag
 }
 
 // The language, escaped for the class attribute. Languages are short and
-// rarely hold anything to escape, so they are checked byte by byte first:
-// the general escaping costs more to set up than such a word.
+// rarely hold anything to escape, so they are looked over first: the
+// general escaping costs more to set up than such a word.
 void appendLanguage(std::string& out, std::string_view language) {
-  for (const char c : language) {
-    if (c == '&' || c == '<' || c == '>' || c == '"')
-      return appendEscaped(out, language, EscapeSet::plainCode);
+  if (text::findFirstOf<'&', '<', '>', '"'>(language, 0) == language.size()) {
+    out += language;
+  } else {
+    appendEscaped(out, language, EscapeSet::plainCode);
   }
-  out += language;
 }
 
 }  // namespace
@@ -47,13 +48,13 @@ std::string renderPlainCode(std::string_view language, std::string_view code) {
 
 void appendPlainCode(std::string& out, std::string_view language, std::string_view code) {
   out.reserve(out.size() + code.size() + code.size() / 8 + 64);
-  out += "<pre><code";
-  if (!language.empty()) {
-    out += " class=\"language-";
+  if (language.empty()) {
+    out += "<pre><code>";
+  } else {
+    out += "<pre><code class=\"language-";
     appendLanguage(out, language);
-    out += '"';
+    out += "\">";
   }
-  out += '>';
   appendEscaped(out, code, EscapeSet::plainCode);
   out += "</code></pre>\n";
 }
