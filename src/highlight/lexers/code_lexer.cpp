@@ -41,7 +41,11 @@ std::size_t utf8Length(char lead) {
 class CodeLexer {
  public:
   explicit CodeLexer(CodeContext& context)
-      : ctx_(context), lang_(context.language), scan_(context.scan), src_(context.scan.source()) {}
+      : ctx_(context),
+        lang_(context.language),
+        bytes_(context.bytes),
+        scan_(context.scan),
+        src_(context.scan.source()) {}
 
   void lexCode(char terminator);
   void lexString(const StringRule& rule, bool raw, Interpolation interpolation);
@@ -50,8 +54,8 @@ class CodeLexer {
   bool interpolation(Interpolation interpolation);
 
  private:
-  bool isWordStart(char c) const { return isIdentifierStart(c) || contains(lang_.identifierStartExtra, c); }
-  bool isWordChar(char c) const { return isIdentifierChar(c) || contains(lang_.identifierExtra, c); }
+  bool isWordStart(char c) const { return bytes_.has(c, ByteClasses::wordStart); }
+  bool isWordChar(char c) const { return bytes_.has(c, ByteClasses::wordChar); }
   std::size_t wordEnd(std::size_t from) const {
     return scan_.skipWhile(from, [this](char c) { return isWordChar(c); });
   }
@@ -71,6 +75,7 @@ class CodeLexer {
 
   CodeContext& ctx_;
   const CodeLanguage& lang_;
+  const ByteClasses& bytes_;
   Scanner& scan_;
   std::string_view src_;
 };
@@ -101,11 +106,11 @@ void CodeLexer::lexCode(char terminator) {
     }
     if (c == '/' && lang_.regexLiterals && ctx_.expectsOperand() && regex()) continue;
     if (c == '<' && heredocStart()) continue;
-    if (contains(lang_.punctuationChars, c)) {
+    if (bytes_.has(c, ByteClasses::punctuation)) {
       punctuation(c, localDepth);
       continue;
     }
-    if (contains(lang_.operatorChars, c)) {
+    if (bytes_.has(c, ByteClasses::op)) {
       if (c == '=') ctx_.pending = WordRole::none;
       scan_.emit(K::Operator, 1);
       ctx_.previous = Previous::op;
@@ -202,12 +207,10 @@ bool CodeLexer::prefixedString() {
   const std::size_t start = scan_.pos();
   // Most token starts cannot open a string: reject them on the first byte.
   const char first = src_[start];
-  bool candidate = contains(lang_.stringPrefixes, first);
-  for (const StringRule& rule : lang_.strings) candidate = candidate || rule.open[0] == first;
-  if (!candidate) return false;
+  if (!bytes_.has(first, ByteClasses::stringStart)) return false;
   std::size_t prefixEnd = start;
   while (prefixEnd - start < 3 && prefixEnd < src_.size() &&
-         contains(lang_.stringPrefixes, src_[prefixEnd])) {
+         bytes_.has(src_[prefixEnd], ByteClasses::stringPrefix)) {
     ++prefixEnd;
   }
   for (std::size_t openAt = prefixEnd + 1; openAt-- > start;) {
@@ -679,11 +682,9 @@ const WordEntry* CodeContext::findWord(std::string_view word) const {
       char c = word[i];
       lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    auto it = words.find(std::string_view(lower, word.size()));
-    return it == words.end() ? nullptr : &it->second;
+    return words.find(std::string_view(lower, word.size()));
   }
-  auto it = words.find(word);
-  return it == words.end() ? nullptr : &it->second;
+  return words.find(word);
 }
 
 std::size_t findClosing(std::string_view source, std::size_t bodyStart, char open, char close) {
@@ -700,6 +701,23 @@ std::size_t findClosing(std::string_view source, std::size_t bodyStart, char ope
   }
   return std::string_view::npos;
 }
+
+ByteClasses::ByteClasses(const CodeLanguage& language) {
+  for (int byte = 1; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    std::uint8_t& classes = table_[static_cast<std::size_t>(byte)];
+    if (isIdentifierStart(c) || contains(language.identifierStartExtra, c)) classes |= wordStart;
+    if (isIdentifierChar(c) || contains(language.identifierExtra, c)) classes |= wordChar;
+    if (contains(language.operatorChars, c)) classes |= op;
+    if (contains(language.punctuationChars, c)) classes |= punctuation;
+    if (contains(language.stringPrefixes, c)) classes |= stringStart | stringPrefix;
+    for (const StringRule& rule : language.strings) {
+      if (rule.open[0] == c) classes |= stringStart;
+    }
+  }
+}
+
+namespace {
 
 WordTable compileWords(const CodeLanguage& language) {
   WordTable table;
@@ -721,10 +739,16 @@ WordTable compileWords(const CodeLanguage& language) {
   return table;
 }
 
-void lexCodeSource(const CodeLanguage& language, const WordTable& words, std::string_view source,
+}  // namespace
+
+CompiledLanguage compileLanguage(const CodeLanguage& language) {
+  return CompiledLanguage{compileWords(language), ByteClasses(language)};
+}
+
+void lexCodeSource(const CodeLanguage& language, const CompiledLanguage& compiled, std::string_view source,
                    TokenWriter& out) {
   Scanner scanner(source, out);
-  CodeContext context(language, words, scanner);
+  CodeContext context(language, compiled, scanner);
   context.lexCode('\0');
 }
 

@@ -4,14 +4,15 @@
 // switches; language-specific syntax plugs in through a hook that is tried
 // before the generic rules at every token start.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "highlight/lexers/scanner.h"
+#include "highlight/lexers/word_table.h"
 #include "highlight/token.h"
 
 namespace tolva::highlight::lexers {
@@ -58,15 +59,6 @@ struct Sigil {
 
 enum class Heredoc : std::uint8_t { none, shell, ruby, perl, php };
 
-// What the lexer knows about one word.
-enum class WordRole : std::uint8_t { none, function, className, namespaceName };
-struct WordEntry {
-  TokenKind kind = TokenKind::Name;
-  bool isKeyword = false;  // keywords are never taken as a declared name
-  WordRole role = WordRole::none;
-};
-using WordTable = std::unordered_map<std::string_view, WordEntry>;
-
 class CodeContext;
 // Tried at every token start; returns true when it emitted something.
 using CodeHook = bool (*)(CodeContext& context);
@@ -106,6 +98,39 @@ struct CodeLanguage {
   CodeHook hook = nullptr;
 };
 
+// The byte sets of a language (identifier extras, operators, punctuation,
+// string openers and prefixes) as one table: the lexer asks them at nearly
+// every byte, and a table answers without searching a set. NUL is in none.
+class ByteClasses {
+ public:
+  enum Class : std::uint8_t {
+    wordStart = 1,      // starts an identifier
+    wordChar = 2,       // continues an identifier
+    op = 4,             // an operator character
+    punctuation = 8,    // a punctuation character
+    stringStart = 16,   // a string prefix or the first byte of a string opener
+    stringPrefix = 32,  // a string prefix
+  };
+
+  explicit ByteClasses(const CodeLanguage& language);
+  bool has(char c, std::uint8_t classes) const {
+    return (table_[static_cast<unsigned char>(c)] & classes) != 0;
+  }
+
+ private:
+  std::array<std::uint8_t, 256> table_{};
+};
+
+// A language compiled once for the lexer: its word table and byte classes.
+struct CompiledLanguage {
+  WordTable words;
+  ByteClasses bytes;
+};
+
+// Compiles `language`. The word table views the language's constant word
+// lists, which must outlive it.
+CompiledLanguage compileLanguage(const CodeLanguage& language);
+
 // The classification of the last significant token, for the rules that
 // look back (regular expressions, function declarations).
 enum class Previous : std::uint8_t { start, word, type, keyword, operand, open, close, op };
@@ -113,11 +138,12 @@ enum class Previous : std::uint8_t { start, word, type, keyword, operand, open, 
 // The state of one run of the code lexer, handed to hooks.
 class CodeContext {
  public:
-  CodeContext(const CodeLanguage& language, const WordTable& words, Scanner& scanner)
-      : language(language), words(words), scan(scanner) {}
+  CodeContext(const CodeLanguage& language, const CompiledLanguage& compiled, Scanner& scanner)
+      : language(language), words(compiled.words), bytes(compiled.bytes), scan(scanner) {}
 
   const CodeLanguage& language;
   const WordTable& words;
+  const ByteClasses& bytes;
   Scanner& scan;
   Previous previous = Previous::start;
   int depth = 0;  // interpolation nesting
@@ -159,25 +185,21 @@ class CodeContext {
   int pendingDepth = 0;
 };
 
-// Tokenises `source` with `language`. `words` is the language's compiled
-// word table (see compileWords).
-void lexCodeSource(const CodeLanguage& language, const WordTable& words, std::string_view source,
+// Tokenises `source` with `language`, compiled as `compiled` (see
+// compileLanguage).
+void lexCodeSource(const CodeLanguage& language, const CompiledLanguage& compiled, std::string_view source,
                    TokenWriter& out);
-
-// Builds the word table of a language. Keys view the language's constant
-// word lists, which must outlive the table.
-WordTable compileWords(const CodeLanguage& language);
 
 // The position of the `close` matching an `open` just before `bodyStart`
 // (nesting when they differ, skipping backslash escapes), or npos.
 std::size_t findClosing(std::string_view source, std::size_t bodyStart, char open, char close);
 
-// A tokenising function for the constant `language`; its word table is
-// compiled once, on first use.
+// A tokenising function for the constant `language`, compiled once, on
+// first use.
 template <const CodeLanguage& language>
 void codeTokenizer(std::string_view source, TokenWriter& out) {
-  static const WordTable table = compileWords(language);
-  lexCodeSource(language, table, source, out);
+  static const CompiledLanguage compiled = compileLanguage(language);
+  lexCodeSource(language, compiled, source, out);
 }
 
 }  // namespace tolva::highlight::lexers

@@ -126,9 +126,9 @@ constexpr CodeLanguage kPhp = {
 // PHP code sits between "<?php" (or "<?=", "<?") and "?>" inside HTML; a
 // snippet without any "<?" is taken as code throughout.
 void tokenizePhp(std::string_view source, TokenWriter& out) {
-  static const WordTable table = compileWords(kPhp);
+  static const CompiledLanguage compiled = compileLanguage(kPhp);
   if (source.find("<?") == std::string_view::npos) {
-    lexCodeSource(kPhp, table, source, out);
+    lexCodeSource(kPhp, compiled, source, out);
     return;
   }
   std::size_t pos = 0;
@@ -146,7 +146,7 @@ void tokenizePhp(std::string_view source, TokenWriter& out) {
     out.emit(K::CommentPreproc, source.substr(open, codeStart - open));
     std::size_t close = source.find("?>", codeStart);
     std::size_t codeEnd = close == std::string_view::npos ? source.size() : close;
-    lexCodeSource(kPhp, table, source.substr(codeStart, codeEnd - codeStart), out);
+    lexCodeSource(kPhp, compiled, source.substr(codeStart, codeEnd - codeStart), out);
     if (close == std::string_view::npos) break;
     out.emit(K::CommentPreproc, source.substr(close, 2));
     pos = close + 2;
