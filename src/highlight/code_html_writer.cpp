@@ -33,13 +33,6 @@ constexpr Reference kReferences[] = {
 };
 constexpr std::size_t kMaxReference = 5;
 
-// The opening tag of each kind's span ('<span class="k">'), empty for plain
-// text; copied 32 bytes at a time, whatever its length.
-struct SpanTag {
-  char text[32];
-  std::size_t size;
-};
-
 const std::array<SpanTag, kTokenKindCount>& spanTags() {
   static const std::array<SpanTag, kTokenKindCount> tags = [] {
     std::array<SpanTag, kTokenKindCount> made{};
@@ -59,51 +52,49 @@ const std::array<SpanTag, kTokenKindCount>& spanTags() {
 }  // namespace
 
 CodeHtmlWriter::CodeHtmlWriter(std::string& out, const std::vector<bool>& marked, const LineNumbers* numbers)
-    : out_(out), marked_(marked), numbers_(numbers) {
+    : out_(out), marked_(marked), numbers_(numbers), tags_(&spanTags()) {
   putLiteral("<pre class=\"hilite\"><code>");
 }
 
 void CodeHtmlWriter::take(const Token& token) {
-  const SpanTag& tag = spanTags()[static_cast<std::size_t>(token.kind)];
+  const SpanTag& tag = (*tags_)[static_cast<std::size_t>(token.kind)];
   const char* at = token.text.data();
   const char* const end = at + token.text.size();
+  // One piece per line the token touches: the span, the text escaped up to
+  // and including a newline, the span's end and, after a newline, the
+  // line's. The text goes in chunks that fit the buffer with room to spare.
   while (at < end) {
     if (!lineOpen_) openLine();
-    if (tag.size != 0) {
-      std::memcpy(room(sizeof tag.text), tag.text, sizeof tag.text);
-      used_ += tag.size;
-    }
     bool newline = false;
-    at = writeEscaped(at, end, newline);
+    bool first = true;
+    do {
+      const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - at), kChunk);
+      char* to = room(sizeof tag.text + chunk * kMaxReference + sizeof(Reference::text));
+      if (first) {
+        std::memcpy(to, tag.text, sizeof tag.text);
+        to += tag.size;
+        first = false;
+      }
+      const char* const stop = at + chunk;
+      while (at < stop) {
+        const char c = *at++;
+        const std::uint8_t action = kActions[static_cast<unsigned char>(c)];
+        if (action == kCopy) {
+          *to++ = c;
+        } else if (action == kNewline) {
+          *to++ = '\n';
+          newline = true;
+          break;
+        } else {
+          std::memcpy(to, kReferences[action].text, sizeof(Reference::text));
+          to += kReferences[action].size;
+        }
+      }
+      used_ = static_cast<std::size_t>(to - buffer_.data());
+    } while (!newline && at < end);
     if (tag.size != 0) putLiteral("</span>");
     if (newline) closeLine();
   }
-}
-
-const char* CodeHtmlWriter::writeEscaped(const char* from, const char* end, bool& newline) {
-  while (from < end) {
-    const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - from), kChunk);
-    char* to = room(chunk * kMaxReference + sizeof(Reference::text));
-    const char* const stop = from + chunk;
-    while (from < stop) {
-      const char c = *from++;
-      const std::uint8_t action = kActions[static_cast<unsigned char>(c)];
-      if (action == kCopy) {
-        *to++ = c;
-        continue;
-      }
-      if (action == kNewline) {
-        *to++ = '\n';
-        used_ = static_cast<std::size_t>(to - buffer_.data());
-        newline = true;
-        return from;
-      }
-      std::memcpy(to, kReferences[action].text, sizeof(Reference::text));
-      to += kReferences[action].size;
-    }
-    used_ = static_cast<std::size_t>(to - buffer_.data());
-  }
-  return from;
 }
 
 void CodeHtmlWriter::openLine() {

@@ -14,6 +14,13 @@
 
 namespace tolva::highlight {
 
+// The opening tag of a kind's span ('<span class="k">'), empty for plain
+// text; copied 32 bytes at a time, whatever its length.
+struct SpanTag {
+  char text[32];
+  std::size_t size;
+};
+
 class CodeHtmlWriter final : public TokenSink {
  public:
   // Lines whose flag in `marked` is set open with the class "line hl" (lines
@@ -58,13 +65,11 @@ class CodeHtmlWriter final : public TokenSink {
   }
   void openLine();
   void closeLine();
-  // Escapes `from` up to `end` or through the first newline, whichever
-  // comes first; returns where it stopped and whether a newline was written.
-  const char* writeEscaped(const char* from, const char* end, bool& newline);
 
   std::string& out_;
   const std::vector<bool>& marked_;
   const LineNumbers* numbers_;
+  const std::array<SpanTag, kTokenKindCount>* tags_;
   std::size_t line_ = 0;
   bool lineOpen_ = false;
   std::size_t used_ = 0;
