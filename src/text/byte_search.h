@@ -65,6 +65,21 @@ std::size_t findFirstOf(std::string_view text, std::size_t from) {
   return size;
 }
 
+// One bit per byte of the sixteen at `at` that is one of `Bytes` (bit 0 for
+// the first); all sixteen must be readable.
+template <char... Bytes>
+unsigned hitsIn16(const char* at) {
+#ifdef TOLVA_BYTE_SEARCH_SSE2
+  return detail::hitsAt<Bytes...>(at);
+#else
+  unsigned mask = 0;
+  for (unsigned i = 0; i < 16; ++i) {
+    if (detail::kByteSet<Bytes...>[static_cast<unsigned char>(at[i])]) mask |= 1u << i;
+  }
+  return mask;
+#endif
+}
+
 // How many bytes of `text` are `Byte`.
 template <char Byte>
 std::size_t countOf(std::string_view text) {

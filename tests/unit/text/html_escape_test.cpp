@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace tolva::text {
 namespace {
 
@@ -44,6 +47,60 @@ TEST(HtmlEscape, TemplateAndServerVariants) {
   std::string plain;
   appendHtmlEscaped(plain, text, HtmlQuotes::bothAsReferences);
   EXPECT_EQ(plain, std::string("a+b\0&lt;&#39;&#34;&gt;&amp;", 27));
+}
+
+// Byte by byte, as the escaping is defined: the reference for the test below.
+std::string escapedByteByByte(std::string_view text, HtmlQuotes quotes) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += quotes == HtmlQuotes::doubleAsQuot ? "&quot;" : "&#34;";
+        break;
+      case '\'':
+        out += quotes == HtmlQuotes::doubleAsQuot ? "'" : "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// Texts of every length around the sixteen-byte blocks and the buffer's
+// size, dense with bytes to escape, sparse, or free of them.
+TEST(HtmlEscape, AgreesWithByteByByteEscaping) {
+  std::mt19937 random(15);
+  const std::string_view alphabets[] = {"ab<>&\"'", "abcdefghijklmnopqrstuvwxyz <", "abc def\n"};
+  for (std::string_view alphabet : alphabets) {
+    for (std::size_t length : {1, 15, 16, 17, 31, 33, 200, 1000, 5000, 20000}) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+      for (HtmlQuotes quotes : {HtmlQuotes::doubleAsQuot, HtmlQuotes::bothAsReferences}) {
+        std::string out = "x";
+        appendHtmlEscaped(out, text, quotes);
+        ASSERT_EQ(out, "x" + escapedByteByByte(text, quotes)) << length << " " << alphabet;
+      }
+    }
+  }
+  std::string everyByte;
+  for (int round = 0; round < 3; ++round) {
+    for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+  }
+  for (HtmlQuotes quotes : {HtmlQuotes::doubleAsQuot, HtmlQuotes::bothAsReferences}) {
+    std::string out;
+    appendHtmlEscaped(out, everyByte, quotes);
+    EXPECT_EQ(out, escapedByteByByte(everyByte, quotes));
+  }
 }
 
 }  // namespace
