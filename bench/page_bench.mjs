@@ -117,7 +117,7 @@ function scrollThrough() {
 
 // Opens the search and types `query` as one input event; resolves with the
 // times from the input event to the first hit and to the final count on
-// screen, and from closing to the page without marks on screen. A change
+// screen, and from closing to the page without hits on screen. A change
 // counts as on screen at the next frame's start, once the frame that drew
 // it has been laid out and painted.
 function searchFor(query) {
@@ -141,7 +141,7 @@ function searchFor(query) {
         requestAnimationFrame(() => requestAnimationFrame((closed) => resolve({ firstHit, finalCount, count, close: closed - closing })));
         return;
       }
-      sawHit = sawHit || document.querySelector("mark.tolva-search-hit") !== null;
+      sawHit = sawHit || (CSS.highlights.get("tolva-search-current")?.size ?? 0) > 0;
       sawFinal = /^\d+\/\d+$/.test(counter.textContent) && counter.textContent !== "0/0";
       requestAnimationFrame(frame);
     };

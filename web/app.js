@@ -5,7 +5,7 @@
 //
 // Every step over the document is linear in its size: one query or one tree
 // walk per feature, layout read in one pass and never between writes, and
-// search marking in slices that let the browser paint in between. Live
+// search reading in slices that let the browser paint in between. Live
 // update fetches the page anew and replaces the article in place, once its
 // math and diagrams are ready, keeping the block that was at the top of the
 // window where it was.
@@ -994,12 +994,17 @@
   // ---------------------------------------------------------------- search
   // A search reads the article's text in slices of a few milliseconds (the
   // browser paints in between, the count grows as it goes) and notes every
-  // hit without changing the page. Hits are wrapped in marks where the
-  // reader can see them: on a page of ordinary size all of them once the
-  // count is known; on a long one those near the window, as it moves, and
-  // each hit when it becomes current. Every change inside a long article
-  // costs the browser a pass over all its blocks at the next frame, and
-  // marking every hit would have it lay the whole page out again.
+  // hit. Hits are drawn as highlights of text ranges, never as elements: a
+  // search changes nothing in the article, so the browser never lays the
+  // page out again for it, and closing it only forgets the ranges.
+  //
+  // While highlights are drawn, every later change anywhere in the page (a
+  // count, a class) has the browser place them again and repaint the page,
+  // at a cost that grows with the number of ranges. So all hits are drawn
+  // only on a page with few of them; on others, those of the blocks within
+  // a few window heights of the window, drawn again when the window nears
+  // the edge of that band. A browser without highlights still counts, steps
+  // and scrolls to each hit, drawing nothing.
 
   const searchSkippedTags = new Set(["script", "style", "textarea", "input", "button"]);
   const skipForSearch = (element) =>
@@ -1007,23 +1012,45 @@
     element.classList.contains("katex") ||
     element.classList.contains("tolva-mermaid");
   const sliceMilliseconds = 6;
-  // Up to this many text nodes with hits, all are marked.
-  const eagerGroups = 1500;
+  // Up to this many hits, all are drawn.
+  const drawAllHits = 2000;
+  // The band of drawn hits reaches this many window heights beyond the
+  // window on either side, and is drawn again once the window comes within
+  // one height of its edge.
+  const bandReach = 4;
+  const canDraw =
+    typeof CSS !== "undefined" &&
+    typeof CSS.highlights === "object" &&
+    CSS.highlights !== null &&
+    typeof Highlight === "function" &&
+    typeof StaticRange === "function";
+  const hitName = "tolva-search-hit";
+  const currentName = "tolva-search-current";
+  const hitHighlight = canDraw ? new Highlight() : null;
+  const currentHighlight = canDraw ? new Highlight() : null;
+  if (currentHighlight) {
+    currentHighlight.priority = 1;
+  }
   const search = {
     panel: null,
     input: null,
     counter: null,
     // Per text node with hits, in document order: the node, the index of
-    // its top-level block, its hits as [start, end) pairs, the number of
-    // the first one, and its marks once made.
+    // its top-level block, its hits as [start, end) pairs and the number
+    // of the first one.
     groups: [],
-    marked: [],
     count: 0,
     current: -1,
-    activeMark: null,
     pending: null,
     job: null,
-    markingScheduled: false,
+    // What is drawn: all hits, or those of blocks `first` to `last`, which
+    // span page offsets `top` to `bottom`; `partial` while the search has
+    // not yet read to the end of that band.
+    drawn: null,
+    bandScheduled: false,
+    // Where the window is moving to show the current hit, with the band
+    // drawn there already, and until when that may take.
+    moving: null,
   };
 
   // Runs `task` as a new task soon, without the clamping of nested timers.
@@ -1063,7 +1090,19 @@
     prevButton.addEventListener("click", () => step(-1));
     nextButton.addEventListener("click", () => step(1));
     closeButton.addEventListener("click", closeSearch);
-    window.addEventListener("scroll", scheduleVisibleMarks, { passive: true });
+    if (canDraw) {
+      window.addEventListener("scroll", scheduleBand, { passive: true });
+      window.addEventListener("scrollend", () => {
+        search.moving = null;
+        scheduleBand();
+      });
+      window.addEventListener("resize", () => {
+        if (search.drawn) {
+          search.drawn.stale = true;
+          scheduleBand();
+        }
+      });
+    }
 
     document.addEventListener("keydown", (event) => {
       // Keys that finish or cancel a character of an input method belong
@@ -1103,33 +1142,33 @@
     }
   }
 
-  function forgetHits() {
+  // Forgets the hits and takes their highlights away.
+  function clearHits() {
+    if (canDraw) {
+      hitHighlight.clear();
+      currentHighlight.clear();
+      CSS.highlights.delete(hitName);
+      CSS.highlights.delete(currentName);
+    }
     search.job = null;
     search.groups = [];
-    search.marked = [];
     search.count = 0;
     search.current = -1;
-    search.activeMark = null;
+    search.drawn = null;
+    search.moving = null;
   }
 
-  // Puts every marked text back and merges it with its neighbours, touching
-  // each parent once.
-  function clearMarks() {
-    const parents = new Set();
-    for (const group of search.marked) {
-      for (const mark of group.marks) {
-        const parent = mark.parentNode;
-        if (parent) {
-          parent.replaceChild(mark.firstChild || document.createTextNode(""), mark);
-          parents.add(parent);
-        }
-      }
+  // A highlight is registered only while it holds ranges: the browser looks
+  // at every registered one whenever the page changes.
+  function publish(name, highlight) {
+    if (highlight.size === 0) {
+      CSS.highlights.delete(name);
+    } else if (CSS.highlights.get(name) !== highlight) {
+      CSS.highlights.set(name, highlight);
     }
-    for (const parent of parents) {
-      parent.normalize();
-    }
-    forgetHits();
   }
+
+  const hitRange = (node, start, end) => new StaticRange({ startContainer: node, startOffset: start, endContainer: node, endOffset: end });
 
   function showCount() {
     const { count, current, job, counter } = search;
@@ -1144,15 +1183,16 @@
   // current (by number) and `scroll` whether to bring it into view.
   function runSearch({ keep = 0, scroll = true } = {}) {
     cancelPending();
-    clearMarks();
+    clearHits();
     const query = search.input.value;
     if (query === "") {
       showCount();
       return;
     }
-    // The last block near the window: its hits are marked together with
-    // the first current one.
-    const nearEnd = articleBlocks().length > 0 ? firstBlockBelow(2 * window.innerHeight, "top") : -1;
+    // The last block of the band drawn around the window: the first current
+    // hit waits until the search has read past it, so that it is drawn
+    // together with the hits near it, in one repaint.
+    const nearEnd = articleBlocks().length > 0 ? firstBlockBelow((1 + bandReach) * window.innerHeight, "top") : -1;
     search.job = { needle: query.toLowerCase(), length: query.length, block: -1, walker: null, keep, scroll, shown: 0, nearEnd };
     searchSlice(search.job, sliceMilliseconds);
   }
@@ -1199,27 +1239,20 @@
         break;
       }
     }
-    if (!search.job && search.groups.length <= eagerGroups) {
-      for (const group of search.groups) {
-        markGroup(group);
-      }
-    }
-    // Each change to the article has the browser lay the whole page out
-    // again: the hits near the window are marked together with the first
-    // current one, once the search has read past them, so that the first
-    // hit costs one such layout, not one per slice.
     const nearRead = !search.job || job.block > job.nearEnd;
     if (search.current < 0 && search.count > 0 && (search.count > job.keep || !search.job) && nearRead) {
-      markVisibleHits();
       activate(Math.min(job.keep, search.count - 1), { scroll: job.scroll });
-    } else if (!search.job || performance.now() - job.shown > 250) {
-      // A growing count is shown four times a second, not after every slice:
-      // each change costs the browser a frame.
-      showCount();
-      job.shown = performance.now();
-    }
-    if (nearRead) {
-      scheduleVisibleMarks();
+    } else {
+      const { drawn } = search;
+      if (drawn && ((drawn.partial && (!search.job || job.block > drawn.last)) || (!search.job && !drawn.all && search.count <= drawAllHits))) {
+        drawHits();
+      }
+      if (!search.job || performance.now() - job.shown > 250) {
+        // A growing count is shown four times a second, not after every
+        // slice: each change costs the browser a frame.
+        showCount();
+        job.shown = performance.now();
+      }
     }
     if (search.job === job) {
       runSoon(() => searchSlice(job, sliceMilliseconds));
@@ -1236,7 +1269,7 @@
     const ranges = [];
     let p = 0;
     // Lower-casing keeps the length of nearly all text; where it does not
-    // (a few letters such as U+0130), positions are clamped so that marks
+    // (a few letters such as U+0130), positions are clamped so that hits
     // never overlap or run past the node.
     for (; at >= 0; at = lower.indexOf(job.needle, at + job.needle.length)) {
       const start = Math.max(at, p);
@@ -1249,45 +1282,8 @@
     if (ranges.length === 0) {
       return;
     }
-    const group = { node, block: job.block, ranges, first: search.count, marks: null };
-    search.groups.push(group);
+    search.groups.push({ node, block: job.block, ranges, first: search.count });
     search.count += ranges.length / 2;
-  }
-
-  // Wraps the hits of one text node in marks.
-  function markGroup(group) {
-    if (group.marks || !group.node.parentNode) {
-      return;
-    }
-    const { node, ranges } = group;
-    const text = node.data;
-    const replacement = document.createDocumentFragment();
-    const marks = [];
-    let p = 0;
-    for (let i = 0; i < ranges.length; i += 2) {
-      if (ranges[i] > p) {
-        replacement.appendChild(document.createTextNode(text.slice(p, ranges[i])));
-      }
-      const mark = document.createElement("mark");
-      mark.className = "tolva-search-hit";
-      mark.textContent = text.slice(ranges[i], ranges[i + 1]);
-      replacement.appendChild(mark);
-      marks.push(mark);
-      p = ranges[i + 1];
-    }
-    if (p < text.length) {
-      replacement.appendChild(document.createTextNode(text.slice(p)));
-    }
-    const last = replacement.lastChild;
-    node.parentNode.replaceChild(replacement, node);
-    group.marks = marks;
-    search.marked.push(group);
-    // A running search goes on after the node it last read, which is now
-    // the last piece of the replacement.
-    const walker = search.job && search.job.walker;
-    if (walker && walker.currentNode === node) {
-      walker.currentNode = last.nodeType === Node.TEXT_NODE ? last : last.firstChild;
-    }
   }
 
   // The group of the hit numbered `index` (binary search by first hit).
@@ -1306,40 +1302,90 @@
     return groups[low];
   }
 
-  function scheduleVisibleMarks() {
-    if (search.markingScheduled || search.marked.length === search.groups.length) {
-      return;
-    }
-    search.markingScheduled = true;
-    requestAnimationFrame(() => {
-      search.markingScheduled = false;
-      markVisibleHits();
-    });
-  }
-
-  // Marks the hits of the blocks within a window's height of the window.
-  function markVisibleHits() {
+  // The index of the first group in block `block` or after it.
+  function firstGroupFrom(block) {
     const { groups } = search;
-    const blocks = articleBlocks();
-    if (search.marked.length === groups.length || blocks.length === 0) {
-      return;
-    }
-    const reach = window.innerHeight;
-    const firstBlock = firstBlockBelow(-reach);
-    const lastBlock = firstBlockBelow(2 * reach, "top");
     let low = 0;
     let high = groups.length;
     while (low < high) {
       const middle = (low + high) >> 1;
-      if (groups[middle].block < firstBlock) {
+      if (groups[middle].block < block) {
         low = middle + 1;
       } else {
         high = middle;
       }
     }
-    for (let g = low; g < groups.length && groups[g].block <= lastBlock; g++) {
-      markGroup(groups[g]);
+    return low;
+  }
+
+  // Draws all hits, when the search is done and they are few, else those
+  // of the band of blocks around the window placed at page offset `around`.
+  function drawHits(around = window.scrollY) {
+    if (!canDraw) {
+      return;
     }
+    const { groups } = search;
+    const blocks = articleBlocks();
+    hitHighlight.clear();
+    let from = 0;
+    let to = groups.length;
+    if ((!search.job && search.count <= drawAllHits) || blocks.length === 0) {
+      search.drawn = { all: true };
+    } else {
+      const height = window.innerHeight;
+      const shift = around - window.scrollY;
+      const first = firstBlockBelow(shift - bandReach * height);
+      const last = firstBlockBelow(shift + (1 + bandReach) * height, "top");
+      const scrolled = window.scrollY;
+      search.drawn = {
+        all: false,
+        first,
+        last,
+        top: first > 0 ? blocks[first].getBoundingClientRect().top + scrolled : -Infinity,
+        bottom: last < blocks.length - 1 ? blocks[last].getBoundingClientRect().bottom + scrolled : Infinity,
+        partial: search.job !== null && search.job.block <= last,
+        stale: false,
+      };
+      from = firstGroupFrom(first);
+      to = firstGroupFrom(last + 1);
+    }
+    for (let g = from; g < to; g++) {
+      const { node, ranges } = groups[g];
+      for (let i = 0; i < ranges.length; i += 2) {
+        hitHighlight.add(hitRange(node, ranges[i], ranges[i + 1]));
+      }
+    }
+    publish(hitName, hitHighlight);
+  }
+
+  // Draws the band again when the window at page offset `around` nears its
+  // edge (or has left it).
+  function keepDrawn(around = window.scrollY) {
+    const { drawn } = search;
+    if (!drawn) {
+      drawHits(around);
+      return;
+    }
+    const height = window.innerHeight;
+    if (drawn.stale || (!drawn.all && (around - height < drawn.top || around + 2 * height > drawn.bottom))) {
+      drawHits(around);
+    }
+  }
+
+  function scheduleBand() {
+    if (!search.drawn || search.drawn.all || search.bandScheduled) {
+      return;
+    }
+    search.bandScheduled = true;
+    requestAnimationFrame(() => {
+      search.bandScheduled = false;
+      const { moving } = search;
+      if (!search.drawn || (moving && Math.abs(window.scrollY - moving.top) >= 1 && performance.now() < moving.until)) {
+        return;
+      }
+      search.moving = null;
+      keepDrawn();
+    });
   }
 
   // The index of the first top-level block whose bottom (or top) edge lies
@@ -1394,28 +1440,62 @@
       showCount();
       return;
     }
-    if (search.activeMark) {
-      search.activeMark.classList.remove("is-active");
-    }
     search.current = ((target % search.count) + search.count) % search.count;
     const group = groupOf(search.current);
-    markGroup(group);
-    const hit = group.marks ? group.marks[search.current - group.first] : null;
-    search.activeMark = hit;
+    const at = 2 * (search.current - group.first);
+    const { node } = group;
+    const [start, end] = group.ranges.slice(at, at + 2);
     showCount();
-    if (!hit) {
-      return;
+    if (canDraw) {
+      currentHighlight.clear();
+      currentHighlight.add(hitRange(node, start, end));
+      publish(currentName, currentHighlight);
     }
-    hit.classList.add("is-active");
     // A hit inside closed details is shown by opening them.
-    for (let up = hit.parentElement; up && up !== article; up = up.parentElement) {
+    for (let up = node.parentElement; up && up !== article; up = up.parentElement) {
       if (up.localName === "details" && !up.open) {
         up.open = true;
       }
     }
-    if (scroll) {
-      hit.scrollIntoView({ block: "center", inline: "nearest" });
+    const range = document.createRange();
+    range.setStart(node, start);
+    range.setEnd(node, end);
+    const top = scroll && node.isConnected ? scrollTargetOf(range) : null;
+    if (canDraw) {
+      keepDrawn(top === null ? window.scrollY : top);
     }
+    if (top !== null && Math.abs(top - window.scrollY) >= 1) {
+      // The band is drawn around where the window goes: the frames of a
+      // smooth scroll on the way there need not draw it again.
+      search.moving = { top, until: performance.now() + 1500 };
+      window.scrollTo({ top });
+    }
+  }
+
+  // The window's scroll offset that puts the hit in the window's middle,
+  // yet clear of the search panel fixed at its top; null for a hit that is
+  // not laid out (hidden content). Wide code and tables, which scroll
+  // sideways in their own box, are scrolled to the hit first.
+  function scrollTargetOf(range) {
+    for (let up = range.startContainer.parentElement; up && up !== article; up = up.parentElement) {
+      if (up.scrollWidth > up.clientWidth) {
+        const box = range.getBoundingClientRect();
+        const left = up.getBoundingClientRect().left + up.clientLeft;
+        const right = left + up.clientWidth;
+        if (box.left < left) {
+          up.scrollLeft -= left - box.left + 16;
+        } else if (box.right > right) {
+          up.scrollLeft += box.right - right + 16;
+        }
+      }
+    }
+    const box = range.getBoundingClientRect();
+    if (box.width === 0 && box.height === 0) {
+      return null;
+    }
+    const clear = search.panel.hidden ? 0 : search.panel.getBoundingClientRect().bottom + 16;
+    const middle = window.scrollY + box.top + box.height / 2 - window.innerHeight / 2;
+    return Math.max(0, Math.min(middle, window.scrollY + box.top - clear));
   }
 
   function step(delta) {
@@ -1454,7 +1534,7 @@
     }
     panel.hidden = true;
     cancelPending();
-    clearMarks();
+    clearHits();
     input.value = "";
     showCount();
     saveState();
@@ -1883,7 +1963,7 @@
     const query = search.panel && !search.panel.hidden ? search.input.value : "";
     const keep = Math.max(search.current, 0);
     cancelPending();
-    clearMarks();
+    clearHits();
 
     const live = article.childNodes;
     const following = live[change.endOld] || null;

@@ -87,20 +87,6 @@ function scrollThrough() {
   });
 }
 
-// The time the browser takes to lay the page out again after a small
-// change inside the article (an empty element added to its first paragraph).
-function relayoutTime() {
-  const paragraph = document.querySelector("article.markdown-body p");
-  const probe = document.createElement("span");
-  paragraph.appendChild(probe);
-  const start = performance.now();
-  void paragraph.getBoundingClientRect();
-  const time = performance.now() - start;
-  probe.remove();
-  void paragraph.getBoundingClientRect();
-  return time;
-}
-
 // Opens the search and types "the" as one input event. Times run from the
 // end of the typing pause (the search starts 120 ms after the last input)
 // to the frame after the one that drew the first hit, and the final count:
@@ -123,7 +109,7 @@ function searchFor() {
         resolve({ firstHit, finalCount: now - start, count: Number(counter.textContent.split("/")[1]) });
         return;
       }
-      sawHit = sawHit || document.querySelector("mark.tolva-search-hit.is-active") !== null;
+      sawHit = sawHit || (CSS.highlights.get("tolva-search-current")?.size ?? 0) > 0;
       sawFinal = /^\d+\/\d+$/.test(counter.textContent);
       requestAnimationFrame(frame);
     };
@@ -212,15 +198,8 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 
     assert.ok(smooth(scroll), `long tasks while scrolling: ${context}`);
 
     await page.evaluate(() => window.scrollTo({ top: 0, behavior: "instant" }));
-    // Showing a hit changes the article, after which the browser lays the
-    // whole page out again (once to place the hit, again in the frame that
-    // draws it): a time of its own, which grows with a busy machine far
-    // more than the load does. The first hit may take 200 ms (scaled) or
-    // four such layouts, measured just before: what is checked is that the
-    // page adds little of its own.
-    const firstHitBound = (s) => Math.max(200 * slowness, 4 * s.relayout + 100);
-    const inTime = (s) => s.firstHit <= firstHitBound(s) && s.finalCount <= 3000 * slowness;
-    const searchOnce = async () => ({ relayout: await page.evaluate(relayoutTime), ...(await page.evaluate(searchFor)) });
+    const inTime = ({ result: s, slowness: k }) => s.firstHit <= 200 * k && s.finalCount <= 3000 * k;
+    const searchOnce = () => slownessAround(page, slowness, () => page.evaluate(searchFor));
     let search = await searchOnce();
     for (let attempt = 2; attempt <= 3 && !inTime(search); attempt++) {
       // As with scrolling: a stall of the shared machine is told from a
@@ -230,12 +209,10 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 
       search = await searchOnce();
     }
     t.diagnostic(JSON.stringify({ loadBare: Math.round(loadBare), setUp: Math.round(setUp), scroll, bareScroll, search }));
-    assert.ok(search.count > 50000, `a common word: ${search.count} hits`);
-    assert.ok(
-      search.firstHit <= firstHitBound(search),
-      `first hit after ${Math.round(search.firstHit)} ms (x${slowness.toFixed(1)}, a layout of the page ${Math.round(search.relayout)} ms)`
-    );
-    assert.ok(search.finalCount <= 3000 * slowness, `final count after ${Math.round(search.finalCount)} ms (x${slowness.toFixed(1)})`);
+    const { result: found, slowness: k } = search;
+    assert.ok(found.count > 50000, `a common word: ${found.count} hits`);
+    assert.ok(found.firstHit <= 200 * k, `first hit after ${Math.round(found.firstHit)} ms (x${k.toFixed(1)})`);
+    assert.ok(found.finalCount <= 3000 * k, `final count after ${Math.round(found.finalCount)} ms (x${k.toFixed(1)})`);
     await page.close();
   });
 });

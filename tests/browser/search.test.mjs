@@ -1,4 +1,4 @@
-// In-page search: keys that open and close it, marking and counting hits,
+// In-page search: keys that open and close it, drawing and counting hits,
 // stepping with wrap-around, debounced typing, and the excluded regions.
 import assert from "node:assert/strict";
 import { it } from "node:test";
@@ -27,14 +27,59 @@ graph TD
 `;
 
 const counter = (page) => page.textContent("#search-count");
-const marks = (page) =>
-  page.$$eval("mark.tolva-search-hit", (list) => list.map((m) => (m.classList.contains("is-active") ? "*" : "") + m.textContent));
+// The drawn hits in document order, the current one starred: the ranges of
+// the page's two highlights.
+const hits = (page) =>
+  page.evaluate(() => {
+    const all = CSS.highlights.get("tolva-search-hit");
+    const [current] = CSS.highlights.get("tolva-search-current") || [];
+    const same = (a, b) => b && a.startContainer === b.startContainer && a.startOffset === b.startOffset;
+    return [...(all || [])].map((r) => (same(r, current) ? "*" : "") + r.startContainer.data.slice(r.startOffset, r.endOffset));
+  });
+// The current hit's box in the window.
+const currentBox = (page) =>
+  page.evaluate(() => {
+    const [hit] = CSS.highlights.get("tolva-search-current");
+    const range = document.createRange();
+    range.setStart(hit.startContainer, hit.startOffset);
+    range.setEnd(hit.endContainer, hit.endOffset);
+    return range.getBoundingClientRect().toJSON();
+  });
 const panelHidden = (page) => page.$eval("#search-panel", (panel) => panel.hidden);
 
 async function waitForCounter(page, text) {
   await page.waitForFunction((want) => document.getElementById("search-count").textContent === want, text, {
     timeout: patience,
   });
+}
+
+// The share of a PNG's pixels within a small distance of the colour `rgb`,
+// decoded in a blank page of `browser`.
+async function colourShare(browser, png, rgb) {
+  const decoder = await browser.newPage();
+  try {
+    return await decoder.evaluate(
+      async ({ data, rgb }) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = document.createElement("canvas");
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        let near = 0;
+        for (let i = 0; i < pixels.length; i += 4) {
+          if (Math.abs(pixels[i] - rgb[0]) + Math.abs(pixels[i + 1] - rgb[1]) + Math.abs(pixels[i + 2] - rgb[2]) <= 24) near++;
+        }
+        return near / (pixels.length / 4);
+      },
+      { data: png.toString("base64"), rgb }
+    );
+  } finally {
+    await decoder.close();
+  }
 }
 
 // Types a query as one input event and reads the counter synchronously after it.
@@ -88,24 +133,29 @@ describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotio
     await page.keyboard.press("Escape");
   });
 
-  it("marks and counts hits case-insensitively, outside math and diagrams", async () => {
+  it("draws and counts hits case-insensitively, outside math and diagrams, changing nothing in the article", async () => {
+    const before = await page.$eval("article", (a) => a.innerHTML);
     await page.keyboard.press("Control+Shift+F");
     assert.equal(await typeQuery(page, "APPLE"), "...", "typing is debounced");
     await waitForCounter(page, "1/5");
-    assert.deepEqual(await marks(page), ["*Apple", "apple", "APPLE", "apple", "apple"]);
-    const inside = await page.$$eval("mark.tolva-search-hit", (list) =>
-      list.map((m) => (m.closest("pre") ? "pre" : m.closest("td") ? "td" : "p"))
+    assert.deepEqual(await hits(page), ["*Apple", "apple", "APPLE", "apple", "apple"]);
+    const inside = await page.evaluate(() =>
+      [...CSS.highlights.get("tolva-search-hit")].map((r) => {
+        const element = r.startContainer.parentElement;
+        return element.closest(".katex, .tolva-mermaid") ? "excluded" : element.closest("pre") ? "pre" : element.closest("td") ? "td" : "p";
+      })
     );
     assert.deepEqual(inside, ["p", "p", "p", "pre", "td"]);
-    assert.equal(await page.$$eval(".katex mark, .tolva-mermaid mark", (list) => list.length), 0);
+    assert.equal(await page.$eval("article", (a) => a.innerHTML), before, "the article is as it was");
 
     assert.equal(await typeQuery(page, "aa"), "...");
     await waitForCounter(page, "1/2");
-    assert.deepEqual(await marks(page), ["*aa", "aa"]);
+    assert.deepEqual(await hits(page), ["*aa", "aa"]);
 
     assert.equal(await typeQuery(page, "zeta"), "...");
     await waitForCounter(page, "결과 없음");
-    assert.deepEqual(await marks(page), []);
+    assert.deepEqual(await hits(page), []);
+    assert.equal(await page.evaluate(() => CSS.highlights.size), 0, "no highlight stays registered");
 
     assert.equal(await typeQuery(page, ""), "0/0", "emptying the input clears at once");
   });
@@ -125,7 +175,7 @@ describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotio
     assert.equal(await counter(page), "5/5");
     await page.click("#search-next");
     assert.equal(await counter(page), "1/5");
-    assert.deepEqual(await marks(page), ["*Apple", "apple", "APPLE", "apple", "apple"]);
+    assert.deepEqual(await hits(page), ["*Apple", "apple", "APPLE", "apple", "apple"]);
 
     // Enter while a search is pending runs it first, then steps.
     await typeQuery(page, "apple t");
@@ -134,14 +184,38 @@ describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotio
 
     // The current hit is scrolled into view.
     await page.keyboard.press("Enter");
-    const inView = await page.$eval("mark.is-active", (m) => {
-      const r = m.getBoundingClientRect();
-      return r.top >= 0 && r.bottom <= window.innerHeight;
-    });
-    assert.ok(inView);
+    const box = await currentBox(page);
+    assert.ok(box.height > 0 && box.top >= 0 && box.bottom <= (await page.evaluate(() => window.innerHeight)), JSON.stringify(box));
   });
 
-  it("closes with Escape from anywhere and merges the text back", async () => {
+  it("paints the hits, the current one in a colour of its own, on screen only", async () => {
+    await typeQuery(page, "apple");
+    await waitForCounter(page, "1/5");
+    await page.evaluate(() => window.scrollTo({ top: 0, behavior: "instant" }));
+    const [currentClip, otherClip] = await page.evaluate(() =>
+      [...CSS.highlights.get("tolva-search-hit")].slice(0, 2).map((hit) => {
+        const range = document.createRange();
+        range.setStart(hit.startContainer, hit.startOffset);
+        range.setEnd(hit.endContainer, hit.endOffset);
+        const { x, y, width, height } = range.getBoundingClientRect();
+        return { x, y, width, height };
+      })
+    );
+    const yellow = [0xff, 0xe0, 0x66];
+    const orange = [0xff, 0x9f, 0x1a];
+    const share = async (clip, rgb) => colourShare(state.browser, await page.screenshot({ clip }), rgb);
+    assert.ok((await share(currentClip, orange)) > 0.3, "the current hit is orange");
+    assert.ok((await share(otherClip, yellow)) > 0.3, "another hit is yellow");
+    await page.emulateMedia({ media: "print" });
+    const printed = [await share(currentClip, orange), await share(otherClip, yellow)];
+    await page.emulateMedia({ media: "screen" });
+    assert.deepEqual(printed, [0, 0], "paper shows no hits");
+    await page.click("#search-close");
+    assert.deepEqual([await share(currentClip, orange), await share(otherClip, yellow)], [0, 0], "closing takes them away");
+    await page.click("#search-open");
+  });
+
+  it("closes with Escape from anywhere and leaves the text as it was", async () => {
     await typeQuery(page, "bo");
     await waitForCounter(page, "1/1");
     await page.evaluate(() => document.activeElement.blur());
@@ -149,11 +223,11 @@ describeWithViewer("search", { files: { "doc.md": doc }, browser: { reducedMotio
     assert.equal(await panelHidden(page), true);
     assert.equal(await counter(page), "0/0");
     assert.equal(await page.inputValue("#search-input"), "");
-    assert.equal(await page.$$eval("mark", (list) => list.length), 0);
+    assert.equal(await page.evaluate(() => CSS.highlights.size), 0);
     const textNodes = await page.$$eval("article p", (ps) => ps.map((p) => p.childNodes.length));
-    assert.deepEqual(textNodes.slice(0, 2), [1, 3], "every paragraph is back to its own text nodes");
+    assert.deepEqual(textNodes.slice(0, 2), [1, 3], "every paragraph keeps its own text nodes");
 
-    // A query across the boundary of an earlier mark is found again.
+    // A query across the boundary of an earlier hit is found.
     await page.keyboard.press("/");
     await typeQuery(page, "ne, app");
     await waitForCounter(page, "1/1");
@@ -222,17 +296,12 @@ describeWithViewer("search on a small screen", { files: { "doc.md": longDoc }, b
     assert.equal(await page.$eval("details", (d) => d.open), true, "the first hit's details opened");
     await page.keyboard.press("Enter");
     assert.equal(await counter(page), "2/2");
-    const place = await page.evaluate(() => ({
-      hit: document.querySelector("mark.is-active").getBoundingClientRect().top,
-      panel: document.getElementById("search-panel").getBoundingClientRect().bottom,
-    }));
+    const panelBottom = () => page.$eval("#search-panel", (panel) => panel.getBoundingClientRect().bottom);
+    const place = { hit: (await currentBox(page)).top, panel: await panelBottom() };
     assert.ok(place.hit > place.panel, `the hit (${place.hit}) is below the panel (${place.panel})`);
     // The first hit again, which scrolls back up, clear of the panel too.
     await page.keyboard.press("Enter");
-    const first = await page.evaluate(() => ({
-      hit: document.querySelector("mark.is-active").getBoundingClientRect().top,
-      panel: document.getElementById("search-panel").getBoundingClientRect().bottom,
-    }));
+    const first = { hit: (await currentBox(page)).top, panel: await panelBottom() };
     assert.ok(first.hit > first.panel, `the first hit (${first.hit}) is below the panel (${first.panel})`);
     await page.close();
   });

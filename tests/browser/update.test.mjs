@@ -167,9 +167,12 @@ describeWithViewer("live update", { files: { "doc.md": base }, browser: { reduce
         searchOpen: !document.getElementById("search-panel").hidden,
         query: document.getElementById("search-input").value,
         count: document.getElementById("search-count").textContent.split("/")[1],
-        marks: document.querySelectorAll("mark.tolva-search-hit").length > 0,
+        // Drawn, and every drawn range over the query's text in the page.
+        hits: [...(CSS.highlights.get("tolva-search-hit") || [])]
+          .map((r) => (r.startContainer.isConnected ? r.startContainer.data.slice(r.startOffset, r.endOffset).toLowerCase() : "gone"))
+          .reduce((all, text) => (all === "" || all === text ? text : "mixed"), ""),
       }));
-    const expected = { collapsed: true, searchOpen: true, query: "alpha", count: "121", marks: true };
+    const expected = { collapsed: true, searchOpen: true, query: "alpha", count: "121", hits: "alpha" };
     assert.deepEqual(await state0(), { ...expected, count: "120" });
     const top = await topBlock(page);
 
