@@ -254,26 +254,34 @@
     });
   }
 
-  const skipForMath = (element) =>
-    mathSkippedTags.has(element.localName) || mathSkippedClasses.some((name) => element.classList.contains(name));
+  const mathSkippedSelector = [...mathSkippedTags, ...mathSkippedClasses.map((name) => `.${name}`)].join(",");
 
   // Rewrites "$tex$" left as plain text (raw HTML, escaped Markdown) into
   // "\(tex\)", which the automatic renderer knows; a lone "$" is not among
   // its delimiters because prices would then turn into formulas. Gives the
   // outermost elements whose text holds a "$" or a backslash, where the
   // automatic renderer has work to do.
+  //
+  // The walk has no filter, which the browser would call for every element
+  // of the article: only the few text nodes that hold either character are
+  // looked at further, and left alone inside code, math or a diagram.
   function protectInlineDollarMath(within) {
-    const walker = textWalker(within, skipForMath);
+    const walker = document.createTreeWalker(within, NodeFilter.SHOW_TEXT);
     const candidates = [];
     const parents = new Set();
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       const text = node.data;
       const dollar = text.indexOf("$") >= 0;
-      if (dollar || text.indexOf("\\") >= 0) {
-        parents.add(node.parentNode);
-        if (dollar) {
-          candidates.push(node);
-        }
+      if (!dollar && text.indexOf("\\") < 0) {
+        continue;
+      }
+      const skipped = node.parentElement.closest(mathSkippedSelector);
+      if (skipped && skipped !== within && within.contains(skipped)) {
+        continue;
+      }
+      parents.add(node.parentNode);
+      if (dollar) {
+        candidates.push(node);
       }
     }
     for (const textNode of candidates) {
