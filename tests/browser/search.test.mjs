@@ -306,3 +306,28 @@ describeWithViewer("search on a small screen", { files: { "doc.md": longDoc }, b
     await page.close();
   });
 });
+
+// A browser without highlights of text ranges still counts the hits, steps
+// through them and brings each into view.
+describeWithViewer("search without highlights", { files: { "doc.md": longDoc }, browser: { reducedMotion: "reduce" } }, (state) => {
+  it("counts, steps and scrolls to the hits, drawing nothing", async () => {
+    const page = await state.browser.newPage();
+    await page.addInitScript(() => {
+      delete CSS.highlights;
+    });
+    await openPage(page, state.viewer.url);
+    assert.equal(await page.evaluate(() => "highlights" in CSS), false);
+    await page.click("#search-open");
+    await typeQuery(page, "needle");
+    await waitForCounter(page, "1/2");
+    await page.keyboard.press("Enter");
+    assert.equal(await counter(page), "2/2");
+    const last = await page.evaluate(() => {
+      const paragraph = [...document.querySelectorAll("article p")].find((p) => p.textContent.startsWith("The last needle"));
+      const box = paragraph.getBoundingClientRect();
+      return { top: box.top, bottom: box.bottom, height: window.innerHeight };
+    });
+    assert.ok(last.top >= 0 && last.bottom <= last.height, `the last hit is in view: ${JSON.stringify(last)}`);
+    await page.close();
+  });
+});
