@@ -284,6 +284,10 @@ The hidden needle sits here.
 ${Array.from({ length: 60 }, (_, i) => `Paragraph ${i} of filler.`).join("\n\n")}
 
 The last needle is at the end.
+
+\`\`\`
+${"wide code ".repeat(30)}haystack
+\`\`\`
 `;
 
 describeWithViewer("search on a small screen", { files: { "doc.md": longDoc }, browser: { viewport: { width: 390, height: 844 }, reducedMotion: "reduce" } }, (state) => {
@@ -303,6 +307,22 @@ describeWithViewer("search on a small screen", { files: { "doc.md": longDoc }, b
     await page.keyboard.press("Enter");
     const first = { hit: (await currentBox(page)).top, panel: await panelBottom() };
     assert.ok(first.hit > first.panel, `the first hit (${first.hit}) is below the panel (${first.panel})`);
+
+    // A hit beyond the right edge of a wide code block: the block scrolls
+    // sideways to it, the window down.
+    await typeQuery(page, "haystack");
+    await waitForCounter(page, "1/1");
+    const wide = await page.evaluate(() => {
+      const [hit] = CSS.highlights.get("tolva-search-current");
+      const range = document.createRange();
+      range.setStart(hit.startContainer, hit.startOffset);
+      range.setEnd(hit.endContainer, hit.endOffset);
+      const box = range.getBoundingClientRect();
+      const pre = hit.startContainer.parentElement.closest("pre");
+      const frame = pre.getBoundingClientRect();
+      return { scrolled: pre.scrollLeft > 0, inside: box.left >= frame.left && box.right <= frame.right, inView: box.top >= 0 && box.bottom <= window.innerHeight };
+    });
+    assert.deepEqual(wide, { scrolled: true, inside: true, inView: true });
     await page.close();
   });
 });
