@@ -6,7 +6,8 @@
 //   load, no script   the page's load event with the page script blocked
 //   load / set-up     the load event, and the moment every code block has its
 //                     copy button, the contents are built, every formula is
-//                     typeset and every diagram drawn (from navigation start)
+//                     typeset and every diagram drawn (from navigation start);
+//                     the set-up as a multiple of the load without the script
 //   scroll            long tasks (over 50 ms), the longest and the median
 //                     frame while three stretches of the page are scrolled
 //                     100 px a frame; the same without the script beside them
@@ -234,12 +235,13 @@ try {
 }
 
 console.log(`tolva page benchmark, ${os.cpus().length} cores, load average ${os.loadavg().map((x) => x.toFixed(2)).join(" ")}`);
-const header = ["size", "load, no script", "load", "set-up", "long tasks (no script)", "longest (no script)", "median frame (no script)", "search first hit", "final count", "hits", "close", `update (median of ${updates})`, "slowest update"];
+const header = ["size", "load, no script", "load", "set-up", "set-up / no script", "long tasks (no script)", "longest (no script)", "median frame (no script)", "search first hit", "final count", "hits", "close", `update (median of ${updates})`, "slowest update"];
 const lines = rows.map((r) => [
   r.size,
   ms(r.loadBare),
   ms(r.load),
   ms(r.setUp),
+  `${(r.setUp / r.loadBare).toFixed(2)}×`,
   `${r.longTasks} (${r.longTasksBare})`,
   `${ms(r.longest)} (${ms(r.longestBare)})`,
   `${ms(r.medianFrame)} (${ms(r.scrollBare)})`,
