@@ -1,6 +1,7 @@
 #include "text/html_escape.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -161,7 +162,27 @@ void escapeBlocks(std::string& out, std::string_view text, std::size_t first, co
       continue;
     }
     char* to = buffer + used;
-    for (std::size_t k = 0; k < 16; ++k) to = writeByte(data[i + k], to);
+    if (i + 32 <= size) {
+      // Another block follows, so sixteen bytes can be read from anywhere in
+      // this one: each run between the bytes to escape is copied sixteen
+      // bytes at once, and the output moves on by the run's length.
+      unsigned hits = hitsIn16<Bytes...>(data + i);
+      std::size_t at = 0;
+      while (hits != 0) {
+        const auto hit = static_cast<std::size_t>(std::countr_zero(hits));
+        hits &= hits - 1;
+        std::memcpy(to, data + i + at, 16);
+        to += hit - at;
+        const std::uint8_t index = table.index[static_cast<unsigned char>(data[i + hit])];
+        std::memcpy(to, table.references[index].text, sizeof(Reference::text));
+        to += table.references[index].size;
+        at = hit + 1;
+      }
+      std::memcpy(to, data + i + at, 16);
+      to += 16 - at;
+    } else {
+      for (std::size_t k = 0; k < 16; ++k) to = writeByte(data[i + k], to);
+    }
     used = static_cast<std::size_t>(to - buffer);
     i += 16;
     lastClean = false;
