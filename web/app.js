@@ -1201,7 +1201,20 @@
     // hit waits until the search has read past it, so that it is drawn
     // together with the hits near it, in one repaint.
     const nearEnd = articleBlocks().length > 0 ? firstBlockBelow((1 + bandReach) * window.innerHeight, "top") : -1;
-    search.job = { needle: query.toLowerCase(), length: query.length, block: -1, walker: null, keep, scroll, shown: 0, nearEnd };
+    search.job = {
+      needle: query.toLowerCase(),
+      length: query.length,
+      block: -1,
+      walker: null,
+      keep,
+      scroll,
+      nearEnd,
+      // When the count was last shown, when the last slice ended, and the
+      // longest pause between slices since then (the frame that showed it).
+      shown: 0,
+      ended: 0,
+      pause: 0,
+    };
     searchSlice(search.job, sliceMilliseconds);
   }
 
@@ -1235,7 +1248,11 @@
       runSearch({ keep: job.keep, scroll: false });
       return;
     }
-    const deadline = performance.now() + budget;
+    const started = performance.now();
+    if (job.ended > 0) {
+      job.pause = Math.max(job.pause, started - job.ended);
+    }
+    const deadline = started + budget;
     for (let visited = 1; ; visited++) {
       const node = nextSearchNode(job);
       if (!node) {
@@ -1255,14 +1272,19 @@
       if (drawn && ((drawn.partial && (!search.job || job.block > drawn.last)) || (!search.job && !drawn.all && search.count <= drawAllHits))) {
         drawHits();
       }
-      if (!search.job || performance.now() - job.shown > 250) {
-        // A growing count is shown four times a second, not after every
-        // slice: each change costs the browser a frame.
+      // A growing count is shown at most four times a second, not after
+      // every slice: each change costs the browser a frame. Where that frame
+      // costs more (a long page repainted with its highlights), less often,
+      // so that showing the count takes about a fifth of the time, but at
+      // least once a second.
+      if (!search.job || performance.now() - job.shown > Math.min(1000, Math.max(250, 4 * job.pause))) {
         showCount();
         job.shown = performance.now();
+        job.pause = 0;
       }
     }
     if (search.job === job) {
+      job.ended = performance.now();
       runSoon(() => searchSlice(job, sliceMilliseconds));
     }
   }
