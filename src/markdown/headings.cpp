@@ -82,7 +82,8 @@ void assignHeadingId(Node& heading, ParseContext& context) {
     const Segment& last = heading.block->lines.back();
     text = trimLine(context.document().source().substr(last.start, last.stop - last.start));
   }
-  heading.block->id = context.document().store(context.ids->generate(text, "heading"));
+  // The source keeps its identifiers as long as it lives, longer than the tree.
+  heading.block->id = context.ids->generate(text, "heading");
 }
 
 std::shared_ptr<BlockParser> atxHeadingParser() {

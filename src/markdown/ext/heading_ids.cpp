@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -23,16 +25,56 @@ constexpr std::array<char, 128> kAsciiIdByte = [] {
   return table;
 }();
 
-// Appends the base identifier (before "heading" for an empty one).
-void appendBaseId(std::string& id, std::string_view headingText) {
-  // Room for the worst case: a simple lower-case letter is at most half as
-  // long again as its upper case in UTF-8 (U+023A, two bytes, to U+2C65).
-  std::size_t written = id.size();
-  id.resize(written + headingText.size() + headingText.size() / 2 + 4);
-  char* out = id.data();
+// Writes `c`, a Unicode scalar value, as UTF-8 at `out`; returns the length.
+std::size_t encodeUtf8(char32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+// Room that writeBaseId may need for `headingText`: a simple lower-case
+// letter is at most half as long again as its upper case in UTF-8 (U+023A,
+// two bytes, to U+2C65).
+std::size_t baseIdRoom(std::string_view headingText) {
+  return headingText.size() + headingText.size() / 2 + 4;
+}
+
+// Writes the base identifier (before "heading" for an empty one) at `out`,
+// which has baseIdRoom() bytes; returns its length.
+std::size_t writeBaseId(char* out, std::string_view headingText) {
+  std::size_t written = 0;
   for (std::size_t pos = 0; pos < headingText.size();) {
     // ASCII, most headings' text: letters, digits, "-" and "_" stay, a space
-    // becomes "-", and the rest (punctuation, controls) goes.
+    // becomes "-", and the rest (punctuation, controls) goes; eight bytes
+    // at a time while no byte has its high bit set.
+    std::uint64_t word = 0;
+    if (pos + 8 <= headingText.size() &&
+        (std::memcpy(&word, headingText.data() + pos, 8), (word & 0x8080808080808080u) == 0)) {
+      for (int i = 0; i < 8; ++i) {
+        const char kept = kAsciiIdByte[static_cast<unsigned char>(headingText[pos + i])];
+        out[written] = kept;
+        written += kept != 0 ? 1 : 0;
+      }
+      pos += 8;
+      continue;
+    }
     const auto byte = static_cast<unsigned char>(headingText[pos]);
     if (byte < 0x80) {
       ++pos;
@@ -50,26 +92,45 @@ void appendBaseId(std::string& id, std::string_view headingText) {
     } else if (c == U' ') {
       out[written++] = '-';
     } else if (text::isUnicodeLetter(c) || text::isUnicodeNumber(c)) {
-      std::string encoded;
-      text::appendUtf8(encoded, c);
-      for (const char b : encoded) out[written++] = b;
+      written += encodeUtf8(c, out + written);
     }
   }
-  id.resize(written);
+  return written;
+}
+
+// A hash of a few steps for short identifiers: eight bytes at a time, mixed
+// so that the low bits, which pick the table slot, depend on all of them.
+std::uint64_t hashOf(std::string_view bytes) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = bytes.size() * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  if (at < bytes.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  hash ^= hash >> 32;
+  hash *= kMultiplier;
+  return hash ^ (hash >> 29);
 }
 
 }  // namespace
 
 std::string gitHubBaseId(std::string_view headingText) {
-  std::string id;
-  id.reserve(headingText.size());
-  appendBaseId(id, headingText);
+  std::string id(baseIdRoom(headingText), '\0');
+  id.resize(writeBaseId(id.data(), headingText));
   if (id.empty()) id = "heading";
   return id;
 }
 
 std::string_view gitHubIDs::keep(std::string_view id) {
-  if (id.size() > kChunk - chunkUsed_) {
+  if (chunks_.empty() || id.size() > kChunk - chunkUsed_) {
     chunks_.push_back(std::make_unique<char[]>(std::max(kChunk, id.size())));
     chunkUsed_ = 0;
   }
@@ -79,29 +140,64 @@ std::string_view gitHubIDs::keep(std::string_view id) {
   return {at, id.size()};
 }
 
-std::string gitHubIDs::generate(std::string_view headingText, std::string_view /*nodeKind*/) {
-  // The base is made in a buffer kept between headings; only identifiers
-  // given out are stored, once.
-  base_.clear();
-  appendBaseId(base_, headingText);
-  if (base_.empty()) base_ = "heading";
-  if (!used_.contains(base_)) {
-    used_.insert(keep(base_));
-    return base_;
+gitHubIDs::Entry& gitHubIDs::slot(std::string_view id, std::uint64_t hash) {
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+    Entry& entry = table_[at];
+    if (!entry.taken || (entry.hash == hash && entry.id == id)) return entry;
   }
+}
+
+gitHubIDs::Entry& gitHubIDs::take(Entry& entry, std::string_view id, std::uint64_t hash) {
+  Entry* free = &entry;
+  if (2 * (count_ + 1) > table_.size()) {
+    std::vector<Entry> old(std::max<std::size_t>(64, 2 * table_.size()));
+    old.swap(table_);
+    for (const Entry& moved : old) {
+      if (moved.taken) slot(moved.id, moved.hash) = moved;
+    }
+    free = &slot(id, hash);
+  }
+  *free = Entry{keep(id), hash, 1, true};
+  ++count_;
+  return *free;
+}
+
+std::string_view gitHubIDs::generate(std::string_view headingText, std::string_view /*nodeKind*/) {
+  if (table_.empty()) table_.resize(64);
+  // The base and the candidates are made in buffers kept between headings;
+  // only identifiers given out are stored, once.
+  if (base_.size() < baseIdRoom(headingText)) base_.resize(baseIdRoom(headingText));
+  std::string_view baseText(base_.data(), writeBaseId(base_.data(), headingText));
+  if (baseText.empty()) baseText = "heading";
+  const std::uint64_t baseHash = hashOf(baseText);
+  Entry& base = slot(baseText, baseHash);
+  if (!base.taken) return take(base, baseText, baseHash).id;
   // The suffix always goes on the base, never on an earlier candidate.
-  auto counter = nextCounter_.find(base_);
-  if (counter == nextCounter_.end()) counter = nextCounter_.emplace(keep(base_), 1).first;
-  std::string candidate;
-  do {
-    candidate = base_ + "-" + std::to_string(counter->second++);
-  } while (used_.contains(candidate));
-  used_.insert(keep(candidate));
-  return candidate;
+  const std::string_view baseId = base.id;
+  candidate_.assign(baseId);
+  candidate_ += '-';
+  const std::size_t prefix = candidate_.size();
+  for (int suffix = base.nextSuffix;; ++suffix) {
+    candidate_.resize(prefix);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, suffix).ptr;
+    candidate_.append(digits, written);
+    const std::uint64_t hash = hashOf(candidate_);
+    Entry& entry = slot(candidate_, hash);
+    if (entry.taken) continue;
+    // Taking the candidate may move the entries; the base's is found anew.
+    const std::string_view id = take(entry, candidate_, hash).id;
+    slot(baseId, baseHash).nextSuffix = suffix + 1;
+    return id;
+  }
 }
 
 void gitHubIDs::put(std::string_view id) {
-  if (!used_.contains(id)) used_.insert(keep(id));
+  if (table_.empty()) table_.resize(64);
+  const std::uint64_t hash = hashOf(id);
+  Entry& entry = slot(id, hash);
+  if (!entry.taken) take(entry, id, hash);
 }
 
 }  // namespace tolva::markdown::ext

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,12 +216,13 @@ TEST(EngineExtension, TransformersSeeParagraphsAndTheWholeTree) {
 
 class RecordingIds final : public IdentifierSource {
  public:
-  std::string generate(std::string_view headingText, std::string_view nodeKind) override {
+  std::string_view generate(std::string_view headingText, std::string_view nodeKind) override {
     seen.emplace_back(std::string(headingText) + "|" + std::string(nodeKind));
-    return "id" + std::to_string(seen.size()) + "\"";
+    return given.emplace_back("id" + std::to_string(seen.size()) + "\"");
   }
   void put(std::string_view) override {}
   std::vector<std::string> seen;
+  std::deque<std::string> given;  // the identifiers handed out stay where they are
 };
 
 TEST(EngineExtension, HeadingsAskTheIdentifierSourceWithTheirRawText) {

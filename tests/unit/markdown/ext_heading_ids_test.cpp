@@ -49,7 +49,7 @@ TEST(GitHubIds, DuplicatesGetSuffixesOnTheBase) {
   for (const auto& [headings, expected] : cases) {
     gitHubIDs ids;
     std::vector<std::string> got;
-    for (const auto& heading : headings) got.push_back(ids.generate(heading, "heading"));
+    for (const auto& heading : headings) got.emplace_back(ids.generate(heading, "heading"));
     EXPECT_EQ(got, expected);
   }
 }
