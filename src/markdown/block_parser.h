@@ -7,6 +7,7 @@
 // named in markdown/priorities.h.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "markdown/node.h"
@@ -125,6 +126,10 @@ class TreeTransformer {
   virtual void start(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void finish(Node& /*root*/, ParseContext& /*context*/) const {}
   virtual void transform(Node& root, ParseContext& context) const = 0;
+  // Part by part: the kinds of the parts that transform() may change, asked
+  // once per conversion; the others are not offered to it. Empty (the
+  // default) means every part.
+  virtual std::span<const NodeKind> partKinds() const { return {}; }
 };
 
 // Makes the children of a block of one kind only when the block is written,

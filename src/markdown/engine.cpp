@@ -289,8 +289,15 @@ class SurveyMarks {
         everything_ = true;
         return;
       }
-      for (std::size_t at = source.find(mark); at != std::string_view::npos; at = source.find(mark, at + 1))
-        found_.emplace_back(at, at + mark.size());
+      // Looked for by its last byte: a mark such as "[^" ends in a byte much
+      // rarer in text than the one it starts with.
+      const char last = mark.back();
+      const std::size_t before = mark.size() - 1;
+      for (std::size_t at = source.find(last, before); at != std::string_view::npos;
+           at = source.find(last, at + 1)) {
+        if (source.compare(at - before, before, mark.substr(0, before)) == 0)
+          found_.emplace_back(at - before, at + 1);
+      }
     }
     std::sort(found_.begin(), found_.end());
     // The line of each mark, counted as the reader counts lines.
@@ -422,11 +429,24 @@ void convertPartByPart(const Engine::Impl& engine, Document& document, ParseCont
   Node& root = document.root();
   for (const auto& transformer : transformers) transformer.item->start(root, context);
   detail::renderNodeOnly(engine, renderContext, root, true);
+  // Most transformers look at a few kinds of part; asking each of them about
+  // every part would cost a call per part and transformer.
+  struct PartTransformer {
+    const TreeTransformer* transformer;
+    std::span<const NodeKind> kinds;
+  };
+  std::vector<PartTransformer> partTransformers;
+  for (const auto& transformer : transformers)
+    partTransformers.push_back({transformer.item.get(), transformer.item->partKinds()});
   PartWalk walk(engine, document, context);
   auto part = [&](Node& node, bool made) {
     const Document::Mark mark = document.mark();
     detail::parseInlines(engine, document, context, node);
-    for (const auto& transformer : transformers) transformer.item->transform(node, context);
+    for (const PartTransformer& entry : partTransformers) {
+      if (entry.kinds.empty() ||
+          std::find(entry.kinds.begin(), entry.kinds.end(), node.kind) != entry.kinds.end())
+        entry.transformer->transform(node, context);
+    }
     detail::renderHtml(engine, renderContext, node);
     if (!made) document.release(mark);
     handOver(renderContext.out(), sink, kHandOverBytes);

@@ -99,11 +99,4 @@ void Reader::scanBlanks() const {
   firstNonBlankColumn_ = column;
 }
 
-void Reader::setPosition(const Position& position) {
-  offset_ = position.offset;
-  line_ = position.line;
-  column_ = position.column;
-  padding_ = position.padding;
-}
-
 }  // namespace tolva::markdown

@@ -84,7 +84,12 @@ class Reader {
     int padding = 0;
   };
   Position position() const { return {offset_, line_, column_, padding_}; }
-  void setPosition(const Position& position);
+  void setPosition(const Position& position) {
+    offset_ = position.offset;
+    line_ = position.line;
+    column_ = position.column;
+    padding_ = position.padding;
+  }
 
  private:
   // The end of the current line (after its line break, or the text's end).

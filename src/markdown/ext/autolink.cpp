@@ -1,5 +1,6 @@
 #include "markdown/ext/autolink.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,19 +27,22 @@ class BareLinkParser : public InlineParser {
   std::string_view triggers() const override { return ":."; }
 
   Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
-    if (context.insideBrackets()) return nullptr;
     const std::string_view subject = reader.source();
     const std::size_t pos = reader.offset();
+    // Most ":" and "." in text start no link; the bytes next to them tell.
+    const bool colon = subject[pos] == ':';
+    if (colon ? subject.substr(pos + 1, 2) != "//" : pos < 3 || subject.substr(pos - 3, 3) != "www")
+      return nullptr;
+    if (context.insideBrackets()) return nullptr;
     std::size_t start = pos;
     std::size_t length = 0;
     AutolinkKind kind = AutolinkKind::url;
-    if (subject[pos] == ':') {
+    if (colon) {
       const std::size_t scheme = schemeBefore(subject, pos);
       if (scheme == 0) return nullptr;
       start = pos - scheme;
       length = matchUrl(subject.substr(start), scheme);
     } else {
-      if (pos < 3 || subject.substr(pos - 3, 3) != "www") return nullptr;
       start = pos - 3;
       if (start > 0 && !canPrecedeWww(subject[start - 1])) return nullptr;
       length = matchWww(subject.substr(start));
@@ -86,11 +90,17 @@ void linkEmails(Document& document, Node& textNode) {
   if (textNode.literal.empty()) textNode.unlink();
 }
 
-// Whether the inline text of a block may give text nodes that hold an "@":
-// its text nodes hold its bytes, except that an entity ("&#64;",
-// "&commat;") may stand for one.
+// Whether `text` may give text nodes that hold an "@": they hold its bytes,
+// except that an entity ("&#64;", "&commat;") may stand for one. Most text
+// has neither, and memchr tells that quickest.
 bool textMayGiveEmail(std::string_view text) {
-  return text.size() >= kShortestEmail && text::findFirstOf<'@', '&'>(text, 0) < text.size();
+  if (text.size() < kShortestEmail) return false;
+  if (std::memchr(text.data(), '@', text.size()) != nullptr) return true;
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    const std::string_view rest = text.substr(at + 1);
+    if (rest.starts_with('#') || rest.starts_with("commat;")) return true;
+  }
+  return false;
 }
 
 // Whether a part written on its own may hold an e-mail address: a block is

@@ -14,6 +14,8 @@ namespace {
 // Identifies the footnotes' per-conversion state in the parse context.
 constexpr char kStateKey = 0;
 
+constexpr NodeKind kParagraphKind = kinds::Paragraph;
+
 struct Note {
   Node* definition = nullptr;
   bool shown = false;  // referenced from the text, or from a shown note
@@ -284,6 +286,9 @@ void addBacklinks(const std::vector<Note*>& byNumber, Document& document) {
 class NoteListTransformer : public TreeTransformer {
  public:
   NoteListTransformer() : noteKind_(footnoteKind()) {}
+
+  // Part by part, only a note's last paragraph changes (its back-links).
+  std::span<const NodeKind> partKinds() const override { return {&kParagraphKind, 1}; }
 
   // Notes are numbered across the whole text and gathered at its end. Part
   // by part, a survey finds the references first; the definitions leave

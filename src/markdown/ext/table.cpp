@@ -138,7 +138,11 @@ class TableParser final : public BlockParser {
 // as written (code spans, autolinks, raw HTML).
 class CellCodeSpanTransformer : public TreeTransformer {
  public:
+  CellCodeSpanTransformer() : rowKind_(tableRowKind()) {}
+
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
+  // Part by part, cells are written a row at a time.
+  std::span<const NodeKind> partKinds() const override { return {&rowKind_, 1}; }
 
   // Part by part, cells are written a row at a time; on the whole-tree path
   // `root` is the document.
@@ -191,6 +195,8 @@ class CellCodeSpanTransformer : public TreeTransformer {
     }
     return nullptr;
   }
+
+  NodeKind rowKind_;
 };
 
 // Inside cells a "\\|" is a "|" before anything else is read, as GitHub's
