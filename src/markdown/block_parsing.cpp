@@ -245,6 +245,13 @@ void closeBlock(Node& block, ParseContext& context) {
       transformer.item->transform(block, context);
     }
     if (block.kind == kinds::Paragraph && block.block->lines.empty()) {
+      // Emptied paragraphs matter only to the looseness of the list they
+      // are in, decided when it closes; outside any list one goes at once.
+      if (block.parent != nullptr && block.parent->kind == kinds::Document) {
+        block.unlink();
+        context.document().recycleBlock(&block);
+        return;
+      }
       context.conversion->emptiedParagraphs.push_back(&block);
     }
   }

@@ -62,8 +62,8 @@ bool extractLinkReferenceDefinitions(Node& paragraph, ParseContext& context) {
       end = j < text.size() ? j + 1 : j;
     }
     if (normalizeLabel(label).empty()) break;
-    context.addLinkReference(
-        label, LinkReference{unescapeString(destination), hasTitle ? unescapeString(title) : std::string()});
+    context.addLinkReference(label, unescapeString(destination),
+                             hasTitle ? unescapeString(title) : std::string());
     consumed = end;
   }
   if (consumed == 0) return true;

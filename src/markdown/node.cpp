@@ -158,7 +158,15 @@ std::string_view Document::join(const LineList& lines) {
 }
 
 Node* Document::newBlock(NodeKind kind, const BlockParser* parser) {
-  auto* storage = new (blocks_.allocate(1)) BlockNodeStorage();
+  void* room = nullptr;
+  if (!recycled_.empty()) {
+    // The node is the storage's first member, so its address is the storage's.
+    room = reinterpret_cast<BlockNodeStorage*>(recycled_.back());
+    recycled_.pop_back();
+  } else {
+    room = blocks_.allocate(1);
+  }
+  auto* storage = new (room) BlockNodeStorage();
   Node* node = &storage->node;
   node->kind = kind;
   node->block = &storage->data;

@@ -220,7 +220,6 @@ class LineList {
 // that opened it needs to know. Every block node has one (Node::block).
 struct BlockData {
   const BlockParser* parser = nullptr;  // the parser that opened the block
-  int startLine = 0;                    // 0-based line number where the block started (near the node)
   LineList lines;                       // raw lines of a leaf block, in document-text offsets
 
   // Fenced code: info string with escapes and entities resolved.
@@ -233,6 +232,9 @@ struct BlockData {
   // joined (leading and trailing blanks of the whole removed).
   std::string_view inlineText;
 
+  // A long document holds a block for every few lines: the small fields
+  // are kept together, without padding between them.
+  int startLine = 0;             // 0-based line number where the block started (near the node)
   int fenceLength = 0;           // fenced code
   int start = 1;                 // first number of an ordered list
   int markerOffset = 0;          // list item: columns of indentation before the marker
@@ -302,6 +304,10 @@ class Document {
   }
   // A new unlinked block node of `kind`, opened by `parser`.
   Node* newBlock(NodeKind kind, const BlockParser* parser);
+  // Gives back an unlinked block that nothing points to any more, so that
+  // the next newBlock() reuses its memory (a long run of link reference
+  // definitions then costs one block, not one per paragraph).
+  void recycleBlock(Node* block) { recycled_.push_back(block); }
   // The texts of `lines` (see appendSegmentText) one after another, stored
   // like store() does.
   std::string_view join(const LineList& lines);
@@ -348,6 +354,7 @@ class Document {
   detail::Arena<Segment> lines_;
   detail::Arena<char> bytes_;
   Node* root_ = nullptr;
+  std::vector<Node*> recycled_;  // blocks given back, each the node of a BlockNodeStorage
 };
 
 }  // namespace tolva::markdown

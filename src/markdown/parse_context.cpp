@@ -1,5 +1,8 @@
 #include "markdown/parse_context.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "markdown/engine_impl.h"
 #include "markdown/entities.h"
 
@@ -9,16 +12,79 @@ Document& ParseContext::document() {
   return *conversion->document;
 }
 
-const LinkReference* ParseContext::findLinkReference(std::string_view label) const {
-  if (references_.empty()) return nullptr;
-  auto found = references_.find(normalizeLabel(label));
-  return found == references_.end() ? nullptr : &found->second;
+namespace {
+
+// A hash of a few steps for short labels: eight bytes at a time.
+std::uint64_t labelHash(std::string_view bytes) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = bytes.size() * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  if (at < bytes.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  hash ^= hash >> 32;
+  hash *= kMultiplier;
+  return hash ^ (hash >> 29);
 }
 
-bool ParseContext::addLinkReference(std::string_view label, LinkReference reference) {
-  std::string key = normalizeLabel(label);
+}  // namespace
+
+const LinkReference* ParseContext::findLinkReference(std::string_view label) const {
+  if (references_.empty()) return nullptr;
+  const std::string key = normalizeLabel(label);
+  const std::uint64_t hash = labelHash(key);
+  const std::size_t mask = referenceIndex_.size() - 1;
+  for (std::size_t at = hash & mask; referenceIndex_[at] != 0; at = (at + 1) & mask) {
+    const StoredReference& stored = references_[referenceIndex_[at] - 1];
+    if (stored.hash == hash && stored.label == key) return &stored.reference;
+  }
+  return nullptr;
+}
+
+bool ParseContext::addLinkReference(std::string_view label, std::string_view destination,
+                                    std::string_view title) {
+  const std::string key = normalizeLabel(label);
   if (key.empty()) return false;
-  return references_.emplace(std::move(key), std::move(reference)).second;
+  const std::uint64_t hash = labelHash(key);
+  if (2 * (references_.size() + 1) > referenceIndex_.size()) {
+    referenceIndex_.assign(std::max<std::size_t>(64, 2 * referenceIndex_.size()), 0);
+    const std::size_t mask = referenceIndex_.size() - 1;
+    for (std::size_t i = 0; i < references_.size(); ++i) {
+      std::size_t at = references_[i].hash & mask;
+      while (referenceIndex_[at] != 0) at = (at + 1) & mask;
+      referenceIndex_[at] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+  const std::size_t mask = referenceIndex_.size() - 1;
+  std::size_t at = hash & mask;
+  for (; referenceIndex_[at] != 0; at = (at + 1) & mask) {
+    const StoredReference& stored = references_[referenceIndex_[at] - 1];
+    if (stored.hash == hash && stored.label == key) return false;
+  }
+  references_.push_back({keep(key), hash, LinkReference{keep(destination), keep(title)}});
+  referenceIndex_[at] = static_cast<std::uint32_t>(references_.size());
+  return true;
+}
+
+std::string_view ParseContext::keep(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (bytes.size() > keptRoom_ - keptUsed_) {
+    keptRoom_ = std::max<std::size_t>(16 * 1024, bytes.size());
+    keptChunks_.push_back(std::make_unique<char[]>(keptRoom_));
+    keptUsed_ = 0;
+  }
+  char* at = keptChunks_.back().get() + keptUsed_;
+  std::memcpy(at, bytes.data(), bytes.size());
+  keptUsed_ += bytes.size();
+  return {at, bytes.size()};
 }
 
 void ParseContext::reset() {
@@ -26,6 +92,9 @@ void ParseContext::reset() {
   blockIndent_ = 0;
   surveying_ = false;
   references_.clear();
+  referenceIndex_.clear();
+  keptChunks_.clear();
+  keptUsed_ = keptRoom_ = 0;
   states_.clear();
   conversion = nullptr;
 }

@@ -3,7 +3,8 @@
 // creates one per conversion (setting `ids` when headings should get
 // identifiers); the engine fills in the rest while it converts.
 
-#include <map>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,10 +23,11 @@ namespace detail {
 struct Conversion;  // engine-private state of one conversion
 }
 
-// A link reference definition: destination and title, escapes resolved.
+// A link reference definition: destination and title, escapes resolved;
+// the bytes are kept by the parse context for the conversion.
 struct LinkReference {
-  std::string destination;
-  std::string title;
+  std::string_view destination;
+  std::string_view title;
 };
 
 class ParseContext {
@@ -49,8 +51,9 @@ class ParseContext {
 
   // Link reference definitions (first definition of a label wins).
   const LinkReference* findLinkReference(std::string_view label) const;
-  // Adds a definition unless its label is taken; false when it was taken or empty.
-  bool addLinkReference(std::string_view label, LinkReference reference);
+  // Adds a definition unless its label is taken; false when it was taken or
+  // empty. The context keeps copies of the label, destination and title.
+  bool addLinkReference(std::string_view label, std::string_view destination, std::string_view title);
 
   // Inline level: scans the run of `character` at the reader, moves past
   // it, pushes it on the delimiter stack (to be paired by `processor`) and
@@ -92,7 +95,20 @@ class ParseContext {
   int blockOffset_ = -1;
   int blockIndent_ = 0;
   bool surveying_ = false;
-  std::map<std::string, LinkReference, std::less<>> references_;
+  // A document may define a reference on every other line: the definitions
+  // are kept flat, their bytes in chunks, with an open-addressing index by
+  // normalised label (slots hold an index into references_ plus one).
+  struct StoredReference {
+    std::string_view label;  // normalised
+    std::uint64_t hash = 0;
+    LinkReference reference;
+  };
+  std::string_view keep(std::string_view bytes);
+  std::deque<StoredReference> references_;
+  std::vector<std::uint32_t> referenceIndex_;
+  std::vector<std::unique_ptr<char[]>> keptChunks_;
+  std::size_t keptUsed_ = 0;
+  std::size_t keptRoom_ = 0;
   KeyedState states_;
 };
 

@@ -1,5 +1,9 @@
 #include "markdown/ext/footnote.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,14 +37,22 @@ struct Reference {
   const char* text = nullptr;
   const Node* enclosingDefinition = nullptr;  // null outside any definition
   int number = 0;                             // once numbered; 0 when never written
-  std::string_view id;                        // "fnref:N", "fnref1:N", ... once numbered
+  int index = 0;  // among the written references to its note, from 0: the id is "fnref:N", "fnref1:N", ...
 };
 
 struct FootnoteState {
-  std::unordered_map<std::string_view, Note> byLabel;       // labels point into the document text
-  std::unordered_map<const Node*, Note*> noteOfDefinition;  // first definitions only
-  std::vector<Node*> definitions;                           // every definition, duplicates included
-  std::vector<Reference> references;                        // in document order
+  // The notes of the first definitions, in document order, and an
+  // open-addressing index of them by label (each slot an index into `notes`
+  // plus one); a label is its definition's literal, a view of the document
+  // text. A document may hold a note on every other line: nothing here is
+  // allocated per note.
+  std::deque<Note> notes;
+  std::vector<std::uint64_t> noteHashes;  // by index into `notes`
+  std::vector<std::uint32_t> noteIndex;
+  std::vector<Node*> definitions;  // every definition, duplicates included
+  // In document order. A text of many references keeps one per reference
+  // until the end, so it grows in chunks rather than by copying.
+  std::deque<Reference> references;
   // The inline text parsed last and the definition it lies in: references
   // of one text share the walk up the tree.
   const char* lastText = nullptr;
@@ -59,6 +71,69 @@ struct FootnoteState {
 
 FootnoteState& stateOf(ParseContext& context) {
   return context.state<FootnoteState>(&kStateKey);
+}
+
+// A hash of a few steps for short labels: eight bytes at a time.
+std::uint64_t labelHash(std::string_view bytes) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  std::uint64_t hash = bytes.size() * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  if (at < bytes.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  hash ^= hash >> 32;
+  hash *= kMultiplier;
+  return hash ^ (hash >> 29);
+}
+
+// The slot of `label` in the index: its note's, or the free one where it would go.
+std::uint32_t& noteSlot(FootnoteState& state, std::string_view label, std::uint64_t hash) {
+  const std::size_t mask = state.noteIndex.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    std::uint32_t& slot = state.noteIndex[at];
+    if (slot == 0 ||
+        (state.noteHashes[slot - 1] == hash && state.notes[slot - 1].definition->literal == label))
+      return slot;
+  }
+}
+
+Note* findNote(FootnoteState& state, std::string_view label) {
+  if (state.notes.empty()) return nullptr;
+  const std::uint32_t slot = noteSlot(state, label, labelHash(label));
+  return slot == 0 ? nullptr : &state.notes[slot - 1];
+}
+
+// The note of `definition`; null for a later definition of a taken label.
+Note* noteOfDefinition(FootnoteState& state, const Node* definition) {
+  Note* note = findNote(state, definition->literal);
+  return note != nullptr && note->definition == definition ? note : nullptr;
+}
+
+// Records a first definition; a later one of the same label is ignored.
+void addNote(FootnoteState& state, Node& definition) {
+  if (2 * (state.notes.size() + 1) > state.noteIndex.size()) {
+    state.noteIndex.assign(std::max<std::size_t>(64, 2 * state.noteIndex.size()), 0);
+    const std::size_t mask = state.noteIndex.size() - 1;
+    for (std::size_t i = 0; i < state.notes.size(); ++i) {
+      std::size_t at = state.noteHashes[i] & mask;
+      while (state.noteIndex[at] != 0) at = (at + 1) & mask;
+      state.noteIndex[at] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
+  const std::uint64_t hash = labelHash(definition.literal);
+  std::uint32_t& slot = noteSlot(state, definition.literal, hash);
+  if (slot != 0) return;
+  state.notes.push_back(Note{&definition});
+  state.noteHashes.push_back(hash);
+  slot = static_cast<std::uint32_t>(state.notes.size());
 }
 
 bool isBlankByte(char c) {
@@ -118,8 +193,7 @@ class DefinitionParser : public BlockParser {
   void close(Node& node, ParseContext& context) const override {
     // The first definition of a label wins; later ones are never referenced.
     FootnoteState& state = stateOf(context);
-    const auto [entry, inserted] = state.byLabel.try_emplace(node.literal, Note{&node});
-    if (inserted) state.noteOfDefinition.emplace(&node, &entry->second);
+    addNote(state, node);
     state.definitions.push_back(&node);
   }
 
@@ -144,8 +218,8 @@ class ReferenceParser : public InlineParser {
     const auto match = matchLabel(rest.substr(bang ? 1 : 0));
     if (!match) return nullptr;
     FootnoteState& state = stateOf(context);
-    const auto found = state.byLabel.find(match->label);
-    if (found == state.byLabel.end()) return nullptr;
+    Note* const note = findNote(state, match->label);
+    if (note == nullptr) return nullptr;
     Document& document = context.document();
     if (bang) {
       // "![^1]" is an exclamation mark and a reference, not an image: give
@@ -158,15 +232,17 @@ class ReferenceParser : public InlineParser {
     Node* reference = document.newNode(footnoteReferenceKind());
     const char* text = reader.source().data();
     if (state.numbered) {
-      if (const Reference* surveyed = surveyedReference(text, state)) {
+      if (const Reference* surveyed = surveyedReference(text, state);
+          surveyed != nullptr && surveyed->number > 0) {
         setFootnoteNumber(*reference, surveyed->number);
-        reference->literal = surveyed->id;
+        // Made with the part, and given back with it.
+        reference->literal = document.store(referenceId(surveyed->index, surveyed->number));
       }
     } else {
       const bool surveying = context.surveying();
       if (surveying) state.firstReferenceOf.try_emplace(text, state.references.size());
       state.references.push_back(
-          {surveying ? nullptr : reference, &found->second, text, enclosingDefinition(parent, text, state)});
+          {surveying ? nullptr : reference, note, text, enclosingDefinition(parent, text, state)});
     }
     reader.advance(match->length);
     return reference;
@@ -224,8 +300,8 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
   }
   auto counts = [&](const Reference& reference) {
     if (reference.enclosingDefinition == nullptr) return true;
-    const auto owner = state.noteOfDefinition.find(reference.enclosingDefinition);
-    return owner != state.noteOfDefinition.end() && owner->second->shown;
+    const Note* owner = noteOfDefinition(state, reference.enclosingDefinition);
+    return owner != nullptr && owner->shown;
   };
   std::vector<Note*> byNumber;
   for (Reference& reference : state.references) {
@@ -236,10 +312,10 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
       note.number = static_cast<int>(byNumber.size());
     }
     reference.number = note.number;
-    reference.id = document.store(referenceId(note.references++, note.number));
+    reference.index = note.references++;
     if (reference.node != nullptr) {
       setFootnoteNumber(*reference.node, reference.number);
-      reference.node->literal = reference.id;
+      reference.node->literal = document.store(referenceId(reference.index, reference.number));
     }
   }
   return byNumber;
@@ -328,8 +404,8 @@ class NoteListTransformer : public TreeTransformer {
       if (root.kind != kinds::Paragraph || note->kind != noteKind_ || note->lastChild != &root) return;
       FootnoteState& state = stateOf(context);
       if (state.list != nullptr && note->parent == state.list) {
-        const auto found = state.noteOfDefinition.find(note);
-        if (found != state.noteOfDefinition.end()) appendBacklinks(*found->second, root, context.document());
+        if (const Note* shown = noteOfDefinition(state, note))
+          appendBacklinks(*shown, root, context.document());
       }
       return;
     }
