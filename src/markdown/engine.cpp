@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -60,7 +61,25 @@ void Engine::Impl::rebuild() {
     }
   }
   // Bytes the inline scanner always handles itself.
-  for (char c : std::string_view("\n\\&")) inlineSpecial[static_cast<unsigned char>(c)] = true;
+  const std::string_view scannerBytes = "\n\\&";
+  for (char c : scannerBytes) inlineSpecial[static_cast<unsigned char>(c)] = true;
+  inlineFilter.fill(0);
+  inlineBytesBefore.assign(1, {});
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto& parsers = inlineParsersByByte[static_cast<std::size_t>(byte)];
+    const char trigger = static_cast<char>(byte);
+    const bool filtered = !parsers.empty() && scannerBytes.find(trigger) == std::string_view::npos &&
+                          std::all_of(parsers.begin(), parsers.end(), [&](const InlineParser* parser) {
+                            return !parser->bytesBefore(trigger).empty();
+                          });
+    if (!filtered || inlineBytesBefore.size() > 255) continue;
+    std::array<bool, 256> before{};
+    for (const InlineParser* parser : parsers) {
+      for (char c : parser->bytesBefore(trigger)) before[static_cast<unsigned char>(c)] = true;
+    }
+    inlineFilter[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(inlineBytesBefore.size());
+    inlineBytesBefore.push_back(before);
+  }
 }
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {
@@ -296,7 +315,7 @@ class SurveyMarks {
       for (std::size_t at = source.find(last, before); at != std::string_view::npos;
            at = source.find(last, at + 1)) {
         if (source.compare(at - before, before, mark.substr(0, before)) == 0)
-          found_.emplace_back(at - before, at + 1);
+          found_.emplace_back(static_cast<std::uint32_t>(at - before), static_cast<std::uint32_t>(at + 1));
       }
     }
     std::sort(found_.begin(), found_.end());
@@ -345,7 +364,8 @@ class SurveyMarks {
 
  private:
   bool inRange(std::size_t start, std::size_t stop) const {
-    auto mark = std::lower_bound(found_.begin(), found_.end(), std::pair<std::size_t, std::size_t>(start, 0));
+    auto mark = std::lower_bound(found_.begin(), found_.end(), start,
+                                 [](const auto& found, std::size_t at) { return found.first < at; });
     return mark != found_.end() && mark->second <= stop;
   }
   bool inLines(const LineList& lines) const {
@@ -362,8 +382,10 @@ class SurveyMarks {
 
   std::string_view source_;
   bool everything_ = false;
-  std::vector<std::pair<std::size_t, std::size_t>> found_;  // [start, stop) of each mark, in order
-  std::vector<int> lines_;                                  // the lines that hold marks, in order
+  // [start, stop) of each mark, in order; sources are shorter than 2 GiB, and
+  // a long document may hold a mark on every line.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
+  std::vector<int> lines_;  // the lines that hold marks, in order
 };
 
 // Parses every part's inlines once and drops them again, for transformers
@@ -436,6 +458,7 @@ void convertPartByPart(const Engine::Impl& engine, Document& document, ParseCont
     std::span<const NodeKind> kinds;
   };
   std::vector<PartTransformer> partTransformers;
+  partTransformers.reserve(transformers.size());
   for (const auto& transformer : transformers)
     partTransformers.push_back({transformer.item.get(), transformer.item->partKinds()});
   PartWalk walk(engine, document, context);

@@ -2,6 +2,7 @@
 // Engine internals shared by the parsing and rendering phases.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -53,6 +54,11 @@ struct Engine::Impl {
   std::array<std::vector<const BlockParser*>, 256> blockParsersByByte;  // triggered and untriggered, in order
   std::array<std::vector<const InlineParser*>, 256> inlineParsersByByte;
   std::array<bool, 256> inlineSpecial{};  // bytes where inline scanning stops
+  // Per trigger byte, the bytes that must come before it for any of its
+  // parsers to be tried (InlineParser::bytesBefore): an index into
+  // inlineBytesBefore, 0 when any byte may.
+  std::array<std::uint8_t, 256> inlineFilter{};
+  std::vector<std::array<bool, 256>> inlineBytesBefore;
 
   void rebuild();
 };

@@ -26,6 +26,11 @@ class InlineParser {
   // trigger byte, over that block's inline text. Returns a new node (from
   // context.document()) with the reader moved past what it took, or nullptr.
   virtual Node* parse(Node& parent, Reader& reader, ParseContext& context) const = 0;
+  // The bytes of which one must stand right before `trigger` for parse() to
+  // take anything there; empty (the default) when any byte, or none, may.
+  // Where every parser of a trigger byte names such bytes, the scan passes
+  // over the trigger as text when none of them is before it, without a call.
+  virtual std::string_view bytesBefore(char /*trigger*/) const { return {}; }
 };
 
 // One run of delimiter characters on the delimiter stack.

@@ -109,6 +109,20 @@ int insertMatch(InlineState& state, int opener, int closer, int use) {
   return closer;
 }
 
+// The first byte at or after `pos` where inline scanning stops.
+std::size_t textEnd(const Engine::Impl& engine, std::string_view subject, std::size_t pos) {
+  while (pos < subject.size() && !engine.inlineSpecial[static_cast<unsigned char>(subject[pos])]) ++pos;
+  return pos;
+}
+
+// Whether the parsers of the byte at `pos`, where scanning stopped, may take
+// anything there, judged by the byte before it (InlineParser::bytesBefore).
+bool mayTrigger(const Engine::Impl& engine, std::string_view subject, std::size_t pos) {
+  const std::uint8_t filter = engine.inlineFilter[static_cast<unsigned char>(subject[pos])];
+  return filter == 0 ||
+         (pos > 0 && engine.inlineBytesBefore[filter][static_cast<unsigned char>(subject[pos - 1])]);
+}
+
 struct OpenerBottom {
   char character;
   const DelimiterProcessor* processor;
@@ -125,7 +139,9 @@ void parseBlockInlines(InlineState& state) {
   int line = 0;
   while (pos < size) {
     std::size_t start = pos;
-    while (pos < size && !engine.inlineSpecial[static_cast<unsigned char>(subject[pos])]) ++pos;
+    pos = textEnd(engine, subject, pos);
+    // A trigger whose parsers all need another byte before it stays text.
+    while (pos < size && !mayTrigger(engine, subject, pos)) pos = textEnd(engine, subject, pos + 1);
     appendText(state, start, pos);
     if (pos >= size) break;
     const auto byte = static_cast<unsigned char>(subject[pos]);

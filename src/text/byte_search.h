@@ -90,11 +90,19 @@ std::size_t countOf(std::string_view text) {
   // Each lane counts its matches (a match is -1, subtracted); the lanes are
   // summed before any can overflow.
   const __m128i byte = _mm_set1_epi8(Byte);
+  const auto hits = [&](std::size_t offset) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + offset)), byte);
+  };
   while (at + 16 <= text.size()) {
     __m128i lanes = _mm_setzero_si128();
-    for (int round = 0; round < 255 && at + 16 <= text.size(); ++round, at += 16) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, byte));
+    // Sixty-four bytes a round while they last (a lane gains at most four),
+    // then sixteen.
+    for (int round = 0; round < 63 && at + 64 <= text.size(); ++round, at += 64) {
+      lanes = _mm_sub_epi8(lanes, _mm_add_epi8(_mm_add_epi8(hits(at), hits(at + 16)),
+                                               _mm_add_epi8(hits(at + 32), hits(at + 48))));
+    }
+    for (int round = 0; round < 3 && at + 16 <= text.size(); ++round, at += 16) {
+      lanes = _mm_sub_epi8(lanes, hits(at));
     }
     const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
     count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +

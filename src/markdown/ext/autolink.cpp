@@ -25,6 +25,8 @@ Node* newAutolink(Document& document, std::string_view shown, AutolinkKind kind)
 class BareLinkParser : public InlineParser {
  public:
   std::string_view triggers() const override { return ":."; }
+  // The last letter of "http", "https" or "ftp"; the last "w" of "www".
+  std::string_view bytesBefore(char trigger) const override { return trigger == ':' ? "pPsS" : "w"; }
 
   Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
     const std::string_view subject = reader.source();

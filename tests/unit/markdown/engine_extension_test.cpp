@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,40 @@ TEST(EngineExtension, DeclinedTriggersStayText) {
   EXPECT_EQ(render(engine, "a \\ b \\*c\\*\n"), "<p>a \\ b <i-toy>at:*</i-toy>c<i-toy>at:*</i-toy></p>\n");
 }
 
+// A ToyInlineParser that may take its trigger only after one of `before`.
+class AfterByteParser final : public InlineParser {
+ public:
+  AfterByteParser(std::string name, std::string before)
+      : toy_(std::move(name), "@"), before_(std::move(before)) {}
+  std::string_view triggers() const override { return toy_.triggers(); }
+  std::string_view bytesBefore(char /*trigger*/) const override { return before_; }
+  Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
+    ++calls;
+    const std::size_t at = reader.offset();
+    if (at == 0 || before_.find(reader.source()[at - 1]) == std::string::npos) return nullptr;
+    return toy_.parse(parent, reader, context);
+  }
+  mutable int calls = 0;
+
+ private:
+  ToyInlineParser toy_;
+  std::string before_;
+};
+
+TEST(EngineExtension, TriggersWithoutTheirByteBeforeAreTextWithoutACall) {
+  Engine engine = toyEngine();
+  auto parser = std::make_shared<AfterByteParser>("after", "x");
+  engine.addInlineParser(parser, 10);
+  EXPECT_EQ(render(engine, "@a x@b y@c\n"), "<p>@a x<i-toy>after:b</i-toy> y@c</p>\n");
+  EXPECT_EQ(parser->calls, 1);
+  // Another parser of the same trigger that names no bytes is tried everywhere,
+  // and so is this one then.
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("any", "@"), 20);
+  EXPECT_EQ(render(engine, "@a x@b y@c\n"),
+            "<p><i-toy>any:a</i-toy> x<i-toy>after:b</i-toy> y<i-toy>any:c</i-toy></p>\n");
+  EXPECT_EQ(parser->calls, 4);
+}
+
 TEST(EngineExtension, LowerPriorityRenderFunctionWins) {
   Engine engine;
   engine.addRenderFunction(
@@ -212,6 +247,27 @@ TEST(EngineExtension, TransformersSeeParagraphsAndTheWholeTree) {
       },
       10);
   EXPECT_EQ(render(engine, "!a\n\nb\n\n[r]: /u\n"), "<p class=\"x\">a</p>\n<p>b</p>\n<!-- 2 -->\n");
+}
+
+// Part by part, records the kinds of the parts it is offered, asking for headings only.
+class HeadingPartsTransformer final : public TreeTransformer {
+ public:
+  Scope scope(ParseContext&) const override { return Scope::EachPart; }
+  std::span<const NodeKind> partKinds() const override { return {&kHeading, 1}; }
+  void transform(Node& part, ParseContext&) const override { seen.push_back(part.kind); }
+  mutable std::vector<NodeKind> seen;
+
+ private:
+  static constexpr NodeKind kHeading = kinds::Heading;
+};
+
+TEST(EngineExtension, PartTransformersAreOfferedTheKindsTheyName) {
+  Engine engine;
+  auto transformer = std::make_shared<HeadingPartsTransformer>();
+  engine.addTreeTransformer(transformer, 100);
+  EXPECT_EQ(render(engine, "# a\n\nb\n\n> ## c\n\n    d\n"),
+            "<h1>a</h1>\n<p>b</p>\n<blockquote>\n<h2>c</h2>\n</blockquote>\n<pre><code>d\n</code></pre>\n");
+  EXPECT_EQ(transformer->seen, (std::vector<NodeKind>{kinds::Heading, kinds::Heading}));
 }
 
 class RecordingIds final : public IdentifierSource {
