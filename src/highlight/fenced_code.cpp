@@ -1,9 +1,10 @@
 #include "highlight/fenced_code.h"
 
+#include <array>
+
 #include "highlight/code_attributes.h"
 #include "highlight/html_formatter.h"
 #include "highlight/lexer_registry.h"
-#include "text/byte_search.h"
 
 namespace tolva::highlight {
 namespace {
@@ -23,15 +24,22 @@ std::string_view normalizeLineEndings(std::string_view code, std::string& storag
   return out;
 }
 
+// The bytes that the plain form escapes.
+constexpr std::array<bool, 256> kEscapedInPlainCode = [] {
+  std::array<bool, 256> set{};
+  for (const char c : {'&', '<', '>', '"'}) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}();
+
 // The language, escaped for the class attribute. Languages are short and
-// rarely hold anything to escape, so they are looked over first: the
-// general escaping costs more to set up than such a word.
+// rarely hold anything to escape, so they are looked over byte by byte
+// first: the general escaping costs more to set up than such a word.
 void appendLanguage(std::string& out, std::string_view language) {
-  if (text::findFirstOf<'&', '<', '>', '"'>(language, 0) == language.size()) {
-    out += language;
-  } else {
-    appendEscaped(out, language, EscapeSet::plainCode);
+  for (const char c : language) {
+    if (kEscapedInPlainCode[static_cast<unsigned char>(c)])
+      return appendEscaped(out, language, EscapeSet::plainCode);
   }
+  out += language;
 }
 
 }  // namespace
