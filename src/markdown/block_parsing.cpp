@@ -24,7 +24,15 @@ class BlockParsing {
 
   void run() {
     open_.push_back(&document_.root());
-    while (!reader_.atEnd()) processLine();
+    auto& samples = context_.conversion->lineSamples;
+    int nextSample = 0;
+    while (!reader_.atEnd()) {
+      if (reader_.lineNumber() >= nextSample) {
+        samples.push_back({reader_.lineNumber(), reader_.offset()});
+        nextSample = reader_.lineNumber() + Conversion::kLineSampleGap;
+      }
+      processLine();
+    }
     closeFrom(1);
     for (Node* paragraph : context_.conversion->emptiedParagraphs) paragraph->unlink();
     context_.conversion->emptiedParagraphs.clear();

@@ -301,7 +301,11 @@ void makeAllChildren(const Engine::Impl& engine, Document& document, ParseContex
 class SurveyMarks {
  public:
   // Nothing to look for when a surveyor has no mark: every block is read.
-  SurveyMarks(std::string_view source, std::span<const TreeTransformer* const> surveyors) : source_(source) {
+  // `samples` holds where some lines start (see Conversion), so that a
+  // mark's line is counted from a line near it, not from the top.
+  SurveyMarks(std::string_view source, std::span<const TreeTransformer* const> surveyors,
+              std::span<const detail::LineStart> samples)
+      : source_(source) {
     for (const TreeTransformer* surveyor : surveyors) {
       const std::string_view mark = surveyor->surveyMark();
       if (mark.empty()) {
@@ -319,13 +323,19 @@ class SurveyMarks {
       }
     }
     std::sort(found_.begin(), found_.end());
-    // The line of each mark, counted as the reader counts lines.
-    std::size_t counted = 0;
-    int line = 0;
+    // The line of each mark, counted as the reader counts lines: from the
+    // sampled line before it, or from the last mark when that is nearer.
+    detail::LineStart counted;
     for (const auto& [start, stop] : found_) {
-      line += static_cast<int>(text::countOf<'\n'>(source.substr(counted, start - counted)));
-      counted = start;
-      if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
+      const auto sample =
+          std::upper_bound(samples.begin(), samples.end(), start,
+                           [](std::size_t at, const detail::LineStart& line) { return at < line.offset; });
+      if (sample != samples.begin() && std::prev(sample)->offset > counted.offset)
+        counted = *std::prev(sample);
+      counted.line +=
+          static_cast<int>(text::countOf<'\n'>(source.substr(counted.offset, start - counted.offset)));
+      counted.offset = start;
+      if (lines_.empty() || lines_.back() != counted.line) lines_.push_back(counted.line);
     }
   }
 
@@ -393,7 +403,7 @@ class SurveyMarks {
 // block's parse joined is kept for the final pass.
 void survey(const Engine::Impl& engine, Document& document, ParseContext& context,
             std::span<const TreeTransformer* const> surveyors) {
-  const SurveyMarks marks(document.source(), surveyors);
+  const SurveyMarks marks(document.source(), surveyors, context.conversion->lineSamples);
   if (marks.none()) return;
   context.setSurveying(true);
   PartWalk walk(engine, document, context);

@@ -94,6 +94,12 @@ void registerCoreRenderFunctions(Engine& engine);
 // stacks); defined in inline_parsing.cpp.
 struct InlineState;
 
+// Where a line starts: its number and the offset of its first byte.
+struct LineStart {
+  int line = 0;
+  std::size_t offset = 0;
+};
+
 struct Conversion {
   Conversion();
   ~Conversion();
@@ -111,6 +117,11 @@ struct Conversion {
   // as blocks until block parsing ends (a definition is a block when a
   // list's looseness is decided) and are removed then.
   std::vector<Node*> emptiedParagraphs;
+  // The starts of lines kLineSampleGap lines apart (or a few more: a block
+  // may take several lines at once), in order, so that an offset in the
+  // text can be told its line without counting from the top.
+  static constexpr int kLineSampleGap = 64;
+  std::vector<LineStart> lineSamples;
   // Block level: a thematic break scan failed at this offset, so none can
   // start before it on the same line (keeps "- - - ... x" linear).
   std::size_t thematicBreakKill = 0;
