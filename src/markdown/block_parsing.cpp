@@ -28,7 +28,7 @@ class BlockParsing {
     int nextSample = 0;
     while (!reader_.atEnd()) {
       if (reader_.lineNumber() >= nextSample) {
-        samples.push_back({reader_.lineNumber(), reader_.offset()});
+        samples.push_back({reader_.lineNumber(), reader_.offset(), document_.root().lastChild});
         nextSample = reader_.lineNumber() + Conversion::kLineSampleGap;
       }
       processLine();

@@ -305,7 +305,7 @@ class SurveyMarks {
   // mark's line is counted from a line near it, not from the top.
   SurveyMarks(std::string_view source, std::span<const TreeTransformer* const> surveyors,
               std::span<const detail::LineStart> samples)
-      : source_(source) {
+      : source_(source), samples_(samples) {
     for (const TreeTransformer* surveyor : surveyors) {
       const std::string_view mark = surveyor->surveyMark();
       if (mark.empty()) {
@@ -341,6 +341,26 @@ class SurveyMarks {
 
   bool none() const { return !everything_ && found_.empty(); }
   bool everything() const { return everything_; }
+  // The lines that hold marks, in order, each once.
+  std::span<const int> lines() const { return lines_; }
+
+  // A top-level block of `root` that starts at or before `line`, found
+  // from the samples without walking the blocks before it (null when none
+  // is known). Top-level blocks start on ever later lines, so every block
+  // from it on to `line` is one that a walk from the top would reach there.
+  Node* topLevelBefore(int line, const Node& root) const {
+    auto sample = std::upper_bound(samples_.begin(), samples_.end(), line,
+                                   [](int at, const detail::LineStart& start) { return at < start.line; });
+    // A sampled block may since have been taken out (a paragraph emptied by
+    // its definitions); an earlier sample's block then serves.
+    for (int tries = 0; tries < 4 && sample != samples_.begin(); ++tries) {
+      Node* block = (--sample)->topLevel;
+      if (block != nullptr && block->parent == &root && block->block != nullptr &&
+          block->block->startLine <= line)
+        return block;
+    }
+    return nullptr;
+  }
 
   // Whether the top-level block `block`, whose successor is `next`, may
   // hold a mark: a block's lines run from its first line to the next
@@ -391,6 +411,7 @@ class SurveyMarks {
   }
 
   std::string_view source_;
+  std::span<const detail::LineStart> samples_;
   bool everything_ = false;
   // [start, stop) of each mark, in order; sources are shorter than 2 GiB, and
   // a long document may hold a mark on every line.
@@ -414,13 +435,30 @@ void survey(const Engine::Impl& engine, Document& document, ParseContext& contex
     // A made part is given back whole by the walk; another keeps its joined text.
     if (!made) document.releaseNodes(mark);
   };
-  // Only the top-level blocks that may hold a mark are walked: most of a
-  // long document is never touched.
   Node& root = document.root();
-  for (Node* block = root.firstChild; block != nullptr; block = block->next) {
+  const auto surveyTopLevel = [&](Node* block) {
     if (marks.inTopLevel(*block, block->next)) {
       walk.run(
           root, block, part, [](Node&) { return true; }, [](Node&) {}, block);
+    }
+  };
+  if (marks.everything()) {
+    for (Node* block = root.firstChild; block != nullptr; block = block->next) surveyTopLevel(block);
+  } else {
+    // Only the top-level blocks near a mark's line are looked at, reached
+    // from the block sampled before that line: most of a long document is
+    // never touched (its blocks are far apart in memory, and each would
+    // wait for memory). `block` is the first block not yet looked at.
+    Node* block = root.firstChild;
+    for (const int line : marks.lines()) {
+      if (block == nullptr) break;
+      if (block->block != nullptr) {
+        Node* ahead = marks.topLevelBefore(line, root);
+        if (ahead != nullptr && ahead->block->startLine > block->block->startLine) block = ahead;
+      }
+      for (; block != nullptr && (block->block == nullptr || block->block->startLine <= line);
+           block = block->next)
+        surveyTopLevel(block);
     }
   }
   context.setSurveying(false);

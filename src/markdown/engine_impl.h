@@ -94,10 +94,13 @@ void registerCoreRenderFunctions(Engine& engine);
 // stacks); defined in inline_parsing.cpp.
 struct InlineState;
 
-// Where a line starts: its number and the offset of its first byte.
+// Where a line starts: its number and the offset of its first byte; for a
+// sampled line, also the last top-level block that had started before it
+// (a block may be taken out of the tree later: check its parent).
 struct LineStart {
   int line = 0;
   std::size_t offset = 0;
+  Node* topLevel = nullptr;
 };
 
 struct Conversion {
