@@ -1,8 +1,8 @@
 #include "markdown/ext/autolink.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "markdown/ext/autolink_scan.h"
@@ -92,33 +92,36 @@ void linkEmails(Document& document, Node& textNode) {
   if (textNode.literal.empty()) textNode.unlink();
 }
 
-// Whether `text` may give text nodes that hold an "@": they hold its bytes,
-// except that an entity ("&#64;", "&commat;") may stand for one. Most text
-// has neither, and memchr tells that quickest.
-bool textMayGiveEmail(std::string_view text) {
-  if (text.size() < kShortestEmail) return false;
-  if (std::memchr(text.data(), '@', text.size()) != nullptr) return true;
-  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
-    const std::string_view rest = text.substr(at + 1);
-    if (rest.starts_with('#') || rest.starts_with("commat;")) return true;
-  }
-  return false;
+// Whether the inlines parsed since the e-mail transformer last looked may
+// have put an "@" into a text node. Text nodes hold the bytes the inline
+// scan passes over, except that an escaped "@" or an entity ("&#64;",
+// "&commat;") may stand for one; the scan offers these to AtNoteParser, so
+// the transformer need not search a part's text to know that it holds none.
+struct AtNotes {
+  bool seen = false;
+};
+
+// Identifies the notes in the parse context.
+constexpr char kAtNotesKey = 0;
+
+AtNotes& atNotesOf(ParseContext& context) {
+  return context.state<AtNotes>(&kAtNotesKey);
 }
 
-// Whether a part written on its own may hold an e-mail address: a block is
-// judged by its inline text, a table row by its cells'.
-bool partMayHoldEmail(const Node& part) {
-  if (part.block == nullptr) return true;
-  if (part.block->inlineContent)
-    return !part.block->hasInlineText || textMayGiveEmail(part.block->inlineText);
-  for (const Node* child = part.firstChild; child != nullptr; child = child->next) {
-    if (child->block == nullptr || !child->block->inlineContent || !child->block->hasInlineText ||
-        textMayGiveEmail(child->block->inlineText)) {
-      return true;
-    }
+// Takes nothing: it only notes where an "@" may come from.
+class AtNoteParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "@&\\"; }
+
+  Node* parse(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
+    const std::string_view rest = reader.source().substr(reader.offset());
+    const bool mayGiveAt = rest[0] == '@'   ? true
+                           : rest[0] == '&' ? rest.starts_with("&#") || rest.starts_with("&commat;")
+                                            : rest.starts_with("\\@");
+    if (mayGiveAt) atNotesOf(context).seen = true;
+    return nullptr;
   }
-  return false;
-}
+};
 
 bool isLinkLike(NodeKind kind) {
   return kind == kinds::Link || kind == kinds::Image || kind == kinds::AutoLink;
@@ -128,8 +131,10 @@ class EmailTransformer : public TreeTransformer {
  public:
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
   void transform(Node& root, ParseContext& context) const override {
-    // Part by part, most parts hold no "@": no need to walk them.
-    if (root.parent != nullptr && !partMayHoldEmail(root)) return;
+    // Part by part, most parts hold no "@": no need to walk them. Each part
+    // is transformed right after its inlines are parsed.
+    const bool seen = std::exchange(atNotesOf(context).seen, false);
+    if (root.parent != nullptr && !seen) return;
     std::vector<Node*> texts;
     collectTexts(root, context.document(), texts);
     for (Node* text : texts) linkEmails(context.document(), *text);
@@ -198,6 +203,8 @@ class EmailTransformer : public TreeTransformer {
 void AutolinkExtension::extend(Engine& engine) const {
   // Its triggers are its own, so its place among the inline parsers matters not.
   engine.addInlineParser(std::make_shared<BareLinkParser>(), priority::kLink + 50);
+  // Takes nothing, so its place matters not either.
+  engine.addInlineParser(std::make_shared<AtNoteParser>(), priority::kLink + 60);
   // After the table's code spans (100), before the footnotes' back-links (300).
   engine.addTreeTransformer(std::make_shared<EmailTransformer>(), 200);
 }
