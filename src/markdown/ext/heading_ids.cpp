@@ -131,7 +131,8 @@ std::string gitHubBaseId(std::string_view headingText) {
 
 std::string_view gitHubIDs::keep(std::string_view id) {
   if (chunks_.empty() || id.size() > kChunk - chunkUsed_) {
-    chunks_.push_back(std::make_unique<char[]>(std::max(kChunk, id.size())));
+    // Written before it is read: no need to clear it first.
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kChunk, id.size())));
     chunkUsed_ = 0;
   }
   char* at = chunks_.back().get() + chunkUsed_;
@@ -186,10 +187,9 @@ std::string_view gitHubIDs::generate(std::string_view headingText, std::string_v
     const std::uint64_t hash = hashOf(candidate_);
     Entry& entry = slot(candidate_, hash);
     if (entry.taken) continue;
-    // Taking the candidate may move the entries; the base's is found anew.
-    const std::string_view id = take(entry, candidate_, hash).id;
-    slot(baseId, baseHash).nextSuffix = suffix + 1;
-    return id;
+    // Before taking the candidate, which may move the entries.
+    base.nextSuffix = suffix + 1;
+    return take(entry, candidate_, hash).id;
   }
 }
 
