@@ -110,6 +110,28 @@ TEST(Footnotes, AReferenceInATableHeaderIsFound) {
   EXPECT_NE(html.find("<li id=\"fn:1\">\n<p>T"), std::string::npos) << html;
 }
 
+TEST(Footnotes, ReferencesFarDownALongTextAreFound) {
+  // Hundreds of lines, a few references far apart (one in a list, one
+  // after paragraphs that link reference definitions empty), definitions
+  // last: each is found and numbered in order of first reference.
+  std::string markdown;
+  for (int n = 0; n < 400; ++n) {
+    if (n == 5) markdown += "five[^c]\n\n";
+    if (n == 130) markdown += "[r1]: /one\n[r2]: /two\n\nafter the definitions[^a]\n\n";
+    if (n == 250) markdown += "- item\n- item with[^d]\n\n";
+    if (n == 399) markdown += "last[^b] and again[^c]\n\n";
+    markdown += "paragraph " + std::to_string(n) + "\n\n";
+  }
+  markdown += "[^a]: A\n[^b]: B\n[^c]: C\n[^d]: D\n";
+  const std::string html = render(markdown);
+  EXPECT_NE(html.find("<p>five" + ref(1, "fnref:1") + "</p>"), std::string::npos);
+  EXPECT_NE(html.find("<p>after the definitions" + ref(2, "fnref:2") + "</p>"), std::string::npos);
+  EXPECT_NE(html.find("<li>item with" + ref(3, "fnref:3") + "</li>"), std::string::npos);
+  EXPECT_NE(html.find("<p>last" + ref(4, "fnref:4") + " and again" + ref(1, "fnref1:1") + "</p>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<li id=\"fn:4\">\n<p>B"), std::string::npos);
+}
+
 TEST(Footnotes, RenderingTwiceGivesTheSameNumbers) {
   const std::string markdown = "a[^x] b[^y]\n\n[^y]: Y\n[^x]: X\n";
   EXPECT_EQ(render(markdown), render(markdown));
