@@ -5,6 +5,7 @@
 
 #include "markdown/engine_impl.h"
 #include "markdown/entities.h"
+#include "text/short_hash.h"
 
 namespace tolva::markdown {
 
@@ -12,35 +13,10 @@ Document& ParseContext::document() {
   return *conversion->document;
 }
 
-namespace {
-
-// A hash of a few steps for short labels: eight bytes at a time.
-std::uint64_t labelHash(std::string_view bytes) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::uint64_t hash = bytes.size() * kMultiplier;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, 8);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  if (at < bytes.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, bytes.size() - at);
-    hash = (hash ^ word) * kMultiplier;
-  }
-  hash ^= hash >> 32;
-  hash *= kMultiplier;
-  return hash ^ (hash >> 29);
-}
-
-}  // namespace
-
 const LinkReference* ParseContext::findLinkReference(std::string_view label) const {
   if (references_.empty()) return nullptr;
   const std::string key = normalizeLabel(label);
-  const std::uint64_t hash = labelHash(key);
+  const std::uint64_t hash = text::shortHash(key);
   const std::size_t mask = referenceIndex_.size() - 1;
   for (std::size_t at = hash & mask; referenceIndex_[at] != 0; at = (at + 1) & mask) {
     const StoredReference& stored = references_[referenceIndex_[at] - 1];
@@ -53,7 +29,7 @@ bool ParseContext::addLinkReference(std::string_view label, std::string_view des
                                     std::string_view title) {
   const std::string key = normalizeLabel(label);
   if (key.empty()) return false;
-  const std::uint64_t hash = labelHash(key);
+  const std::uint64_t hash = text::shortHash(key);
   if (2 * (references_.size() + 1) > referenceIndex_.size()) {
     referenceIndex_.assign(std::max<std::size_t>(64, 2 * referenceIndex_.size()), 0);
     const std::size_t mask = referenceIndex_.size() - 1;

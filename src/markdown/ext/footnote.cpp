@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "text/byte_search.h"
+#include "text/short_hash.h"
 
 namespace tolva::markdown::ext {
 namespace {
@@ -73,27 +73,6 @@ FootnoteState& stateOf(ParseContext& context) {
   return context.state<FootnoteState>(&kStateKey);
 }
 
-// A hash of a few steps for short labels: eight bytes at a time.
-std::uint64_t labelHash(std::string_view bytes) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::uint64_t hash = bytes.size() * kMultiplier;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, 8);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  if (at < bytes.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, bytes.size() - at);
-    hash = (hash ^ word) * kMultiplier;
-  }
-  hash ^= hash >> 32;
-  hash *= kMultiplier;
-  return hash ^ (hash >> 29);
-}
-
 // The slot of `label` in the index: its note's, or the free one where it would go.
 std::uint32_t& noteSlot(FootnoteState& state, std::string_view label, std::uint64_t hash) {
   const std::size_t mask = state.noteIndex.size() - 1;
@@ -107,7 +86,7 @@ std::uint32_t& noteSlot(FootnoteState& state, std::string_view label, std::uint6
 
 Note* findNote(FootnoteState& state, std::string_view label) {
   if (state.notes.empty()) return nullptr;
-  const std::uint32_t slot = noteSlot(state, label, labelHash(label));
+  const std::uint32_t slot = noteSlot(state, label, text::shortHash(label));
   return slot == 0 ? nullptr : &state.notes[slot - 1];
 }
 
@@ -128,7 +107,7 @@ void addNote(FootnoteState& state, Node& definition) {
       state.noteIndex[at] = static_cast<std::uint32_t>(i + 1);
     }
   }
-  const std::uint64_t hash = labelHash(definition.literal);
+  const std::uint64_t hash = text::shortHash(definition.literal);
   std::uint32_t& slot = noteSlot(state, definition.literal, hash);
   if (slot != 0) return;
   state.notes.push_back(Note{&definition});

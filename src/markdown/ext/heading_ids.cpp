@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "text/short_hash.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -98,28 +99,6 @@ std::size_t writeBaseId(char* out, std::string_view headingText) {
   return written;
 }
 
-// A hash of a few steps for short identifiers: eight bytes at a time, mixed
-// so that the low bits, which pick the table slot, depend on all of them.
-std::uint64_t hashOf(std::string_view bytes) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::uint64_t hash = bytes.size() * kMultiplier;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, 8);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  if (at < bytes.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, bytes.size() - at);
-    hash = (hash ^ word) * kMultiplier;
-  }
-  hash ^= hash >> 32;
-  hash *= kMultiplier;
-  return hash ^ (hash >> 29);
-}
-
 }  // namespace
 
 std::string gitHubBaseId(std::string_view headingText) {
@@ -171,7 +150,7 @@ std::string_view gitHubIDs::generate(std::string_view headingText, std::string_v
   if (base_.size() < baseIdRoom(headingText)) base_.resize(baseIdRoom(headingText));
   std::string_view baseText(base_.data(), writeBaseId(base_.data(), headingText));
   if (baseText.empty()) baseText = "heading";
-  const std::uint64_t baseHash = hashOf(baseText);
+  const std::uint64_t baseHash = text::shortHash(baseText);
   Entry& base = slot(baseText, baseHash);
   if (!base.taken) return take(base, baseText, baseHash).id;
   // The suffix always goes on the base, never on an earlier candidate.
@@ -184,7 +163,7 @@ std::string_view gitHubIDs::generate(std::string_view headingText, std::string_v
     char digits[16];
     const auto written = std::to_chars(digits, digits + sizeof digits, suffix).ptr;
     candidate_.append(digits, written);
-    const std::uint64_t hash = hashOf(candidate_);
+    const std::uint64_t hash = text::shortHash(candidate_);
     Entry& entry = slot(candidate_, hash);
     if (entry.taken) continue;
     // Before taking the candidate, which may move the entries.
@@ -195,7 +174,7 @@ std::string_view gitHubIDs::generate(std::string_view headingText, std::string_v
 
 void gitHubIDs::put(std::string_view id) {
   if (table_.empty()) table_.resize(64);
-  const std::uint64_t hash = hashOf(id);
+  const std::uint64_t hash = text::shortHash(id);
   Entry& entry = slot(id, hash);
   if (!entry.taken) take(entry, id, hash);
 }
