@@ -130,6 +130,12 @@ class TreeTransformer {
   // once per conversion; the others are not offered to it. Empty (the
   // default) means every part.
   virtual std::span<const NodeKind> partKinds() const { return {}; }
+  // Part by part: when not null, a part (of the kinds above) is offered
+  // only if, while its inlines were parsed, an inline parser called
+  // ParseContext::notePart with this key: a transformer that looks for
+  // something rare (an "@") learns where it may be from the parsers that
+  // pass over it, and most parts cost it nothing.
+  virtual const void* partNote() const { return nullptr; }
 };
 
 // Makes the children of a block of one kind only when the block is written,

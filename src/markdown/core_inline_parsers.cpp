@@ -84,6 +84,8 @@ class CodeSpanParser final : public InlineParser {
 class LinkParser final : public InlineParser {
  public:
   std::string_view triggers() const override { return "![]"; }
+  // "!" starts an image only as "![".
+  std::string_view bytesAfter(char trigger) const override { return trigger == '!' ? "[" : ""; }
   Node* parse(Node&, Reader& reader, ParseContext& context) const override {
     InlineState& state = inlineState(context);
     std::string_view subject = reader.source();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <span>
 
 #include "markdown/engine_impl.h"
 #include "markdown/inline_state.h"
@@ -51,13 +52,24 @@ void Engine::Impl::rebuild() {
   }
   for (auto& list : inlineParsersByByte) list.clear();
   inlineSpecial.fill(false);
+  inlineBytesAfter.assign(1, {});
   for (const auto& entry : inlineParsers) {
     for (char trigger : entry.item->triggers()) {
       auto byte = static_cast<unsigned char>(trigger);
       auto& list = inlineParsersByByte[byte];
-      if (std::find(list.begin(), list.end(), entry.item.get()) == list.end())
-        list.push_back(entry.item.get());
       inlineSpecial[byte] = true;
+      if (std::any_of(list.begin(), list.end(),
+                      [&](const InlineEntry& listed) { return listed.parser == entry.item.get(); }))
+        continue;
+      std::uint8_t after = 0;
+      if (const std::string_view bytes = entry.item->bytesAfter(trigger);
+          !bytes.empty() && inlineBytesAfter.size() <= 255) {
+        std::array<bool, 256> set{};
+        for (char c : bytes) set[static_cast<unsigned char>(c)] = true;
+        after = static_cast<std::uint8_t>(inlineBytesAfter.size());
+        inlineBytesAfter.push_back(set);
+      }
+      list.push_back({entry.item.get(), after});
     }
   }
   // Bytes the inline scanner always handles itself.
@@ -69,13 +81,13 @@ void Engine::Impl::rebuild() {
     const auto& parsers = inlineParsersByByte[static_cast<std::size_t>(byte)];
     const char trigger = static_cast<char>(byte);
     const bool filtered = !parsers.empty() && scannerBytes.find(trigger) == std::string_view::npos &&
-                          std::all_of(parsers.begin(), parsers.end(), [&](const InlineParser* parser) {
-                            return !parser->bytesBefore(trigger).empty();
+                          std::all_of(parsers.begin(), parsers.end(), [&](const InlineEntry& entry) {
+                            return !entry.parser->bytesBefore(trigger).empty();
                           });
     if (!filtered || inlineBytesBefore.size() > 255) continue;
     std::array<bool, 256> before{};
-    for (const InlineParser* parser : parsers) {
-      for (char c : parser->bytesBefore(trigger)) before[static_cast<unsigned char>(c)] = true;
+    for (const InlineEntry& entry : parsers) {
+      for (char c : entry.parser->bytesBefore(trigger)) before[static_cast<unsigned char>(c)] = true;
     }
     inlineFilter[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(inlineBytesBefore.size());
     inlineBytesBefore.push_back(before);
@@ -485,6 +497,68 @@ void handOver(std::string& out, const Engine::HtmlSink* sink, std::size_t atLeas
   out.clear();
 }
 
+// Which transformers each part is offered to (TreeTransformer::partKinds
+// and partNote). Most transformers look at a few kinds of part, or at parts
+// that an inline parser noted; a part costs one look-up in a table by its
+// kind, and a call only to the transformers that want it.
+class PartOffers {
+ public:
+  PartOffers(const std::vector<Registered<TreeTransformer>>& transformers, detail::Conversion& conversion) {
+    auto& keys = conversion.partNoteKeys;
+    keys.clear();
+    NodeKind kindLimit = 0;
+    for (const auto& transformer : transformers) {
+      for (const NodeKind kind : transformer.item->partKinds())
+        kindLimit = std::max<NodeKind>(kindLimit, static_cast<NodeKind>(kind + 1));
+    }
+    // Kinds at and past kindLimit share the last list: the transformers of every kind.
+    first_.reserve(kindLimit + 2u);
+    for (std::size_t kind = 0; kind <= kindLimit; ++kind) {
+      first_.push_back(static_cast<std::uint32_t>(entries_.size()));
+      for (const auto& transformer : transformers) {
+        const std::span<const NodeKind> kinds = transformer.item->partKinds();
+        if (!kinds.empty() &&
+            (kind == kindLimit || std::find(kinds.begin(), kinds.end(), kind) == kinds.end()))
+          continue;
+        entries_.push_back({transformer.item.get(), noteBit(keys, transformer.item->partNote())});
+      }
+    }
+    first_.push_back(static_cast<std::uint32_t>(entries_.size()));
+  }
+
+  // Whether any transformer may be offered a part.
+  bool any() const { return !entries_.empty(); }
+
+  void offer(Node& part, ParseContext& context) const {
+    const std::size_t row = std::min<std::size_t>(part.kind, first_.size() - 2);
+    const std::uint64_t notes = context.conversion->partNotes;
+    for (std::uint32_t at = first_[row]; at < first_[row + 1]; ++at) {
+      const Entry& entry = entries_[at];
+      if (entry.note == 0 || (notes & entry.note) != 0) entry.transformer->transform(part, context);
+    }
+  }
+
+ private:
+  struct Entry {
+    const TreeTransformer* transformer;
+    std::uint64_t note;  // the bit of its partNote() key; 0 when it wants every part
+  };
+
+  static std::uint64_t noteBit(std::vector<const void*>& keys, const void* key) {
+    if (key == nullptr) return 0;
+    auto found = std::find(keys.begin(), keys.end(), key);
+    if (found == keys.end()) {
+      // More keys than bits: the rest are offered every part.
+      if (keys.size() == 64) return 0;
+      found = keys.insert(keys.end(), key);
+    }
+    return std::uint64_t{1} << (found - keys.begin());
+  }
+
+  std::vector<Entry> entries_;        // the lists, one after another
+  std::vector<std::uint32_t> first_;  // where each kind's list starts in entries_, and an end
+};
+
 // Parses, transforms and writes each part in turn. The memory a part needed
 // is not needed once it is written, so the next part reuses it: the tree
 // never holds more than one part's inlines.
@@ -499,24 +573,16 @@ void convertPartByPart(const Engine::Impl& engine, Document& document, ParseCont
   Node& root = document.root();
   for (const auto& transformer : transformers) transformer.item->start(root, context);
   detail::renderNodeOnly(engine, renderContext, root, true);
-  // Most transformers look at a few kinds of part; asking each of them about
-  // every part would cost a call per part and transformer.
-  struct PartTransformer {
-    const TreeTransformer* transformer;
-    std::span<const NodeKind> kinds;
-  };
-  std::vector<PartTransformer> partTransformers;
-  partTransformers.reserve(transformers.size());
-  for (const auto& transformer : transformers)
-    partTransformers.push_back({transformer.item.get(), transformer.item->partKinds()});
+  const PartOffers offers(transformers, *context.conversion);
   PartWalk walk(engine, document, context);
   auto part = [&](Node& node, bool made) {
     const Document::Mark mark = document.mark();
-    detail::parseInlines(engine, document, context, node);
-    for (const PartTransformer& entry : partTransformers) {
-      if (entry.kinds.empty() ||
-          std::find(entry.kinds.begin(), entry.kinds.end(), node.kind) != entry.kinds.end())
-        entry.transformer->transform(node, context);
+    if (offers.any()) {
+      context.conversion->partNotes = 0;
+      detail::parseInlines(engine, document, context, node);
+      offers.offer(node, context);
+    } else {
+      detail::parseInlines(engine, document, context, node);
     }
     detail::renderHtml(engine, renderContext, node);
     if (!made) document.release(mark);

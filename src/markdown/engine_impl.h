@@ -52,7 +52,15 @@ struct Engine::Impl {
 
   // Dispatch tables rebuilt after each registration.
   std::array<std::vector<const BlockParser*>, 256> blockParsersByByte;  // triggered and untriggered, in order
-  std::array<std::vector<const InlineParser*>, 256> inlineParsersByByte;
+  // The parsers of each trigger byte, in order, each with the bytes that
+  // must follow the trigger for it to be called (InlineParser::bytesAfter):
+  // an index into inlineBytesAfter, 0 when any byte may.
+  struct InlineEntry {
+    const InlineParser* parser = nullptr;
+    std::uint8_t after = 0;
+  };
+  std::array<std::vector<InlineEntry>, 256> inlineParsersByByte;
+  std::vector<std::array<bool, 256>> inlineBytesAfter;
   std::array<bool, 256> inlineSpecial{};  // bytes where inline scanning stops
   // Per trigger byte, the bytes that must come before it for any of its
   // parsers to be tried (InlineParser::bytesBefore): an index into
@@ -125,6 +133,11 @@ struct Conversion {
   // text can be told its line without counting from the top.
   static constexpr int kLineSampleGap = 64;
   std::vector<LineStart> lineSamples;
+  // Part by part: the distinct partNote() keys of the transformers (bit i
+  // of partNotes stands for keys[i]), and the keys noted while the part
+  // being written had its inlines parsed.
+  std::vector<const void*> partNoteKeys;
+  std::uint64_t partNotes = 0;
   // Block level: a thematic break scan failed at this offset, so none can
   // start before it on the same line (keeps "- - - ... x" linear).
   std::size_t thematicBreakKill = 0;

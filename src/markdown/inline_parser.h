@@ -31,6 +31,11 @@ class InlineParser {
   // Where every parser of a trigger byte names such bytes, the scan passes
   // over the trigger as text when none of them is before it, without a call.
   virtual std::string_view bytesBefore(char /*trigger*/) const { return {}; }
+  // The bytes of which one must come right after `trigger` for parse() to
+  // take (or note) anything there; empty (the default) when any byte, or
+  // none, may. The parser is not called where another byte, or none,
+  // follows the trigger.
+  virtual std::string_view bytesAfter(char /*trigger*/) const { return {}; }
 };
 
 // One run of delimiter characters on the delimiter stack.

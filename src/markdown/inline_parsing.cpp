@@ -123,6 +123,13 @@ bool mayTrigger(const Engine::Impl& engine, std::string_view subject, std::size_
          (pos > 0 && engine.inlineBytesBefore[filter][static_cast<unsigned char>(subject[pos - 1])]);
 }
 
+// Whether the byte after the trigger at `pos` is one of the bytes that the
+// set `after` of inlineBytesAfter names (InlineParser::bytesAfter).
+bool followedBy(const Engine::Impl& engine, std::string_view subject, std::size_t pos, std::uint8_t after) {
+  return pos + 1 < subject.size() &&
+         engine.inlineBytesAfter[after][static_cast<unsigned char>(subject[pos + 1])];
+}
+
 struct OpenerBottom {
   char character;
   const DelimiterProcessor* processor;
@@ -151,8 +158,9 @@ void parseBlockInlines(InlineState& state) {
       Reader::Position at{pos, line, 0, 0};
       reader.setPosition(at);
       Node* node = nullptr;
-      for (const InlineParser* parser : parsers) {
-        node = parser->parse(*state.block, reader, *state.context);
+      for (const Engine::Impl::InlineEntry& entry : parsers) {
+        if (entry.after != 0 && !followedBy(engine, subject, pos, entry.after)) continue;
+        node = entry.parser->parse(*state.block, reader, *state.context);
         if (node) break;
         reader.setPosition(at);
       }

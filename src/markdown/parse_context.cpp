@@ -63,6 +63,14 @@ std::string_view ParseContext::keep(std::string_view bytes) {
   return {at, bytes.size()};
 }
 
+void ParseContext::notePart(const void* key) {
+  if (conversion == nullptr) return;
+  const auto& keys = conversion->partNoteKeys;
+  for (std::size_t index = 0; index < keys.size(); ++index) {
+    if (keys[index] == key) conversion->partNotes |= std::uint64_t{1} << index;
+  }
+}
+
 void ParseContext::reset() {
   blockOffset_ = -1;
   blockIndent_ = 0;

@@ -77,6 +77,11 @@ class ParseContext {
     return states_.get<T>(key);
   }
 
+  // Inline level: notes that the part whose inlines are being parsed holds
+  // something for the transformers whose partNote() is `key` (see
+  // TreeTransformer); without such a transformer it does nothing.
+  void notePart(const void* key);
+
   // Inline level: true while the engine parses inlines only to survey the
   // text before writing it block by block (see TreeTransformer); the nodes
   // made then are dropped, and the same text is parsed again later.

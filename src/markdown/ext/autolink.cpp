@@ -92,33 +92,28 @@ void linkEmails(Document& document, Node& textNode) {
   if (textNode.literal.empty()) textNode.unlink();
 }
 
-// Whether the inlines parsed since the e-mail transformer last looked may
-// have put an "@" into a text node. Text nodes hold the bytes the inline
-// scan passes over, except that an escaped "@" or an entity ("&#64;",
-// "&commat;") may stand for one; the scan offers these to AtNoteParser, so
-// the transformer need not search a part's text to know that it holds none.
-struct AtNotes {
-  bool seen = false;
-};
-
-// Identifies the notes in the parse context.
-constexpr char kAtNotesKey = 0;
-
-AtNotes& atNotesOf(ParseContext& context) {
-  return context.state<AtNotes>(&kAtNotesKey);
-}
+// Identifies the parts that may hold an e-mail address. Text nodes hold the
+// bytes the inline scan passes over, except that an escaped "@" or an
+// entity ("&#64;", "&commat;") may stand for one; the scan offers these to
+// AtNoteParser, which notes the part (ParseContext::notePart), so the
+// transformer need not search a part's text to know that it holds none.
+constexpr char kAtNoteKey = 0;
 
 // Takes nothing: it only notes where an "@" may come from.
 class AtNoteParser final : public InlineParser {
  public:
   std::string_view triggers() const override { return "@&\\"; }
+  // "&#" or "&commat;", and "\\@".
+  std::string_view bytesAfter(char trigger) const override {
+    return trigger == '&' ? "#c" : trigger == '\\' ? "@" : "";
+  }
 
   Node* parse(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
     const std::string_view rest = reader.source().substr(reader.offset());
     const bool mayGiveAt = rest[0] == '@'   ? true
                            : rest[0] == '&' ? rest.starts_with("&#") || rest.starts_with("&commat;")
                                             : rest.starts_with("\\@");
-    if (mayGiveAt) atNotesOf(context).seen = true;
+    if (mayGiveAt) context.notePart(&kAtNoteKey);
     return nullptr;
   }
 };
@@ -130,11 +125,9 @@ bool isLinkLike(NodeKind kind) {
 class EmailTransformer : public TreeTransformer {
  public:
   Scope scope(ParseContext& /*context*/) const override { return Scope::EachPart; }
+  // Part by part, most parts hold no "@": they are not offered.
+  const void* partNote() const override { return &kAtNoteKey; }
   void transform(Node& root, ParseContext& context) const override {
-    // Part by part, most parts hold no "@": no need to walk them. Each part
-    // is transformed right after its inlines are parsed.
-    const bool seen = std::exchange(atNotesOf(context).seen, false);
-    if (root.parent != nullptr && !seen) return;
     std::vector<Node*> texts;
     collectTexts(root, context.document(), texts);
     for (Node* text : texts) linkEmails(context.document(), *text);

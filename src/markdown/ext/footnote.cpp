@@ -187,6 +187,8 @@ std::string referenceId(int index, int number) {
 class ReferenceParser : public InlineParser {
  public:
   std::string_view triggers() const override { return "!["; }
+  // "[^" or "![^".
+  std::string_view bytesAfter(char trigger) const override { return trigger == '[' ? "^" : "["; }
 
   Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
     // The text from here on, not peekLine(): finding the line's end would cost

@@ -206,6 +206,8 @@ class CellCodeSpanTransformer : public TreeTransformer {
 class CellPipeParser final : public InlineParser {
  public:
   std::string_view triggers() const override { return "\\"; }
+  // "\\\\|".
+  std::string_view bytesAfter(char /*trigger*/) const override { return "\\"; }
   Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
     if (parent.kind != tableCellKind() || !reader.source().substr(reader.offset()).starts_with("\\\\|")) {
       return nullptr;

@@ -12,6 +12,8 @@ bool isSpaceOrTab(char c) {
 class CheckBoxParser : public InlineParser {
  public:
   std::string_view triggers() const override { return "["; }
+  // "[ ]", "[x]" and "[X]" (a tab may stand for the space).
+  std::string_view bytesAfter(char /*trigger*/) const override { return " \txX"; }
 
   Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
     // Only at the very start of the first block of a list item.

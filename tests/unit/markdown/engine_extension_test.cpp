@@ -191,6 +191,37 @@ TEST(EngineExtension, TriggersWithoutTheirByteBeforeAreTextWithoutACall) {
   EXPECT_EQ(parser->calls, 4);
 }
 
+// A ToyInlineParser that takes its trigger only before one of `after`.
+class BeforeByteParser final : public InlineParser {
+ public:
+  BeforeByteParser(std::string name, std::string after)
+      : toy_(std::move(name), "@"), after_(std::move(after)) {}
+  std::string_view triggers() const override { return toy_.triggers(); }
+  std::string_view bytesAfter(char /*trigger*/) const override { return after_; }
+  Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
+    ++calls;
+    return toy_.parse(parent, reader, context);
+  }
+  mutable int calls = 0;
+
+ private:
+  ToyInlineParser toy_;
+  std::string after_;
+};
+
+TEST(EngineExtension, ParsersAreNotCalledWithoutTheirByteAfter) {
+  Engine engine = toyEngine();
+  auto parser = std::make_shared<BeforeByteParser>("before", "b");
+  engine.addInlineParser(parser, 10);
+  // At the end of the text no byte follows.
+  EXPECT_EQ(render(engine, "@a @b @\n"), "<p>@a <i-toy>before:b</i-toy> @</p>\n");
+  EXPECT_EQ(parser->calls, 1);
+  // A later parser of the same trigger is still tried where this one is passed over.
+  engine.addInlineParser(std::make_shared<ToyInlineParser>("any", "@"), 20);
+  EXPECT_EQ(render(engine, "@a @b\n"), "<p><i-toy>any:a</i-toy> <i-toy>before:b</i-toy></p>\n");
+  EXPECT_EQ(parser->calls, 2);
+}
+
 TEST(EngineExtension, LowerPriorityRenderFunctionWins) {
   Engine engine;
   engine.addRenderFunction(
@@ -268,6 +299,41 @@ TEST(EngineExtension, PartTransformersAreOfferedTheKindsTheyName) {
   EXPECT_EQ(render(engine, "# a\n\nb\n\n> ## c\n\n    d\n"),
             "<h1>a</h1>\n<p>b</p>\n<blockquote>\n<h2>c</h2>\n</blockquote>\n<pre><code>d\n</code></pre>\n");
   EXPECT_EQ(transformer->seen, (std::vector<NodeKind>{kinds::Heading, kinds::Heading}));
+}
+
+// Part by part, records the text of the parts it is offered: only those in
+// which NotingParser saw a "%".
+constexpr char kPercentNote = 0;
+class NotingParser final : public InlineParser {
+ public:
+  std::string_view triggers() const override { return "%"; }
+  Node* parse(Node&, Reader&, ParseContext& context) const override {
+    context.notePart(&kPercentNote);
+    return nullptr;
+  }
+};
+class NotedPartsTransformer final : public TreeTransformer {
+ public:
+  Scope scope(ParseContext&) const override { return Scope::EachPart; }
+  const void* partNote() const override { return &kPercentNote; }
+  void transform(Node& part, ParseContext&) const override {
+    seen.emplace_back(part.firstChild != nullptr ? part.firstChild->literal : "");
+  }
+  mutable std::vector<std::string> seen;
+};
+
+TEST(EngineExtension, PartTransformersWithANoteAreOfferedTheNotedParts) {
+  Engine engine;
+  engine.addInlineParser(std::make_shared<NotingParser>(), 10);
+  auto noted = std::make_shared<NotedPartsTransformer>();
+  engine.addTreeTransformer(noted, 100);
+  auto headings = std::make_shared<HeadingPartsTransformer>();
+  engine.addTreeTransformer(headings, 200);
+  EXPECT_EQ(render(engine, "a\n\n# b %\n\n> c %\n\n- d\n\n  e %\n"),
+            "<p>a</p>\n<h1>b %</h1>\n<blockquote>\n<p>c %</p>\n</blockquote>\n<ul>\n<li>\n<p>d</p>\n"
+            "<p>e %</p>\n</li>\n</ul>\n");
+  EXPECT_EQ(noted->seen, (std::vector<std::string>{"b %", "c %", "e %"}));
+  EXPECT_EQ(headings->seen, (std::vector<NodeKind>{kinds::Heading}));
 }
 
 class RecordingIds final : public IdentifierSource {
