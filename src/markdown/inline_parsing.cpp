@@ -307,8 +307,12 @@ Node* closeBracket(InlineState& state, Reader& reader) {
   const std::size_t afterClose = pos + 1;
   std::string_view destination;
   std::string_view title;
+  // An inline link's destination and title with escapes resolved; a
+  // reference's are kept by the context for the whole conversion, so its
+  // links point at them, without a copy per link.
   std::string resolvedDestination;
   std::string resolvedTitle;
+  const LinkReference* reference = nullptr;
   bool matched = false;
   std::size_t end = afterClose;
 
@@ -348,11 +352,8 @@ Node* closeBracket(InlineState& state, Reader& reader) {
       haveLabel = true;
     }
     if (haveLabel && label.size() <= 999) {
-      if (const LinkReference* reference = state.context->findLinkReference(label)) {
-        matched = true;
-        resolvedDestination = reference->destination;
-        resolvedTitle = reference->title;
-      }
+      reference = state.context->findLinkReference(label);
+      matched = reference != nullptr;
     }
   }
   if (!matched) {
@@ -361,8 +362,8 @@ Node* closeBracket(InlineState& state, Reader& reader) {
   }
   Document& document = *state.document;
   Node* link = document.newNode(opener.image ? kinds::Image : kinds::Link);
-  link->literal = document.store(resolvedDestination);
-  link->extra = document.store(resolvedTitle);
+  link->literal = reference != nullptr ? reference->destination : document.store(resolvedDestination);
+  link->extra = reference != nullptr ? reference->title : document.store(resolvedTitle);
   for (Node* node = opener.text->next; node;) {
     Node* following = node->next;
     link->appendChild(node);
