@@ -62,9 +62,10 @@ class FencedCodeParser final : public BlockParser {
     Node* node = context.document().newBlock(kinds::FencedCode, this);
     BlockData& data = *node->block;
     data.fenceChar = fence;
-    data.fenceLength = static_cast<int>(length);
-    data.fenceIndent = context.blockIndent();
-    if (!info.empty()) data.info = context.document().store(unescapeString(info));
+    data.fenceIndent = static_cast<std::uint8_t>(context.blockIndent());
+    BlockDetails& details = context.document().details(*node);
+    details.fenceLength = static_cast<int>(length);
+    if (!info.empty()) details.info = context.document().store(unescapeString(info));
     reader.advanceLine();
     return {node, BlockState::NoChildren};
   }
@@ -75,7 +76,7 @@ class FencedCodeParser final : public BlockParser {
       std::string_view text = context.document().source().substr(indentation.firstNonBlank);
       std::size_t length = 0;
       while (length < text.size() && text[length] == data.fenceChar) ++length;
-      if (static_cast<int>(length) >= data.fenceLength) {
+      if (static_cast<int>(length) >= data.detail().fenceLength) {
         std::size_t i = length;
         while (i < text.size() && isSpaceOrTab(text[i])) ++i;
         if (i >= text.size() || text[i] == '\n') {

@@ -319,20 +319,21 @@ class SurveyMarks {
               std::span<const detail::LineStart> samples)
       : source_(source), samples_(samples) {
     for (const TreeTransformer* surveyor : surveyors) {
-      const std::string_view mark = surveyor->surveyMark();
-      if (mark.empty()) {
+      if (surveyor->surveyMark().empty()) {
         everything_ = true;
         return;
       }
-      // Looked for by its last byte: a mark such as "[^" ends in a byte much
-      // rarer in text than the one it starts with.
-      const char last = mark.back();
-      const std::size_t before = mark.size() - 1;
-      for (std::size_t at = source.find(last, before); at != std::string_view::npos;
-           at = source.find(last, at + 1)) {
-        if (source.compare(at - before, before, mark.substr(0, before)) == 0)
-          found_.emplace_back(static_cast<std::uint32_t>(at - before), static_cast<std::uint32_t>(at + 1));
-      }
+    }
+    // Counted first: a long text may hold a mark on every line, and a list
+    // grown by doubling would hold up to twice the room it needs.
+    std::size_t count = 0;
+    for (const TreeTransformer* surveyor : surveyors)
+      findMarks(surveyor->surveyMark(), [&](std::size_t, std::size_t) { ++count; });
+    found_.reserve(count);
+    for (const TreeTransformer* surveyor : surveyors) {
+      findMarks(surveyor->surveyMark(), [&](std::size_t start, std::size_t stop) {
+        found_.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop));
+      });
     }
     std::sort(found_.begin(), found_.end());
     // The line of each mark, counted as the reader counts lines: from the
@@ -405,6 +406,19 @@ class SurveyMarks {
   }
 
  private:
+  // Calls found(start, stop) for every place of `mark` in the text. Looked
+  // for by its last byte: a mark such as "[^" ends in a byte much rarer in
+  // text than the one it starts with.
+  template <class Found>
+  void findMarks(std::string_view mark, Found&& found) const {
+    const char last = mark.back();
+    const std::size_t before = mark.size() - 1;
+    for (std::size_t at = source_.find(last, before); at != std::string_view::npos;
+         at = source_.find(last, at + 1)) {
+      if (source_.compare(at - before, before, mark.substr(0, before)) == 0) found(at - before, at + 1);
+    }
+  }
+
   bool inRange(std::size_t start, std::size_t stop) const {
     auto mark = std::lower_bound(found_.begin(), found_.end(), start,
                                  [](const auto& found, std::size_t at) { return found.first < at; });

@@ -19,6 +19,15 @@ class LinkReferenceDefinitions final : public ParagraphTransformer {
   }
 };
 
+// `bytes` with escapes and entities resolved: the bytes themselves when
+// they hold neither (the context then keeps a view of the text, not a
+// copy), else a copy resolved in `scratch`.
+std::string_view resolved(std::string_view bytes, std::string& scratch) {
+  if (bytes.find_first_of("\\&") == std::string_view::npos) return bytes;
+  scratch = unescapeString(bytes);
+  return scratch;
+}
+
 }  // namespace
 
 bool extractLinkReferenceDefinitions(Node& paragraph, ParseContext& context) {
@@ -62,8 +71,10 @@ bool extractLinkReferenceDefinitions(Node& paragraph, ParseContext& context) {
       end = j < text.size() ? j + 1 : j;
     }
     if (normalizeLabel(label).empty()) break;
-    context.addLinkReference(label, unescapeString(destination),
-                             hasTitle ? unescapeString(title) : std::string());
+    std::string destinationScratch;
+    std::string titleScratch;
+    context.addLinkReference(label, resolved(destination, destinationScratch),
+                             hasTitle ? resolved(title, titleScratch) : std::string_view());
     consumed = end;
   }
   if (consumed == 0) return true;

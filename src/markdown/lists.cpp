@@ -47,7 +47,7 @@ std::optional<ListMarker> listMarkerAt(std::string_view text, bool interruptsPar
 }
 
 bool sameListType(const BlockData& list, const ListMarker& marker) {
-  return list.ordered == marker.ordered && list.marker == marker.marker;
+  return list.detail().ordered == marker.ordered && list.marker == marker.marker;
 }
 
 class ListParser final : public BlockParser {
@@ -60,9 +60,10 @@ class ListParser final : public BlockParser {
     if (parent.kind == kinds::List && sameListType(*parent.block, *marker))
       return {};  // the item parser's turn
     Node* node = context.document().newBlock(kinds::List, this);
-    node->block->ordered = marker->ordered;
     node->block->marker = marker->marker;
-    node->block->start = marker->start;
+    BlockDetails& details = context.document().details(*node);
+    details.ordered = marker->ordered;
+    details.start = marker->start;
     return {node, BlockState::HasChildren};
   }
   BlockState continueBlock(Node& node, Reader& reader, ParseContext& context) const override {
@@ -79,7 +80,9 @@ class ListParser final : public BlockParser {
     }
     return BlockState::None;
   }
-  void close(Node& list, ParseContext&) const override { list.block->tight = isTight(list); }
+  void close(Node& list, ParseContext& context) const override {
+    context.document().details(list).tight = isTight(list);
+  }
   bool canInterruptParagraph() const override { return true; }
   bool canAcceptIndentedLine() const override { return false; }
 
@@ -113,9 +116,9 @@ class ListItemParser final : public BlockParser {
     if (!marker || !sameListType(*parent.block, *marker)) return {};
     Node* node = context.document().newBlock(kinds::ListItem, this);
     BlockData& data = *node->block;
-    data.markerOffset = context.blockIndent();
-    data.ordered = marker->ordered;
+    data.markerOffset = static_cast<std::uint8_t>(context.blockIndent());
     data.marker = marker->marker;
+    context.document().details(*node).ordered = marker->ordered;
     reader.skipBlanks();
     reader.advance(marker->width);
     const int markerEnd = reader.column();
@@ -126,11 +129,11 @@ class ListItemParser final : public BlockParser {
     int spaces = reader.column() - markerEnd;
     bool blankRest = reader.indentation().blank;
     if (spaces >= 5 || spaces < 1 || blankRest) {
-      data.padding = static_cast<int>(marker->width) + 1;
+      data.padding = static_cast<std::uint8_t>(marker->width + 1);
       reader.setPosition(afterMarker);
       if (spaces > 0) reader.advanceColumns(1);
     } else {
-      data.padding = static_cast<int>(marker->width) + spaces;
+      data.padding = static_cast<std::uint8_t>(static_cast<int>(marker->width) + spaces);
     }
     return {node, BlockState::HasChildren};
   }

@@ -59,10 +59,19 @@ std::string nodeKindName(NodeKind kind);
 // on, preceded by `padding` spaces (what is left of a tab that indentation
 // consumed only in part) and followed by a line break when `forceNewline` is
 // set and the bytes do not already end with one.
+// Offsets are 32-bit (texts are shorter than 2 GiB) and the padding is at
+// most 3: a long document holds a segment for every line.
 struct Segment {
-  std::size_t start = 0;
-  std::size_t stop = 0;
-  int padding = 0;
+  Segment() = default;
+  constexpr Segment(std::size_t from, std::size_t to, int spaces = 0, bool newline = false)
+      : start(static_cast<std::uint32_t>(from)),
+        stop(static_cast<std::uint32_t>(to)),
+        padding(static_cast<std::uint8_t>(spaces)),
+        forceNewline(newline) {}
+
+  std::uint32_t start = 0;
+  std::uint32_t stop = 0;
+  std::uint8_t padding = 0;
   bool forceNewline = false;
 };
 
@@ -216,39 +225,52 @@ class LineList {
   detail::Arena<Segment>* store_ = nullptr;
 };
 
-// Block-level state: the lines a leaf block collected and what the parser
-// that opened it needs to know. Every block node has one (Node::block).
-struct BlockData {
-  const BlockParser* parser = nullptr;  // the parser that opened the block
-  LineList lines;                       // raw lines of a leaf block, in document-text offsets
-
+// What only some kinds of block need (fenced code, lists, headings with an
+// identifier): kept beside the block record, made by Document::details()
+// when first written, so that the many paragraphs of a long text do without.
+struct BlockDetails {
   // Fenced code: info string with escapes and entities resolved.
   std::string_view info;
   // Heading: the identifier ("" when none).
   std::string_view id;
+  int fenceLength = 0;   // fenced code
+  int start = 1;         // first number of an ordered list
+  bool ordered = false;  // list and list item
+  bool tight = true;     // list
+};
+
+// Block-level state: the lines a leaf block collected and what the parser
+// that opened it needs to know. Every block node has one (Node::block). A
+// long document holds a block for every few lines: the record is kept
+// small, its small fields together without padding between them.
+struct BlockData {
+  const BlockParser* parser = nullptr;  // the parser that opened the block
+  LineList lines;                       // raw lines of a leaf block, in document-text offsets
+
   // Blocks whose text is parsed for inline syntax after block parsing
   // (paragraphs, headings, and extension blocks such as table cells). The
   // inline text is `inlineText` when `hasInlineText` is set, else the lines
   // joined (leading and trailing blanks of the whole removed).
   std::string_view inlineText;
 
-  // A long document holds a block for every few lines: the small fields
-  // are kept together, without padding between them.
-  int startLine = 0;             // 0-based line number where the block started (near the node)
-  int fenceLength = 0;           // fenced code
-  int start = 1;                 // first number of an ordered list
-  int markerOffset = 0;          // list item: columns of indentation before the marker
-  int padding = 0;               // list item: columns from the marker start to the content
-  char fenceChar = 0;            // fenced code
-  char marker = 0;               // list: bullet character, or '.' / ')' after an ordered number
+  // Null until Document::details() makes it; read it through detail().
+  BlockDetails* details = nullptr;
+  const BlockDetails& detail() const {
+    static constexpr BlockDetails kNone{};
+    return details != nullptr ? *details : kNone;
+  }
+
+  int startLine = 0;              // 0-based line number where the block started (near the node)
+  std::uint8_t markerOffset = 0;  // list item: columns of indentation before the marker (under 4)
+  std::uint8_t padding = 0;       // list item: columns from the marker start to the content (a few)
+  char fenceChar = 0;             // fenced code
+  char marker = 0;               // list and list item: bullet character, or '.' / ')' after an ordered number
   std::uint8_t fenceIndent = 0;  // fenced code
   std::int8_t htmlType = 0;  // HTML block: start condition 1..7 (negative while it ended on its first line)
 
   bool open = true;            // still receiving lines
   bool lastLineBlank = false;  // internal: list tightness
   bool setext = false;         // heading: underlined
-  bool ordered = false;        // list
-  bool tight = true;           // list
   bool inlineContent = false;
   bool hasInlineText = false;
 };
@@ -304,6 +326,12 @@ class Document {
   }
   // A new unlinked block node of `kind`, opened by `parser`.
   Node* newBlock(NodeKind kind, const BlockParser* parser);
+  // The details of the block `node`, made (with their defaults) on first use.
+  BlockDetails& details(Node& node) {
+    BlockData& block = *node.block;
+    if (block.details == nullptr) block.details = new (details_.allocate(1)) BlockDetails();
+    return *block.details;
+  }
   // Gives back an unlinked block that nothing points to any more, so that
   // the next newBlock() reuses its memory (a long run of link reference
   // definitions then costs one block, not one per paragraph).
@@ -327,10 +355,11 @@ class Document {
   struct Mark {
     detail::ArenaMark nodes;
     detail::ArenaMark blocks;
+    detail::ArenaMark details;
     detail::ArenaMark lines;
     detail::ArenaMark bytes;
   };
-  Mark mark() const { return {nodes_.mark(), blocks_.mark(), lines_.mark(), bytes_.mark()}; }
+  Mark mark() const { return {nodes_.mark(), blocks_.mark(), details_.mark(), lines_.mark(), bytes_.mark()}; }
   void release(const Mark& mark) {
     releaseNodes(mark);
     lines_.release(mark.lines);
@@ -339,6 +368,7 @@ class Document {
   void releaseNodes(const Mark& mark) {
     nodes_.release(mark.nodes);
     blocks_.release(mark.blocks);
+    details_.release(mark.details);
   }
 
  private:
@@ -351,6 +381,7 @@ class Document {
   std::string_view source_;
   detail::Arena<Node> nodes_;
   detail::Arena<BlockNodeStorage> blocks_;
+  detail::Arena<BlockDetails> details_;
   detail::Arena<Segment> lines_;
   detail::Arena<char> bytes_;
   Node* root_ = nullptr;

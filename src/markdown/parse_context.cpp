@@ -45,13 +45,21 @@ bool ParseContext::addLinkReference(std::string_view label, std::string_view des
     const StoredReference& stored = references_[referenceIndex_[at] - 1];
     if (stored.hash == hash && stored.label == key) return false;
   }
-  references_.push_back({keep(key), hash, LinkReference{keep(destination), keep(title)}});
+  // A label that normalising leaves as it is needs no copy of its own.
+  references_.push_back({keep(key == label ? label : std::string_view(key)), hash,
+                         LinkReference{keep(destination), keep(title)}});
   referenceIndex_[at] = static_cast<std::uint32_t>(references_.size());
   return true;
 }
 
 std::string_view ParseContext::keep(std::string_view bytes) {
   if (bytes.empty()) return {};
+  // Bytes of the text being converted live as long as the conversion.
+  if (conversion != nullptr) {
+    const std::string_view source = conversion->document->source();
+    if (bytes.data() >= source.data() && bytes.data() + bytes.size() <= source.data() + source.size())
+      return bytes;
+  }
   if (bytes.size() > keptRoom_ - keptUsed_) {
     keptRoom_ = std::max<std::size_t>(16 * 1024, bytes.size());
     keptChunks_.push_back(std::make_unique<char[]>(keptRoom_));

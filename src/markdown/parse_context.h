@@ -52,7 +52,8 @@ class ParseContext {
   // Link reference definitions (first definition of a label wins).
   const LinkReference* findLinkReference(std::string_view label) const;
   // Adds a definition unless its label is taken; false when it was taken or
-  // empty. The context keeps copies of the label, destination and title.
+  // empty. The context keeps copies of the label, destination and title
+  // (views into the text being converted need none: it outlives them).
   bool addLinkReference(std::string_view label, std::string_view destination, std::string_view title);
 
   // Inline level: scans the run of `character` at the reader, moves past

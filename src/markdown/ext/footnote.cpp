@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,7 +63,10 @@ struct FootnoteState {
   // a text is parsed again, its n-th reference takes the numbers of the
   // n-th one the survey found in it.
   bool numbered = false;
-  std::unordered_map<const char*, std::size_t> firstReferenceOf;  // text -> index in `references`
+  // Each text's first reference: the text and an index into `references`,
+  // in survey order, then ordered by text once numbered (flat: a text of a
+  // note on every line has as many).
+  std::vector<std::pair<const char*, std::uint32_t>> firstReferences;
   const char* countedText = nullptr;
   std::size_t countedInText = 0;
   std::vector<Note*> byNumber;  // the shown notes
@@ -221,7 +225,8 @@ class ReferenceParser : public InlineParser {
       }
     } else {
       const bool surveying = context.surveying();
-      if (surveying) state.firstReferenceOf.try_emplace(text, state.references.size());
+      if (surveying && (state.firstReferences.empty() || state.firstReferences.back().first != text))
+        state.firstReferences.emplace_back(text, static_cast<std::uint32_t>(state.references.size()));
       state.references.push_back(
           {surveying ? nullptr : reference, note, text, enclosingDefinition(parent, text, state)});
     }
@@ -236,8 +241,10 @@ class ReferenceParser : public InlineParser {
       state.countedText = text;
       state.countedInText = 0;
     }
-    const auto first = state.firstReferenceOf.find(text);
-    if (first == state.firstReferenceOf.end()) return nullptr;
+    const auto first = std::lower_bound(
+        state.firstReferences.begin(), state.firstReferences.end(), text,
+        [](const auto& entry, const char* at) { return std::less<const char*>()(entry.first, at); });
+    if (first == state.firstReferences.end() || first->first != text) return nullptr;
     const std::size_t index = first->second + state.countedInText++;
     if (index >= state.references.size() || state.references[index].text != text) return nullptr;
     return &state.references[index];
@@ -362,6 +369,9 @@ class NoteListTransformer : public TreeTransformer {
     for (Node* definition : state.definitions) definition->unlink();
     state.byNumber = numberNotes(state, context.document());
     state.numbered = true;
+    // A text surveyed twice keeps its first entry (the sort is stable).
+    std::stable_sort(state.firstReferences.begin(), state.firstReferences.end(),
+                     [](const auto& a, const auto& b) { return std::less<const char*>()(a.first, b.first); });
     if (state.byNumber.empty()) return;
     state.list = gatherNotes(state.byNumber, context.document());
     // Back-links after a note's last block go in now; those inside its last
