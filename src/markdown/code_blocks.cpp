@@ -76,7 +76,8 @@ class FencedCodeParser final : public BlockParser {
       std::string_view text = context.document().source().substr(indentation.firstNonBlank);
       std::size_t length = 0;
       while (length < text.size() && text[length] == data.fenceChar) ++length;
-      if (static_cast<int>(length) >= data.detail().fenceLength) {
+      // A closing fence is as long as the opening one, at least three bytes.
+      if (length >= 3 && static_cast<int>(length) >= data.detail().fenceLength) {
         std::size_t i = length;
         while (i < text.size() && isSpaceOrTab(text[i])) ++i;
         if (i >= text.size() || text[i] == '\n') {

@@ -52,7 +52,9 @@ void Engine::Impl::rebuild() {
   }
   for (auto& list : inlineParsersByByte) list.clear();
   inlineSpecial.fill(false);
-  inlineBytesAfter.assign(1, {});
+  ByteSet everything;
+  everything.fill(true);
+  inlineBytesAfter.assign(1, everything);
   for (const auto& entry : inlineParsers) {
     for (char trigger : entry.item->triggers()) {
       auto byte = static_cast<unsigned char>(trigger);
@@ -64,7 +66,7 @@ void Engine::Impl::rebuild() {
       std::uint8_t after = 0;
       if (const std::string_view bytes = entry.item->bytesAfter(trigger);
           !bytes.empty() && inlineBytesAfter.size() <= 255) {
-        std::array<bool, 256> set{};
+        ByteSet set{};
         for (char c : bytes) set[static_cast<unsigned char>(c)] = true;
         after = static_cast<std::uint8_t>(inlineBytesAfter.size());
         inlineBytesAfter.push_back(set);
@@ -76,7 +78,7 @@ void Engine::Impl::rebuild() {
   const std::string_view scannerBytes = "\n\\&";
   for (char c : scannerBytes) inlineSpecial[static_cast<unsigned char>(c)] = true;
   inlineFilter.fill(0);
-  inlineBytesBefore.assign(1, {});
+  inlineBytesBefore.assign(1, everything);
   for (int byte = 0; byte < 256; ++byte) {
     const auto& parsers = inlineParsersByByte[static_cast<std::size_t>(byte)];
     const char trigger = static_cast<char>(byte);
@@ -85,7 +87,7 @@ void Engine::Impl::rebuild() {
                             return !entry.parser->bytesBefore(trigger).empty();
                           });
     if (!filtered || inlineBytesBefore.size() > 255) continue;
-    std::array<bool, 256> before{};
+    ByteSet before{};
     for (const InlineEntry& entry : parsers) {
       for (char c : entry.parser->bytesBefore(trigger)) before[static_cast<unsigned char>(c)] = true;
     }

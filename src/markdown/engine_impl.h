@@ -52,6 +52,11 @@ struct Engine::Impl {
 
   // Dispatch tables rebuilt after each registration.
   std::array<std::vector<const BlockParser*>, 256> blockParsersByByte;  // triggered and untriggered, in order
+  // A set of bytes, and kNoByte for "no byte" (the trigger starts or ends
+  // the text); set 0 of the lists below holds everything, so that a look-up
+  // answers without a test for "no set".
+  static constexpr std::size_t kNoByte = 256;
+  using ByteSet = std::array<bool, 257>;
   // The parsers of each trigger byte, in order, each with the bytes that
   // must follow the trigger for it to be called (InlineParser::bytesAfter):
   // an index into inlineBytesAfter, 0 when any byte may.
@@ -60,13 +65,13 @@ struct Engine::Impl {
     std::uint8_t after = 0;
   };
   std::array<std::vector<InlineEntry>, 256> inlineParsersByByte;
-  std::vector<std::array<bool, 256>> inlineBytesAfter;
+  std::vector<ByteSet> inlineBytesAfter;
   std::array<bool, 256> inlineSpecial{};  // bytes where inline scanning stops
   // Per trigger byte, the bytes that must come before it for any of its
   // parsers to be tried (InlineParser::bytesBefore): an index into
   // inlineBytesBefore, 0 when any byte may.
   std::array<std::uint8_t, 256> inlineFilter{};
-  std::vector<std::array<bool, 256>> inlineBytesBefore;
+  std::vector<ByteSet> inlineBytesBefore;
 
   void rebuild();
 };

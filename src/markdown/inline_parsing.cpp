@@ -117,17 +117,17 @@ std::size_t textEnd(const Engine::Impl& engine, std::string_view subject, std::s
 
 // Whether the parsers of the byte at `pos`, where scanning stopped, may take
 // anything there, judged by the byte before it (InlineParser::bytesBefore).
+// Triggers with and without a filter alternate in text: the answer is one
+// look-up (set 0 holds every byte), with no test of which kind it is.
 bool mayTrigger(const Engine::Impl& engine, std::string_view subject, std::size_t pos) {
   const std::uint8_t filter = engine.inlineFilter[static_cast<unsigned char>(subject[pos])];
-  return filter == 0 ||
-         (pos > 0 && engine.inlineBytesBefore[filter][static_cast<unsigned char>(subject[pos - 1])]);
+  const std::size_t before = pos > 0 ? static_cast<unsigned char>(subject[pos - 1]) : Engine::Impl::kNoByte;
+  return engine.inlineBytesBefore[filter][before];
 }
 
-// Whether the byte after the trigger at `pos` is one of the bytes that the
-// set `after` of inlineBytesAfter names (InlineParser::bytesAfter).
-bool followedBy(const Engine::Impl& engine, std::string_view subject, std::size_t pos, std::uint8_t after) {
-  return pos + 1 < subject.size() &&
-         engine.inlineBytesAfter[after][static_cast<unsigned char>(subject[pos + 1])];
+// The byte after the trigger at `pos`, as an index into a ByteSet.
+std::size_t byteAfter(std::string_view subject, std::size_t pos) {
+  return pos + 1 < subject.size() ? static_cast<unsigned char>(subject[pos + 1]) : Engine::Impl::kNoByte;
 }
 
 struct OpenerBottom {
@@ -158,8 +158,9 @@ void parseBlockInlines(InlineState& state) {
       Reader::Position at{pos, line, 0, 0};
       reader.setPosition(at);
       Node* node = nullptr;
+      const std::size_t next = byteAfter(subject, pos);
       for (const Engine::Impl::InlineEntry& entry : parsers) {
-        if (entry.after != 0 && !followedBy(engine, subject, pos, entry.after)) continue;
+        if (!engine.inlineBytesAfter[entry.after][next]) continue;
         node = entry.parser->parse(*state.block, reader, *state.context);
         if (node) break;
         reader.setPosition(at);
