@@ -30,15 +30,18 @@ struct Note {
 
 // One reference as parsed; numbers are given once all text is parsed, since
 // a reference inside a note counts only when that note is shown.
+// A text may cite a note on every line: the record is kept small.
 struct Reference {
   Node* node = nullptr;  // null when seen by a survey: the node is made again later
-  Note* note = nullptr;
   // The inline text that holds it, by its first byte: blocks written part
   // by part may be made anew (table cells), their text stays where it is.
   const char* text = nullptr;
   const Node* enclosingDefinition = nullptr;  // null outside any definition
-  int number = 0;                             // once numbered; 0 when never written
-  int index = 0;  // among the written references to its note, from 0: the id is "fnref:N", "fnref1:N", ...
+  std::uint32_t note = 0;                     // index into FootnoteState::notes
+  // Once numbered, among the written references to its note, from 0 (the
+  // id is "fnref:N", "fnref1:N", ...); -1 when never written. Its number
+  // is then its note's.
+  std::int32_t index = -1;
 };
 
 struct FootnoteState {
@@ -88,9 +91,14 @@ std::uint32_t& noteSlot(FootnoteState& state, std::string_view label, std::uint6
   }
 }
 
+// The index of the note of `label` plus one; 0 when there is none.
+std::uint32_t findNoteIndex(FootnoteState& state, std::string_view label) {
+  if (state.notes.empty()) return 0;
+  return noteSlot(state, label, text::shortHash(label));
+}
+
 Note* findNote(FootnoteState& state, std::string_view label) {
-  if (state.notes.empty()) return nullptr;
-  const std::uint32_t slot = noteSlot(state, label, text::shortHash(label));
+  const std::uint32_t slot = findNoteIndex(state, label);
   return slot == 0 ? nullptr : &state.notes[slot - 1];
 }
 
@@ -203,8 +211,8 @@ class ReferenceParser : public InlineParser {
     const auto match = matchLabel(rest.substr(bang ? 1 : 0));
     if (!match) return nullptr;
     FootnoteState& state = stateOf(context);
-    Note* const note = findNote(state, match->label);
-    if (note == nullptr) return nullptr;
+    const std::uint32_t note = findNoteIndex(state, match->label);
+    if (note == 0) return nullptr;
     Document& document = context.document();
     if (bang) {
       // "![^1]" is an exclamation mark and a reference, not an image: give
@@ -218,17 +226,18 @@ class ReferenceParser : public InlineParser {
     const char* text = reader.source().data();
     if (state.numbered) {
       if (const Reference* surveyed = surveyedReference(text, state);
-          surveyed != nullptr && surveyed->number > 0) {
-        setFootnoteNumber(*reference, surveyed->number);
+          surveyed != nullptr && surveyed->index >= 0) {
+        const int number = state.notes[surveyed->note].number;
+        setFootnoteNumber(*reference, number);
         // Made with the part, and given back with it.
-        reference->literal = document.store(referenceId(surveyed->index, surveyed->number));
+        reference->literal = document.store(referenceId(surveyed->index, number));
       }
     } else {
       const bool surveying = context.surveying();
       if (surveying && (state.firstReferences.empty() || state.firstReferences.back().first != text))
         state.firstReferences.emplace_back(text, static_cast<std::uint32_t>(state.references.size()));
       state.references.push_back(
-          {surveying ? nullptr : reference, note, text, enclosingDefinition(parent, text, state)});
+          {surveying ? nullptr : reference, text, enclosingDefinition(parent, text, state), note - 1});
     }
     reader.advance(match->length);
     return reference;
@@ -274,7 +283,7 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
   };
   for (const Reference& reference : state.references) {
     if (reference.enclosingDefinition == nullptr) {
-      show(reference.note);
+      show(&state.notes[reference.note]);
     } else {
       referencesInside[reference.enclosingDefinition].push_back(&reference);
     }
@@ -284,7 +293,7 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
     pending.pop_back();
     const auto inside = referencesInside.find(note->definition);
     if (inside == referencesInside.end()) continue;
-    for (const Reference* reference : inside->second) show(reference->note);
+    for (const Reference* reference : inside->second) show(&state.notes[reference->note]);
   }
   auto counts = [&](const Reference& reference) {
     if (reference.enclosingDefinition == nullptr) return true;
@@ -294,16 +303,15 @@ std::vector<Note*> numberNotes(FootnoteState& state, Document& document) {
   std::vector<Note*> byNumber;
   for (Reference& reference : state.references) {
     if (!counts(reference)) continue;  // inside a note that is dropped: never written
-    Note& note = *reference.note;
+    Note& note = state.notes[reference.note];
     if (note.number == 0) {
       byNumber.push_back(&note);
       note.number = static_cast<int>(byNumber.size());
     }
-    reference.number = note.number;
     reference.index = note.references++;
     if (reference.node != nullptr) {
-      setFootnoteNumber(*reference.node, reference.number);
-      reference.node->literal = document.store(referenceId(reference.index, reference.number));
+      setFootnoteNumber(*reference.node, note.number);
+      reference.node->literal = document.store(referenceId(reference.index, note.number));
     }
   }
   return byNumber;
