@@ -611,7 +611,7 @@
         continue;
       }
       const wrapper = document.createElement("div");
-      wrapper.className = "tolva-code";
+      wrapper.className = table ? "tolva-code is-numbered" : "tolva-code";
       parent.replaceChild(wrapper, block);
       wrapper.append(block, button.cloneNode(true));
     }
