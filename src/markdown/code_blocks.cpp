@@ -63,9 +63,8 @@ class FencedCodeParser final : public BlockParser {
     BlockData& data = *node->block;
     data.fenceChar = fence;
     data.fenceIndent = static_cast<std::uint8_t>(context.blockIndent());
-    BlockDetails& details = context.document().details(*node);
-    details.fenceLength = static_cast<int>(length);
-    if (!info.empty()) details.info = context.document().store(unescapeString(info));
+    node->kindValue = static_cast<std::uint32_t>(length);  // the fence's length
+    if (!info.empty()) node->extra = context.document().store(unescapeString(info));
     reader.advanceLine();
     return {node, BlockState::NoChildren};
   }
@@ -76,8 +75,7 @@ class FencedCodeParser final : public BlockParser {
       std::string_view text = context.document().source().substr(indentation.firstNonBlank);
       std::size_t length = 0;
       while (length < text.size() && text[length] == data.fenceChar) ++length;
-      // A closing fence is as long as the opening one, at least three bytes.
-      if (length >= 3 && static_cast<int>(length) >= data.detail().fenceLength) {
+      if (length >= node.kindValue) {  // as long as the opening fence
         std::size_t i = length;
         while (i < text.size() && isSpaceOrTab(text[i])) ++i;
         if (i >= text.size() || text[i] == '\n') {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <span>
 
@@ -165,9 +166,9 @@ namespace {
 
 // Line endings become "\n" and NUL becomes U+FFFD, so that the parsers see
 // one kind of line break and never a NUL.
+// One pass over the text for both bytes.
 bool needsNormalising(std::string_view source) {
-  return std::memchr(source.data(), '\r', source.size()) != nullptr ||
-         std::memchr(source.data(), '\0', source.size()) != nullptr;
+  return text::findFirstOf<'\r', '\0'>(source, 0) < source.size();
 }
 
 std::string normalise(std::string_view source) {
@@ -326,12 +327,6 @@ class SurveyMarks {
         return;
       }
     }
-    // Counted first: a long text may hold a mark on every line, and a list
-    // grown by doubling would hold up to twice the room it needs.
-    std::size_t count = 0;
-    for (const TreeTransformer* surveyor : surveyors)
-      findMarks(surveyor->surveyMark(), [&](std::size_t, std::size_t) { ++count; });
-    found_.reserve(count);
     for (const TreeTransformer* surveyor : surveyors) {
       findMarks(surveyor->surveyMark(), [&](std::size_t start, std::size_t stop) {
         found_.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop));
@@ -442,8 +437,9 @@ class SurveyMarks {
   std::span<const detail::LineStart> samples_;
   bool everything_ = false;
   // [start, stop) of each mark, in order; sources are shorter than 2 GiB, and
-  // a long document may hold a mark on every line.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
+  // a long document may hold a mark on every line: kept in chunks, which
+  // need no room to spare and no second pass over the text to count them.
+  std::deque<std::pair<std::uint32_t, std::uint32_t>> found_;
   std::vector<int> lines_;  // the lines that hold marks, in order
 };
 
@@ -527,29 +523,40 @@ class PartOffers {
       for (const NodeKind kind : transformer.item->partKinds())
         kindLimit = std::max<NodeKind>(kindLimit, static_cast<NodeKind>(kind + 1));
     }
-    // Kinds at and past kindLimit share the last list: the transformers of every kind.
-    first_.reserve(kindLimit + 2u);
+    // Kinds at and past kindLimit share the last row: the transformers of every kind.
+    rows_.reserve(kindLimit + 1u);
     for (std::size_t kind = 0; kind <= kindLimit; ++kind) {
-      first_.push_back(static_cast<std::uint32_t>(entries_.size()));
+      Row row;
+      row.plainFirst = static_cast<std::uint32_t>(plain_.size());
+      row.allFirst = static_cast<std::uint32_t>(all_.size());
       for (const auto& transformer : transformers) {
         const std::span<const NodeKind> kinds = transformer.item->partKinds();
         if (!kinds.empty() &&
             (kind == kindLimit || std::find(kinds.begin(), kinds.end(), kind) == kinds.end()))
           continue;
-        entries_.push_back({transformer.item.get(), noteBit(keys, transformer.item->partNote())});
+        const std::uint64_t note = noteBit(keys, transformer.item->partNote());
+        if (note == 0) plain_.push_back(transformer.item.get());
+        all_.push_back({transformer.item.get(), note});
       }
+      row.plainEnd = static_cast<std::uint32_t>(plain_.size());
+      row.allEnd = static_cast<std::uint32_t>(all_.size());
+      rows_.push_back(row);
     }
-    first_.push_back(static_cast<std::uint32_t>(entries_.size()));
   }
 
   // Whether any transformer may be offered a part.
-  bool any() const { return !entries_.empty(); }
+  bool any() const { return !all_.empty(); }
 
   void offer(Node& part, ParseContext& context) const {
-    const std::size_t row = std::min<std::size_t>(part.kind, first_.size() - 2);
+    const Row& row = rows_[std::min<std::size_t>(part.kind, rows_.size() - 1)];
     const std::uint64_t notes = context.conversion->partNotes;
-    for (std::uint32_t at = first_[row]; at < first_[row + 1]; ++at) {
-      const Entry& entry = entries_[at];
+    if (notes == 0) {
+      // Most parts: no transformer that waits for a note, and no test.
+      for (std::uint32_t at = row.plainFirst; at < row.plainEnd; ++at) plain_[at]->transform(part, context);
+      return;
+    }
+    for (std::uint32_t at = row.allFirst; at < row.allEnd; ++at) {
+      const Entry& entry = all_[at];
       if (entry.note == 0 || (notes & entry.note) != 0) entry.transformer->transform(part, context);
     }
   }
@@ -558,6 +565,14 @@ class PartOffers {
   struct Entry {
     const TreeTransformer* transformer;
     std::uint64_t note;  // the bit of its partNote() key; 0 when it wants every part
+  };
+  // A kind's transformers, in order: in plain_ those that want every part
+  // of it, in all_ every one.
+  struct Row {
+    std::uint32_t plainFirst = 0;
+    std::uint32_t plainEnd = 0;
+    std::uint32_t allFirst = 0;
+    std::uint32_t allEnd = 0;
   };
 
   static std::uint64_t noteBit(std::vector<const void*>& keys, const void* key) {
@@ -571,8 +586,9 @@ class PartOffers {
     return std::uint64_t{1} << (found - keys.begin());
   }
 
-  std::vector<Entry> entries_;        // the lists, one after another
-  std::vector<std::uint32_t> first_;  // where each kind's list starts in entries_, and an end
+  std::vector<Row> rows_;  // by kind
+  std::vector<const TreeTransformer*> plain_;
+  std::vector<Entry> all_;
 };
 
 // Parses, transforms and writes each part in turn. The memory a part needed

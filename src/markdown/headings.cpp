@@ -83,7 +83,7 @@ void assignHeadingId(Node& heading, ParseContext& context) {
     text = trimLine(context.document().source().substr(last.start, last.stop - last.start));
   }
   // The source keeps its identifiers as long as it lives, longer than the tree.
-  context.document().details(heading).id = context.ids->generate(text, "heading");
+  heading.extra = context.ids->generate(text, "heading");
 }
 
 std::shared_ptr<BlockParser> atxHeadingParser() {

@@ -13,7 +13,7 @@ bool inTightList(const Node& paragraph) {
   const Node* item = paragraph.parent;
   if (!item || item->kind != kinds::ListItem) return false;
   const Node* list = item->parent;
-  return list && list->kind == kinds::List && list->block && list->block->detail().tight;
+  return list && list->kind == kinds::List && list->block && list->block->tight;
 }
 
 WalkStatus renderDocument(RenderContext&, const Node&, bool) {
@@ -37,9 +37,9 @@ WalkStatus renderHeading(RenderContext& context, const Node& node, bool entering
     context.ensureNewline();
     out.append("<h");
     out.push_back(static_cast<char>('0' + node.level));
-    if (node.block && !node.block->detail().id.empty()) {
+    if (!node.extra.empty()) {
       out.append(" id=\"");
-      escapeHtml(out, node.block->detail().id);
+      escapeHtml(out, node.extra);
       out.push_back('"');
     }
     out.push_back('>');
@@ -64,8 +64,8 @@ WalkStatus renderCodeBlock(RenderContext& context, const Node& node, bool enteri
   std::string& out = context.out();
   context.ensureNewline();
   out.append("<pre><code");
-  if (node.kind == kinds::FencedCode && node.block && !node.block->detail().info.empty()) {
-    std::string_view info = node.block->detail().info;
+  if (node.kind == kinds::FencedCode && !node.extra.empty()) {
+    std::string_view info = node.extra;
     std::size_t space = info.find_first_of(" \t\n");
     out.append(" class=\"language-");
     escapeHtml(out, info.substr(0, space));
@@ -93,17 +93,17 @@ WalkStatus renderBlockQuote(RenderContext& context, const Node&, bool entering) 
 
 WalkStatus renderList(RenderContext& context, const Node& node, bool entering) {
   std::string& out = context.out();
-  const bool ordered = node.block && node.block->detail().ordered;
+  const bool ordered = node.block && isOrderedMarker(node.block->marker);
   context.ensureNewline();
   if (!entering) {
     out.append(ordered ? "</ol>\n" : "</ul>\n");
   } else if (!ordered) {
     out.append("<ul>\n");
-  } else if (node.block->detail().start == 1) {
+  } else if (listStart(node) == 1) {
     out.append("<ol>\n");
   } else {
     out.append("<ol start=\"");
-    out.append(std::to_string(node.block->detail().start));
+    out.append(std::to_string(listStart(node)));
     out.append("\">\n");
   }
   return WalkStatus::Continue;

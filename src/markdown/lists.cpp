@@ -47,7 +47,8 @@ std::optional<ListMarker> listMarkerAt(std::string_view text, bool interruptsPar
 }
 
 bool sameListType(const BlockData& list, const ListMarker& marker) {
-  return list.detail().ordered == marker.ordered && list.marker == marker.marker;
+  // The marker tells ordered lists from bullet lists.
+  return list.marker == marker.marker;
 }
 
 class ListParser final : public BlockParser {
@@ -61,9 +62,7 @@ class ListParser final : public BlockParser {
       return {};  // the item parser's turn
     Node* node = context.document().newBlock(kinds::List, this);
     node->block->marker = marker->marker;
-    BlockDetails& details = context.document().details(*node);
-    details.ordered = marker->ordered;
-    details.start = marker->start;
+    setListStart(*node, marker->start);
     return {node, BlockState::HasChildren};
   }
   BlockState continueBlock(Node& node, Reader& reader, ParseContext& context) const override {
@@ -80,9 +79,7 @@ class ListParser final : public BlockParser {
     }
     return BlockState::None;
   }
-  void close(Node& list, ParseContext& context) const override {
-    context.document().details(list).tight = isTight(list);
-  }
+  void close(Node& list, ParseContext&) const override { list.block->tight = isTight(list); }
   bool canInterruptParagraph() const override { return true; }
   bool canAcceptIndentedLine() const override { return false; }
 
@@ -118,7 +115,6 @@ class ListItemParser final : public BlockParser {
     BlockData& data = *node->block;
     data.markerOffset = static_cast<std::uint8_t>(context.blockIndent());
     data.marker = marker->marker;
-    context.document().details(*node).ordered = marker->ordered;
     reader.skipBlanks();
     reader.advance(marker->width);
     const int markerEnd = reader.column();

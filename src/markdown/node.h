@@ -28,13 +28,18 @@ using NodeKind = std::uint16_t;
 namespace kinds {
 inline constexpr NodeKind Document = 0;
 inline constexpr NodeKind Paragraph = 1;
-inline constexpr NodeKind Heading = 2;  // ATX or setext; level in Node::level
+// ATX or setext; level in Node::level, identifier in Node::extra ("" when none)
+inline constexpr NodeKind Heading = 2;
 inline constexpr NodeKind ThematicBreak = 3;
-inline constexpr NodeKind CodeBlock = 4;   // indented code; content in Node::literal
-inline constexpr NodeKind FencedCode = 5;  // content in literal, info in BlockData::info
-inline constexpr NodeKind HtmlBlock = 6;   // raw HTML in literal
+inline constexpr NodeKind CodeBlock = 4;  // indented code; content in Node::literal
+// Content in literal, info string (escapes and entities resolved) in extra,
+// the length of the opening fence in kindValue.
+inline constexpr NodeKind FencedCode = 5;
+inline constexpr NodeKind HtmlBlock = 6;  // raw HTML in literal
 inline constexpr NodeKind BlockQuote = 7;
-inline constexpr NodeKind List = 8;  // list data in BlockData
+// Marker and tightness in BlockData, the first number of an ordered list in
+// Node::kindValue.
+inline constexpr NodeKind List = 8;
 inline constexpr NodeKind ListItem = 9;
 inline constexpr NodeKind Text = 10;  // bytes in literal (escapes and entities resolved); see Node::keepApart
 inline constexpr NodeKind SoftBreak = 11;
@@ -225,24 +230,11 @@ class LineList {
   detail::Arena<Segment>* store_ = nullptr;
 };
 
-// What only some kinds of block need (fenced code, lists, headings with an
-// identifier): kept beside the block record, made by Document::details()
-// when first written, so that the many paragraphs of a long text do without.
-struct BlockDetails {
-  // Fenced code: info string with escapes and entities resolved.
-  std::string_view info;
-  // Heading: the identifier ("" when none).
-  std::string_view id;
-  int fenceLength = 0;   // fenced code
-  int start = 1;         // first number of an ordered list
-  bool ordered = false;  // list and list item
-  bool tight = true;     // list
-};
-
 // Block-level state: the lines a leaf block collected and what the parser
 // that opened it needs to know. Every block node has one (Node::block). A
 // long document holds a block for every few lines: the record is kept
-// small, its small fields together without padding between them.
+// small, its small fields together without padding between them; what only
+// a few kinds need is kept in their nodes (see kinds).
 struct BlockData {
   const BlockParser* parser = nullptr;  // the parser that opened the block
   LineList lines;                       // raw lines of a leaf block, in document-text offsets
@@ -253,27 +245,28 @@ struct BlockData {
   // joined (leading and trailing blanks of the whole removed).
   std::string_view inlineText;
 
-  // Null until Document::details() makes it; read it through detail().
-  BlockDetails* details = nullptr;
-  const BlockDetails& detail() const {
-    static constexpr BlockDetails kNone{};
-    return details != nullptr ? *details : kNone;
-  }
-
   int startLine = 0;              // 0-based line number where the block started (near the node)
   std::uint8_t markerOffset = 0;  // list item: columns of indentation before the marker (under 4)
   std::uint8_t padding = 0;       // list item: columns from the marker start to the content (a few)
   char fenceChar = 0;             // fenced code
-  char marker = 0;               // list and list item: bullet character, or '.' / ')' after an ordered number
+  // List and list item: the bullet character, or '.' / ')' after the number
+  // of an ordered one (see isOrderedMarker).
+  char marker = 0;
   std::uint8_t fenceIndent = 0;  // fenced code
   std::int8_t htmlType = 0;  // HTML block: start condition 1..7 (negative while it ended on its first line)
 
   bool open = true;            // still receiving lines
   bool lastLineBlank = false;  // internal: list tightness
   bool setext = false;         // heading: underlined
+  bool tight = true;           // list
   bool inlineContent = false;
   bool hasInlineText = false;
 };
+
+// Whether a list marker (BlockData::marker) is that of an ordered list.
+inline bool isOrderedMarker(char marker) {
+  return marker == '.' || marker == ')';
+}
 
 // One node of the tree. Links are raw pointers into the Document's arenas.
 struct Node {
@@ -283,7 +276,8 @@ struct Node {
   // entity, a delimiter run that may still become emphasis).
   bool keepApart = false;
   // A small value that the node's kind defines: a table cell's alignment, a
-  // check box's state, a footnote's number. Each kind's header reads and
+  // check box's state, a footnote's number, a fenced code block's fence
+  // length, an ordered list's first number. Each kind's header reads and
   // writes it through accessors of its own (tableCell(), isChecked(), ...).
   std::uint32_t kindValue = 0;
   Node* parent = nullptr;
@@ -293,7 +287,9 @@ struct Node {
   Node* next = nullptr;
   BlockData* block = nullptr;  // non-null for block nodes
   std::string_view literal;    // meaning per kind (see kinds); points into document-owned storage
-  std::string_view extra;      // second string for links/images (title) and autolinks (text)
+  // Second string: a link's or image's title, an autolink's text, a heading's
+  // identifier, a fenced code block's info string.
+  std::string_view extra;
 
   bool isBlock() const { return block != nullptr; }
 
@@ -303,6 +299,14 @@ struct Node {
   void insertAfter(Node* sibling);   // puts `sibling` just after this node
   void unlink();                     // detaches this node (and its subtree) from its parent
 };
+
+// An ordered list's first number (Node::kindValue of a List).
+inline int listStart(const Node& list) {
+  return static_cast<int>(list.kindValue);
+}
+inline void setListStart(Node& list, int start) {
+  list.kindValue = static_cast<std::uint32_t>(start);
+}
 
 // One conversion's tree and storage. Created by the engine for each
 // conversion; extensions allocate nodes and strings through it.
@@ -326,12 +330,6 @@ class Document {
   }
   // A new unlinked block node of `kind`, opened by `parser`.
   Node* newBlock(NodeKind kind, const BlockParser* parser);
-  // The details of the block `node`, made (with their defaults) on first use.
-  BlockDetails& details(Node& node) {
-    BlockData& block = *node.block;
-    if (block.details == nullptr) block.details = new (details_.allocate(1)) BlockDetails();
-    return *block.details;
-  }
   // Gives back an unlinked block that nothing points to any more, so that
   // the next newBlock() reuses its memory (a long run of link reference
   // definitions then costs one block, not one per paragraph).
@@ -355,11 +353,10 @@ class Document {
   struct Mark {
     detail::ArenaMark nodes;
     detail::ArenaMark blocks;
-    detail::ArenaMark details;
     detail::ArenaMark lines;
     detail::ArenaMark bytes;
   };
-  Mark mark() const { return {nodes_.mark(), blocks_.mark(), details_.mark(), lines_.mark(), bytes_.mark()}; }
+  Mark mark() const { return {nodes_.mark(), blocks_.mark(), lines_.mark(), bytes_.mark()}; }
   void release(const Mark& mark) {
     releaseNodes(mark);
     lines_.release(mark.lines);
@@ -368,7 +365,6 @@ class Document {
   void releaseNodes(const Mark& mark) {
     nodes_.release(mark.nodes);
     blocks_.release(mark.blocks);
-    details_.release(mark.details);
   }
 
  private:
@@ -381,7 +377,6 @@ class Document {
   std::string_view source_;
   detail::Arena<Node> nodes_;
   detail::Arena<BlockNodeStorage> blocks_;
-  detail::Arena<BlockDetails> details_;
   detail::Arena<Segment> lines_;
   detail::Arena<char> bytes_;
   Node* root_ = nullptr;

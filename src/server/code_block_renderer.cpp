@@ -12,7 +12,7 @@ markdown::WalkStatus renderFencedCodeBlock(markdown::RenderContext& context, con
                                            bool entering) {
   if (!entering) return markdown::WalkStatus::Continue;
   context.ensureNewline();
-  const std::string_view info = node.block != nullptr ? node.block->detail().info : std::string_view();
+  const std::string_view info = node.extra;
   highlight::appendFencedCode(context.out(), info, node.literal,
                               &context.state<highlight::LexerLookup>(&kLexerLookupKey));
   // The highlighted form ends with "</code></pre>" and nothing after it.

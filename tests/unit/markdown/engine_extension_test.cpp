@@ -229,7 +229,7 @@ TEST(EngineExtension, LowerPriorityRenderFunctionWins) {
       [](RenderContext& context, const Node& node, bool entering) {
         if (entering) {
           context.out().append("<fancy lang=\"");
-          escapeHtml(context.out(), node.block->detail().info);
+          escapeHtml(context.out(), node.extra);
           context.out().append("\">");
           escapeHtml(context.out(), node.literal);
           context.out().append("</fancy>\n");
