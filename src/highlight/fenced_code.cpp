@@ -75,14 +75,17 @@ std::string renderFencedCode(std::string_view info, std::string_view code) {
 
 void appendFencedCode(std::string& out, std::string_view info, std::string_view code, LexerLookup* lookup) {
   const std::string_view language = codeLanguage(info);
+  const Lexer* lexer = language.empty()    ? nullptr
+                       : lookup != nullptr ? lookup->find(language)
+                                           : findLexer(language);
+  // Most blocks name no language the highlighter knows: their attributes
+  // cannot matter.
+  if (lexer == nullptr) return appendPlainCode(out, language, code);
   CodeBlockAttributes attributes;
   if (std::size_t brace = info.find('{', language.size()); brace != std::string_view::npos) {
     attributes = parseCodeBlockAttributes(info.substr(brace));
   }
-  const Lexer* lexer = language.empty()    ? nullptr
-                       : lookup != nullptr ? lookup->find(language)
-                                           : findLexer(language);
-  if (lexer == nullptr || attributes.noHighlight) return appendPlainCode(out, language, code);
+  if (attributes.noHighlight) return appendPlainCode(out, language, code);
 
   std::string normalized;
   const std::string_view source = normalizeLineEndings(code, normalized);

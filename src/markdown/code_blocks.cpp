@@ -64,7 +64,12 @@ class FencedCodeParser final : public BlockParser {
     data.fenceChar = fence;
     data.fenceIndent = static_cast<std::uint8_t>(context.blockIndent());
     node->kindValue = static_cast<std::uint32_t>(length);  // the fence's length
-    if (!info.empty()) node->extra = context.document().store(unescapeString(info));
+    // Most info strings hold nothing to resolve: a view of the text needs no copy.
+    if (info.find_first_of("\\&") == std::string_view::npos) {
+      node->extra = info;
+    } else {
+      node->extra = context.document().store(unescapeString(info));
+    }
     reader.advanceLine();
     return {node, BlockState::NoChildren};
   }

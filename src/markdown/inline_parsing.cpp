@@ -296,6 +296,18 @@ void pushBracket(InlineState& state, Node* text, std::size_t contentStart, bool 
   if (!image) ++state.linkBrackets;
 }
 
+namespace {
+
+// `bytes` of the inline text with escapes and entities resolved, for as long
+// as the nodes made with it: the bytes themselves when they hold neither (the
+// inline text lives as long), else a resolved copy.
+std::string_view resolved(Document& document, std::string_view bytes) {
+  if (bytes.find_first_of("\\&") == std::string_view::npos) return bytes;
+  return document.store(unescapeString(bytes));
+}
+
+}  // namespace
+
 Node* closeBracket(InlineState& state, Reader& reader) {
   if (state.brackets.empty()) return nullptr;
   const Bracket opener = state.brackets.back();
@@ -308,11 +320,12 @@ Node* closeBracket(InlineState& state, Reader& reader) {
   const std::size_t afterClose = pos + 1;
   std::string_view destination;
   std::string_view title;
-  // An inline link's destination and title with escapes resolved; a
-  // reference's are kept by the context for the whole conversion, so its
-  // links point at them, without a copy per link.
-  std::string resolvedDestination;
-  std::string resolvedTitle;
+  // An inline link's destination and title with escapes resolved (views of
+  // the inline text when there is nothing to resolve); a reference's are
+  // kept by the context for the whole conversion, so its links point at
+  // them, without a copy per link.
+  std::string_view resolvedDestination;
+  std::string_view resolvedTitle;
   const LinkReference* reference = nullptr;
   bool matched = false;
   std::size_t end = afterClose;
@@ -333,8 +346,8 @@ Node* closeBracket(InlineState& state, Reader& reader) {
         if (j < subject.size() && subject[j] == ')') {
           matched = true;
           end = j + 1;
-          resolvedDestination = unescapeString(destination);
-          resolvedTitle = unescapeString(title);
+          resolvedDestination = resolved(*state.document, destination);
+          resolvedTitle = resolved(*state.document, title);
         }
       }
     }
@@ -363,8 +376,8 @@ Node* closeBracket(InlineState& state, Reader& reader) {
   }
   Document& document = *state.document;
   Node* link = document.newNode(opener.image ? kinds::Image : kinds::Link);
-  link->literal = reference != nullptr ? reference->destination : document.store(resolvedDestination);
-  link->extra = reference != nullptr ? reference->title : document.store(resolvedTitle);
+  link->literal = reference != nullptr ? reference->destination : resolvedDestination;
+  link->extra = reference != nullptr ? reference->title : resolvedTitle;
   for (Node* node = opener.text->next; node;) {
     Node* following = node->next;
     link->appendChild(node);
