@@ -33,12 +33,12 @@ constexpr std::array<bool, 256> kEscapedInPlainCode = [] {
 
 // The language, escaped for the class attribute. Languages are short and
 // rarely hold anything to escape, so they are looked over byte by byte
-// first: the general escaping costs more to set up than such a word.
+// first, without a branch per byte: the general escaping costs more to set
+// up than such a word.
 void appendLanguage(std::string& out, std::string_view language) {
-  for (const char c : language) {
-    if (kEscapedInPlainCode[static_cast<unsigned char>(c)])
-      return appendEscaped(out, language, EscapeSet::plainCode);
-  }
+  bool escaped = false;
+  for (const char c : language) escaped |= kEscapedInPlainCode[static_cast<unsigned char>(c)];
+  if (escaped) return appendEscaped(out, language, EscapeSet::plainCode);
   out += language;
 }
 

@@ -1,16 +1,32 @@
 // Indented and fenced code blocks.
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "markdown/core_blocks.h"
 #include "markdown/entities.h"
 #include "markdown/scanners.h"
+#include "text/byte_search.h"
 
 namespace tolva::markdown::detail {
 
 namespace {
 
 using scan::isSpaceOrTab;
+
+// How many times `c` repeats from the start of `text`. Fences can be long
+// (test suites write thirty-two backticks): eight bytes are compared at once.
+std::size_t runOf(std::string_view text, char c) {
+  std::size_t length = 0;
+  const std::uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
+  for (std::uint64_t word = 0; length + 8 <= text.size(); length += 8) {
+    std::memcpy(&word, text.data() + length, 8);
+    if (word != run) break;
+  }
+  while (length < text.size() && text[length] == c) ++length;
+  return length;
+}
 
 class IndentedCodeParser final : public BlockParser {
  public:
@@ -54,8 +70,7 @@ class FencedCodeParser final : public BlockParser {
   BlockOpenResult open(Node&, Reader& reader, ParseContext& context) const override {
     std::string_view text = firstNonBlankOnward(reader, context);
     char fence = text[0];
-    std::size_t length = 0;
-    while (length < text.size() && text[length] == fence) ++length;
+    const std::size_t length = runOf(text, fence);
     if (length < 3) return {};
     std::string_view info = trimLine(text.substr(length));
     if (fence == '`' && info.find('`') != std::string_view::npos) return {};
@@ -65,7 +80,7 @@ class FencedCodeParser final : public BlockParser {
     data.fenceIndent = static_cast<std::uint8_t>(context.blockIndent());
     node->kindValue = static_cast<std::uint32_t>(length);  // the fence's length
     // Most info strings hold nothing to resolve: a view of the text needs no copy.
-    if (info.find_first_of("\\&") == std::string_view::npos) {
+    if (text::findFirstOf<'\\', '&'>(info, 0) == info.size()) {
       node->extra = info;
     } else {
       node->extra = context.document().store(unescapeString(info));
@@ -78,8 +93,7 @@ class FencedCodeParser final : public BlockParser {
     Reader::Indentation indentation = reader.indentation();
     if (indentation.columns < 4 && !indentation.blank) {
       std::string_view text = context.document().source().substr(indentation.firstNonBlank);
-      std::size_t length = 0;
-      while (length < text.size() && text[length] == data.fenceChar) ++length;
+      const std::size_t length = runOf(text, data.fenceChar);
       if (length >= node.kindValue) {  // as long as the opening fence
         std::size_t i = length;
         while (i < text.size() && isSpaceOrTab(text[i])) ++i;

@@ -8,6 +8,7 @@
 #include "markdown/core_blocks.h"
 #include "markdown/entities.h"
 #include "markdown/inline_state.h"
+#include "text/byte_search.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
 
@@ -302,7 +303,7 @@ namespace {
 // as the nodes made with it: the bytes themselves when they hold neither (the
 // inline text lives as long), else a resolved copy.
 std::string_view resolved(Document& document, std::string_view bytes) {
-  if (bytes.find_first_of("\\&") == std::string_view::npos) return bytes;
+  if (text::findFirstOf<'\\', '&'>(bytes, 0) == bytes.size()) return bytes;
   return document.store(unescapeString(bytes));
 }
 

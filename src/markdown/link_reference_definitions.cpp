@@ -5,6 +5,7 @@
 #include "markdown/core_blocks.h"
 #include "markdown/entities.h"
 #include "markdown/scanners.h"
+#include "text/byte_search.h"
 
 namespace tolva::markdown::detail {
 
@@ -23,7 +24,7 @@ class LinkReferenceDefinitions final : public ParagraphTransformer {
 // they hold neither (the context then keeps a view of the text, not a
 // copy), else a copy resolved in `scratch`.
 std::string_view resolved(std::string_view bytes, std::string& scratch) {
-  if (bytes.find_first_of("\\&") == std::string_view::npos) return bytes;
+  if (text::findFirstOf<'\\', '&'>(bytes, 0) == bytes.size()) return bytes;
   scratch = unescapeString(bytes);
   return scratch;
 }
