@@ -159,8 +159,13 @@ class DefinitionParser : public BlockParser {
   std::string_view triggers() const override { return "["; }
 
   BlockOpenResult open(Node& /*parent*/, Reader& reader, ParseContext& context) const override {
+    if (context.blockOffset() < 0) return {};
+    // Most lines that start with "[" are no note: told by the next byte,
+    // without finding the line's end.
+    const std::size_t caret = reader.offset() + static_cast<std::size_t>(context.blockOffset()) + 1;
+    if (caret >= reader.source().size() || reader.source()[caret] != '^') return {};
     const auto line = reader.peekLine();
-    if (!line || context.blockOffset() < 0) return {};
+    if (!line) return {};
     const std::string_view rest = line->bytes.substr(static_cast<std::size_t>(context.blockOffset()));
     const auto match = matchLabel(rest);
     if (!match || match->length >= rest.size() || rest[match->length] != ':') return {};

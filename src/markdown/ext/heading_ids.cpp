@@ -87,6 +87,14 @@ std::size_t writeBaseId(char* out, std::string_view headingText) {
     const text::DecodedChar decoded = text::decodeUtf8(headingText, pos);
     pos += decoded.length;
     if (!decoded.valid) continue;  // U+FFFD is neither letter nor number
+    // Hangul syllables and CJK ideographs, whole headings of them in
+    // Korean or Chinese text, are letters without case: their bytes stay.
+    if ((decoded.codePoint >= 0xAC00 && decoded.codePoint <= 0xD7A3) ||
+        (decoded.codePoint >= 0x4E00 && decoded.codePoint <= 0x9FFF)) {
+      std::memcpy(out + written, headingText.data() + pos - decoded.length, decoded.length);
+      written += decoded.length;
+      continue;
+    }
     const char32_t c = text::simpleLowercase(decoded.codePoint);
     if (c == U'-' || c == U'_') {
       out[written++] = static_cast<char>(c);
