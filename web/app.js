@@ -716,6 +716,8 @@
     marker: null,
     active: -1,
     scheduled: false,
+    // The timer that waits for the scrolling to pause (see scheduleActive).
+    settle: 0,
   };
 
   const narrowWindow = () => typeof window.matchMedia === "function" && window.matchMedia("(max-width: 1260px)").matches;
@@ -792,7 +794,28 @@
     scheduleActive();
   }
 
+  // While search hits are drawn, any change of style in the page has the
+  // browser place them again and repaint the whole article, however small
+  // and wherever the change: then the active entry follows the reader once
+  // the scrolling pauses, not at every heading passed.
+  const settleMilliseconds = 200;
+
   function scheduleActive() {
+    if (toc.links.length === 0) {
+      return;
+    }
+    if (hitsDrawn()) {
+      clearTimeout(toc.settle);
+      toc.settle = setTimeout(() => {
+        toc.settle = 0;
+        scheduleActiveNow();
+      }, settleMilliseconds);
+      return;
+    }
+    scheduleActiveNow();
+  }
+
+  function scheduleActiveNow() {
     if (toc.scheduled || toc.links.length === 0) {
       return;
     }
@@ -1175,6 +1198,8 @@
       CSS.highlights.set(name, highlight);
     }
   }
+
+  const hitsDrawn = () => canDraw && (CSS.highlights.has(hitName) || CSS.highlights.has(currentName));
 
   const hitRange = (node, start, end) => new StaticRange({ startContainer: node, startOffset: start, endContainer: node, endOffset: end });
 

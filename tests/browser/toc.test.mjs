@@ -91,6 +91,31 @@ describeWithViewer(
       await page.close();
     });
 
+    it("follows the reader with search hits drawn, once the scrolling pauses", async () => {
+      const page = await state.browser.newPage();
+      await openPage(page, state.viewer.url);
+      await page.waitForSelector("#toc a.is-active", { timeout: patience });
+      await page.click("#search-open");
+      await page.fill("#search-input", "filler");
+      await page.waitForFunction(() => /^\d+\/\d+$/.test(document.getElementById("search-count").textContent), null, { timeout: patience });
+      await page.evaluate(() => document.activeElement.blur());
+      // Scrolled through both headings in steps, ending below the second.
+      const moved = await page.evaluate(async () => {
+        const target = document.getElementById("fourth-level").getBoundingClientRect().top + window.scrollY - 10;
+        for (let y = window.scrollY; y < target; y += 150) {
+          window.scrollTo({ top: y, behavior: "instant" });
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+        }
+        window.scrollTo({ top: target, behavior: "instant" });
+        return CSS.highlights.has("tolva-search-hit");
+      });
+      assert.ok(moved, "the hits are drawn");
+      await page.waitForFunction(() => document.querySelector("#toc a.is-active")?.textContent === "Fourth level", null, { timeout: patience });
+      assert.equal(await page.$$eval("#toc a.is-active", (links) => links.length), 1);
+      assert.equal(await page.$eval("#search-panel", (panel) => panel.hidden), false, "the search stays open");
+      await page.close();
+    });
+
     it("collapses on a wide window and opens on a narrow one", async () => {
       const page = await state.browser.newPage();
       await openPage(page, state.viewer.url);
