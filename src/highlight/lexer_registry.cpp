@@ -136,21 +136,25 @@ std::span<const Lexer* const> allLexers() {
   return lexers;
 }
 
-const Lexer* LexerLookup::find(std::string_view language) {
-  if (last_ < known_.size() && sameName(known_[last_].first, language)) return known_[last_].second;
+const Lexer* LexerLookup::findRemembered(std::string_view language) {
   for (std::size_t i = 0; i < known_.size(); ++i) {
     if (sameName(known_[i].first, language)) {
-      last_ = i;
+      answered(i);
       return known_[i].second;
     }
   }
   const Lexer* lexer = findLexer(language);
   // A hostile document could name thousands of languages; the memory stays small.
   if (known_.size() < 64) {
-    last_ = known_.size();
     known_.emplace_back(language, lexer);
+    answered(known_.size() - 1);
   }
   return lexer;
+}
+
+void LexerLookup::answered(std::size_t entry) {
+  lastName_ = known_[entry].first;
+  lastLexer_ = known_[entry].second;
 }
 
 const Lexer& plainTextLexer() {

@@ -25,12 +25,26 @@ const Lexer* findLexer(std::string_view language);
 // unknown one cost hundreds of matches per block. One per conversion.
 class LexerLookup {
  public:
-  const Lexer* find(std::string_view language);
+  LexerLookup() = default;
+  // Not copied: the last answer's name is a view of an entry.
+  LexerLookup(const LexerLookup&) = delete;
+  LexerLookup& operator=(const LexerLookup&) = delete;
+
+  const Lexer* find(std::string_view language) {
+    // Blocks in a row mostly share a language: the last answer, without a call.
+    if (language == lastName_ && !known_.empty()) return lastLexer_;
+    return findRemembered(language);
+  }
 
  private:
+  const Lexer* findRemembered(std::string_view language);
+  void answered(std::size_t entry);
+
   std::vector<std::pair<std::string, const Lexer*>> known_;
-  // The entry of the last answer: blocks in a row mostly share a language.
-  std::size_t last_ = 0;
+  // The last answer: its name (a view of its entry, set again whenever the
+  // entries change) and lexer.
+  std::string_view lastName_;
+  const Lexer* lastLexer_ = nullptr;
 };
 
 // The plain-text lexer: one untagged token (aliases "text", "plain",
