@@ -36,8 +36,8 @@ async function slownessAround(page, slowness, measure) {
 }
 
 // Scrolls through three stretches of the page, 100 px a frame, and gives
-// the long tasks seen meanwhile and the longest time the page script spent
-// in any one frame.
+// the long tasks seen meanwhile (their number, median and longest) and the
+// longest time the page script spent in any one frame.
 function scrollThrough() {
   return new Promise((resolve) => {
     const tasks = [];
@@ -73,7 +73,9 @@ function scrollThrough() {
         if (++stretch === starts.length) {
           setTimeout(() => {
             observers.forEach((o) => o.disconnect());
-            resolve({ count: tasks.length, longest: Math.max(0, ...tasks), scriptMax, worst });
+            const sorted = [...tasks].sort((a, b) => a - b);
+            const median = sorted.length ? sorted[sorted.length >> 1] : 0;
+            resolve({ count: tasks.length, median, longest: Math.max(0, ...tasks), scriptMax, worst });
           }, 300);
           return;
         }
@@ -180,8 +182,17 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 
     }
     assert.ok(setUp <= 2 * loadBare, `set up after ${Math.round(setUp)} ms, load without the script took ${Math.round(loadBare)} ms`);
 
+    // The page's script must do little in any frame, and the frames the
+    // browser draws must be about as many and as long as without it. The
+    // single longest task is not compared: on a page this size the browser
+    // collects a heap of some 800 MB now and then, and a collection that
+    // lands in a repaint makes one task of 0.5-1 s with or without the
+    // script, in whichever pass it happens to fall. The longest is still
+    // reported.
     const smooth = ({ result: s, slowness: k }) =>
-      s.scriptMax <= 50 * k && s.longest <= Math.max(200 * k, bareScroll.longest * 1.5) && s.count <= bareScroll.count * 1.5 + 10;
+      s.scriptMax <= 50 * k &&
+      s.median <= Math.max(200 * k, bareScroll.median * 1.5) &&
+      s.count <= bareScroll.count * 1.5 + 10;
     const scrollPass = async () => {
       await page.waitForTimeout(1000);
       return slownessAround(page, slowness, () => page.evaluate(scrollThrough));
