@@ -157,17 +157,22 @@ TEST(EngineExtension, DeclinedTriggersStayText) {
   EXPECT_EQ(render(engine, "a \\ b \\*c\\*\n"), "<p>a \\ b <i-toy>at:*</i-toy>c<i-toy>at:*</i-toy></p>\n");
 }
 
-// A ToyInlineParser that may take its trigger only after one of `before`.
-class AfterByteParser final : public InlineParser {
+// A ToyInlineParser of "@" that names the bytes one of which must come
+// before it, or after it (empty: any), and counts its calls. It checks the
+// byte before itself too, since it is called wherever another parser of "@"
+// names no bytes.
+class FilteredParser final : public InlineParser {
  public:
-  AfterByteParser(std::string name, std::string before)
-      : toy_(std::move(name), "@"), before_(std::move(before)) {}
+  FilteredParser(std::string name, std::string before, std::string after)
+      : toy_(std::move(name), "@"), before_(std::move(before)), after_(std::move(after)) {}
   std::string_view triggers() const override { return toy_.triggers(); }
   std::string_view bytesBefore(char /*trigger*/) const override { return before_; }
+  std::string_view bytesAfter(char /*trigger*/) const override { return after_; }
   Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
     ++calls;
     const std::size_t at = reader.offset();
-    if (at == 0 || before_.find(reader.source()[at - 1]) == std::string::npos) return nullptr;
+    if (!before_.empty() && (at == 0 || before_.find(reader.source()[at - 1]) == std::string::npos))
+      return nullptr;
     return toy_.parse(parent, reader, context);
   }
   mutable int calls = 0;
@@ -175,11 +180,12 @@ class AfterByteParser final : public InlineParser {
  private:
   ToyInlineParser toy_;
   std::string before_;
+  std::string after_;
 };
 
 TEST(EngineExtension, TriggersWithoutTheirByteBeforeAreTextWithoutACall) {
   Engine engine = toyEngine();
-  auto parser = std::make_shared<AfterByteParser>("after", "x");
+  auto parser = std::make_shared<FilteredParser>("after", "x", "");
   engine.addInlineParser(parser, 10);
   EXPECT_EQ(render(engine, "@a x@b y@c\n"), "<p>@a x<i-toy>after:b</i-toy> y@c</p>\n");
   EXPECT_EQ(parser->calls, 1);
@@ -191,27 +197,9 @@ TEST(EngineExtension, TriggersWithoutTheirByteBeforeAreTextWithoutACall) {
   EXPECT_EQ(parser->calls, 4);
 }
 
-// A ToyInlineParser that takes its trigger only before one of `after`.
-class BeforeByteParser final : public InlineParser {
- public:
-  BeforeByteParser(std::string name, std::string after)
-      : toy_(std::move(name), "@"), after_(std::move(after)) {}
-  std::string_view triggers() const override { return toy_.triggers(); }
-  std::string_view bytesAfter(char /*trigger*/) const override { return after_; }
-  Node* parse(Node& parent, Reader& reader, ParseContext& context) const override {
-    ++calls;
-    return toy_.parse(parent, reader, context);
-  }
-  mutable int calls = 0;
-
- private:
-  ToyInlineParser toy_;
-  std::string after_;
-};
-
 TEST(EngineExtension, ParsersAreNotCalledWithoutTheirByteAfter) {
   Engine engine = toyEngine();
-  auto parser = std::make_shared<BeforeByteParser>("before", "b");
+  auto parser = std::make_shared<FilteredParser>("before", "", "b");
   engine.addInlineParser(parser, 10);
   // At the end of the text no byte follows.
   EXPECT_EQ(render(engine, "@a @b @\n"), "<p>@a <i-toy>before:b</i-toy> @</p>\n");
