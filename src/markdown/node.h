@@ -126,6 +126,12 @@ class Arena {
     return true;
   }
   Mark mark() const { return {chunk_, used_}; }
+  // Gives back every chunk, and the memory with it.
+  void clear() {
+    chunks_.clear();
+    chunk_ = 0;
+    used_ = 0;
+  }
   void release(Mark mark) {
     chunk_ = mark.chunk;
     used_ = mark.used;

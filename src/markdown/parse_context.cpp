@@ -60,14 +60,8 @@ std::string_view ParseContext::keep(std::string_view bytes) {
     if (bytes.data() >= source.data() && bytes.data() + bytes.size() <= source.data() + source.size())
       return bytes;
   }
-  if (bytes.size() > keptRoom_ - keptUsed_) {
-    keptRoom_ = std::max<std::size_t>(16 * 1024, bytes.size());
-    keptChunks_.push_back(std::make_unique<char[]>(keptRoom_));
-    keptUsed_ = 0;
-  }
-  char* at = keptChunks_.back().get() + keptUsed_;
+  char* at = kept_.allocate(bytes.size());
   std::memcpy(at, bytes.data(), bytes.size());
-  keptUsed_ += bytes.size();
   return {at, bytes.size()};
 }
 
@@ -85,8 +79,7 @@ void ParseContext::reset() {
   surveying_ = false;
   references_.clear();
   referenceIndex_.clear();
-  keptChunks_.clear();
-  keptUsed_ = keptRoom_ = 0;
+  kept_.clear();
   states_.clear();
   conversion = nullptr;
 }

@@ -112,9 +112,7 @@ class ParseContext {
   std::string_view keep(std::string_view bytes);
   std::deque<StoredReference> references_;
   std::vector<std::uint32_t> referenceIndex_;
-  std::vector<std::unique_ptr<char[]>> keptChunks_;
-  std::size_t keptUsed_ = 0;
-  std::size_t keptRoom_ = 0;
+  detail::Arena<char> kept_;
   KeyedState states_;
 };
 

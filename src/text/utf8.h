@@ -28,8 +28,12 @@ DecodedChar decodeUtf8(std::string_view text, std::size_t pos);
 // counterpart of decodeUtf8 for scanning backwards.
 DecodedChar decodeUtf8Before(std::string_view text, std::size_t end);
 
-// Appends the UTF-8 form of `codePoint`; surrogates and out-of-range values
-// are written as U+FFFD.
+// Writes the UTF-8 form of `codePoint` at `out`, which has room for four
+// bytes, and returns its length; surrogates and out-of-range values are
+// written as U+FFFD.
+std::size_t writeUtf8(char32_t codePoint, char* out);
+
+// Appends the UTF-8 form of `codePoint`, as writeUtf8 writes it.
 void appendUtf8(std::string& out, char32_t codePoint);
 
 // True when the whole text is well-formed UTF-8.

@@ -26,30 +26,6 @@ constexpr std::array<char, 128> kAsciiIdByte = [] {
   return table;
 }();
 
-// Writes `c`, a Unicode scalar value, as UTF-8 at `out`; returns the length.
-std::size_t encodeUtf8(char32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
 // Room that writeBaseId may need for `headingText`: a simple lower-case
 // letter is at most half as long again as its upper case in UTF-8 (U+023A,
 // two bytes, to U+2C65).
@@ -101,7 +77,7 @@ std::size_t writeBaseId(char* out, std::string_view headingText) {
     } else if (c == U' ') {
       out[written++] = '-';
     } else if (text::isUnicodeLetter(c) || text::isUnicodeNumber(c)) {
-      written += encodeUtf8(c, out + written);
+      written += text::writeUtf8(c, out + written);
     }
   }
   return written;

@@ -183,31 +183,34 @@ class FilteredParser final : public InlineParser {
   std::string after_;
 };
 
-TEST(EngineExtension, TriggersWithoutTheirByteBeforeAreTextWithoutACall) {
-  Engine engine = toyEngine();
-  auto parser = std::make_shared<FilteredParser>("after", "x", "");
-  engine.addInlineParser(parser, 10);
-  EXPECT_EQ(render(engine, "@a x@b y@c\n"), "<p>@a x<i-toy>after:b</i-toy> y@c</p>\n");
-  EXPECT_EQ(parser->calls, 1);
-  // Another parser of the same trigger that names no bytes is tried everywhere,
-  // and so is this one then.
-  engine.addInlineParser(std::make_shared<ToyInlineParser>("any", "@"), 20);
-  EXPECT_EQ(render(engine, "@a x@b y@c\n"),
-            "<p><i-toy>any:a</i-toy> x<i-toy>after:b</i-toy> y<i-toy>any:c</i-toy></p>\n");
-  EXPECT_EQ(parser->calls, 4);
-}
-
-TEST(EngineExtension, ParsersAreNotCalledWithoutTheirByteAfter) {
-  Engine engine = toyEngine();
-  auto parser = std::make_shared<FilteredParser>("before", "", "b");
-  engine.addInlineParser(parser, 10);
-  // At the end of the text no byte follows.
-  EXPECT_EQ(render(engine, "@a @b @\n"), "<p>@a <i-toy>before:b</i-toy> @</p>\n");
-  EXPECT_EQ(parser->calls, 1);
-  // A later parser of the same trigger is still tried where this one is passed over.
-  engine.addInlineParser(std::make_shared<ToyInlineParser>("any", "@"), 20);
-  EXPECT_EQ(render(engine, "@a @b\n"), "<p><i-toy>any:a</i-toy> <i-toy>before:b</i-toy></p>\n");
-  EXPECT_EQ(parser->calls, 2);
+// A parser that names the bytes before or after its trigger is called only
+// where one of them is there; a later parser of the same trigger that names
+// none is tried everywhere, and the filtered one is then still passed over
+// where its byte after is missing (the byte before it checks itself).
+TEST(EngineExtension, ParsersAreCalledOnlyNextToTheirBytes) {
+  struct Case {
+    std::string before, after, markdown, html;
+    int calls;
+    std::string markdownWithAny, htmlWithAny;
+    int callsWithAny;
+  };
+  const std::vector<Case> cases = {
+      {"x", "", "@a x@b y@c\n", "<p>@a x<i-toy>f:b</i-toy> y@c</p>\n", 1, "@a x@b y@c\n",
+       "<p><i-toy>any:a</i-toy> x<i-toy>f:b</i-toy> y<i-toy>any:c</i-toy></p>\n", 4},
+      // At the end of the text no byte follows.
+      {"", "b", "@a @b @\n", "<p>@a <i-toy>f:b</i-toy> @</p>\n", 1, "@a @b\n",
+       "<p><i-toy>any:a</i-toy> <i-toy>f:b</i-toy></p>\n", 2},
+  };
+  for (const Case& c : cases) {
+    Engine engine = toyEngine();
+    auto parser = std::make_shared<FilteredParser>("f", c.before, c.after);
+    engine.addInlineParser(parser, 10);
+    EXPECT_EQ(render(engine, c.markdown), c.html);
+    EXPECT_EQ(parser->calls, c.calls) << c.markdown;
+    engine.addInlineParser(std::make_shared<ToyInlineParser>("any", "@"), 20);
+    EXPECT_EQ(render(engine, c.markdownWithAny), c.htmlWithAny);
+    EXPECT_EQ(parser->calls, c.callsWithAny) << c.markdownWithAny;
+  }
 }
 
 TEST(EngineExtension, LowerPriorityRenderFunctionWins) {
