@@ -1,6 +1,7 @@
 // Printing always uses the light look: a page in the dark theme prints
 // exactly as the same page in the light theme, diagrams included, and the
-// dark look comes back afterwards. Headings stay with what follows.
+// dark look comes back afterwards. Headings stay with what follows, and
+// code and table cells wrap to the paper rather than being cut off.
 import assert from "node:assert/strict";
 import { it } from "node:test";
 import { describeWithViewer, openPage, patience, waitForDiagrams } from "./harness.mjs";
@@ -13,6 +14,16 @@ Some text before the code.
 def fib(n):
     return n if n < 2 else fib(n - 1) + fib(n - 2)
 \`\`\`
+
+A line too long for paper, and a table cell without a break:
+
+\`\`\`js
+const url = "https://example.com/${"a".repeat(300)}";
+\`\`\`
+
+| name | value |
+|---|---|
+| key | \`${"b".repeat(300)}\` |
 
 ## A diagram
 
@@ -92,6 +103,21 @@ describeWithViewer("printing", { files: { "doc.md": doc }, browser: { reducedMot
     assert.deepEqual(breaks, ["avoid", "avoid"]);
     await page.emulateMedia({ media: "screen" });
     await chooseTheme(page, "테마: 자동");
+    await page.close();
+  });
+
+  it("wraps long code lines and table cells to the width of the paper", async () => {
+    const page = await state.browser.newPage({ viewport: { width: 600, height: 800 } });
+    await openPage(page, state.viewer.url);
+    await page.emulateMedia({ media: "print" });
+    // Every box that could scroll on screen shows all it holds on paper.
+    const cut = await page.$$eval("article pre, article table", (boxes) =>
+      boxes.filter((box) => box.scrollWidth > box.clientWidth + 1).map((box) => `${box.tagName} ${box.scrollWidth}>${box.clientWidth}`)
+    );
+    const article = await page.$eval("article", (a) => ({ scroll: a.scrollWidth, client: a.clientWidth }));
+    await page.emulateMedia({ media: "screen" });
+    assert.deepEqual(cut, []);
+    assert.ok(article.scroll <= article.client + 1, `the article fits: ${JSON.stringify(article)}`);
     await page.close();
   });
 });
