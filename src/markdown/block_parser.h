@@ -130,6 +130,10 @@ class TreeTransformer {
   // once per conversion; the others are not offered to it. Empty (the
   // default) means every part.
   virtual std::span<const NodeKind> partKinds() const { return {}; }
+  // Part by part: the kinds of container whose parts (of the kinds above)
+  // transform() may change; parts directly in other containers are not
+  // offered to it. Empty (the default) means parts in any container.
+  virtual std::span<const NodeKind> partContainers() const { return {}; }
   // Part by part: when not null, a part (of the kinds above) is offered
   // only if, while its inlines were parsed, an inline parser called
   // ParseContext::notePart with this key: a transformer that looks for

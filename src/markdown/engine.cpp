@@ -509,38 +509,58 @@ void handOver(std::string& out, const Engine::HtmlSink* sink, std::size_t atLeas
   out.clear();
 }
 
-// Which transformers each part is offered to (TreeTransformer::partKinds
-// and partNote). Most transformers look at a few kinds of part, or at parts
-// that an inline parser noted; a part costs one look-up in a table by its
-// kind, and a call only to the transformers that want it.
+// Which transformers each part is offered to (TreeTransformer::partKinds,
+// partContainers and partNote). Most transformers look at a few kinds of
+// part, in a few kinds of container, or at parts that an inline parser
+// noted; a part costs one look-up in a table by its kind and its
+// container's, and a call only to the transformers that want it.
 class PartOffers {
  public:
   PartOffers(const std::vector<Registered<TreeTransformer>>& transformers, detail::Conversion& conversion) {
     auto& keys = conversion.partNoteKeys;
     keys.clear();
     NodeKind kindLimit = 0;
+    // Each container kind that a transformer names has a class of its own;
+    // class 0 stands for every other container.
+    std::vector<NodeKind> named;
     for (const auto& transformer : transformers) {
       for (const NodeKind kind : transformer.item->partKinds())
         kindLimit = std::max<NodeKind>(kindLimit, static_cast<NodeKind>(kind + 1));
-    }
-    // Kinds at and past kindLimit share the last row: the transformers of every kind.
-    rows_.reserve(kindLimit + 1u);
-    for (std::size_t kind = 0; kind <= kindLimit; ++kind) {
-      Row row;
-      row.plainFirst = static_cast<std::uint32_t>(plain_.size());
-      row.allFirst = static_cast<std::uint32_t>(all_.size());
-      for (const auto& transformer : transformers) {
-        const std::span<const NodeKind> kinds = transformer.item->partKinds();
-        if (!kinds.empty() &&
-            (kind == kindLimit || std::find(kinds.begin(), kinds.end(), kind) == kinds.end()))
-          continue;
-        const std::uint64_t note = noteBit(keys, transformer.item->partNote());
-        if (note == 0) plain_.push_back(transformer.item.get());
-        all_.push_back({transformer.item.get(), note});
+      for (const NodeKind container : transformer.item->partContainers()) {
+        if (std::find(named.begin(), named.end(), container) == named.end()) named.push_back(container);
       }
-      row.plainEnd = static_cast<std::uint32_t>(plain_.size());
-      row.allEnd = static_cast<std::uint32_t>(all_.size());
-      rows_.push_back(row);
+    }
+    // Kinds at and past kindLimit share the last row of a class: the
+    // transformers of every kind.
+    rowsPerClass_ = kindLimit + 1u;
+    for (std::size_t index = 0; index < named.size(); ++index) {
+      if (named[index] >= classRows_.size()) classRows_.resize(named[index] + 1u, 0);
+      classRows_[named[index]] = static_cast<std::uint32_t>((index + 1) * rowsPerClass_);
+    }
+    rows_.reserve(rowsPerClass_ * (named.size() + 1));
+    for (std::size_t containerClass = 0; containerClass <= named.size(); ++containerClass) {
+      for (std::size_t kind = 0; kind <= kindLimit; ++kind) {
+        Row row;
+        row.plainFirst = static_cast<std::uint32_t>(plain_.size());
+        row.allFirst = static_cast<std::uint32_t>(all_.size());
+        for (const auto& transformer : transformers) {
+          const std::span<const NodeKind> kinds = transformer.item->partKinds();
+          if (!kinds.empty() &&
+              (kind == kindLimit || std::find(kinds.begin(), kinds.end(), kind) == kinds.end()))
+            continue;
+          const std::span<const NodeKind> containers = transformer.item->partContainers();
+          if (!containers.empty() &&
+              (containerClass == 0 || std::find(containers.begin(), containers.end(),
+                                                named[containerClass - 1]) == containers.end()))
+            continue;
+          const std::uint64_t note = noteBit(keys, transformer.item->partNote());
+          if (note == 0) plain_.push_back(transformer.item.get());
+          all_.push_back({transformer.item.get(), note});
+        }
+        row.plainEnd = static_cast<std::uint32_t>(plain_.size());
+        row.allEnd = static_cast<std::uint32_t>(all_.size());
+        rows_.push_back(row);
+      }
     }
   }
 
@@ -548,7 +568,9 @@ class PartOffers {
   bool any() const { return !all_.empty(); }
 
   void offer(Node& part, ParseContext& context) const {
-    const Row& row = rows_[std::min<std::size_t>(part.kind, rows_.size() - 1)];
+    const NodeKind container = part.parent != nullptr ? part.parent->kind : kinds::Document;
+    const std::size_t classRow = container < classRows_.size() ? classRows_[container] : 0;
+    const Row& row = rows_[classRow + std::min<std::size_t>(part.kind, rowsPerClass_ - 1)];
     const std::uint64_t notes = context.conversion->partNotes;
     if (notes == 0) {
       // Most parts: no transformer that waits for a note, and no test.
@@ -566,8 +588,8 @@ class PartOffers {
     const TreeTransformer* transformer;
     std::uint64_t note;  // the bit of its partNote() key; 0 when it wants every part
   };
-  // A kind's transformers, in order: in plain_ those that want every part
-  // of it, in all_ every one.
+  // The transformers of a kind of part in a class of container, in order:
+  // in plain_ those that want every such part, in all_ every one.
   struct Row {
     std::uint32_t plainFirst = 0;
     std::uint32_t plainEnd = 0;
@@ -586,7 +608,10 @@ class PartOffers {
     return std::uint64_t{1} << (found - keys.begin());
   }
 
-  std::vector<Row> rows_;  // by kind
+  // By container kind, the first row of its class (class 0 past the end).
+  std::vector<std::uint32_t> classRows_;
+  std::size_t rowsPerClass_ = 1;
+  std::vector<Row> rows_;  // by container class, then by kind
   std::vector<const TreeTransformer*> plain_;
   std::vector<Entry> all_;
 };

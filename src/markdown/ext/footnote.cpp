@@ -364,8 +364,10 @@ class NoteListTransformer : public TreeTransformer {
  public:
   NoteListTransformer() : noteKind_(footnoteKind()) {}
 
-  // Part by part, only a note's last paragraph changes (its back-links).
+  // Part by part, only a note's last paragraph changes (its back-links):
+  // the paragraphs of the text around the notes are not offered.
   std::span<const NodeKind> partKinds() const override { return {&kParagraphKind, 1}; }
+  std::span<const NodeKind> partContainers() const override { return {&noteKind_, 1}; }
 
   // Notes are numbered across the whole text and gathered at its end. Part
   // by part, a survey finds the references first; the definitions leave

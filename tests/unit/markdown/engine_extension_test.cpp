@@ -292,6 +292,35 @@ TEST(EngineExtension, PartTransformersAreOfferedTheKindsTheyName) {
   EXPECT_EQ(transformer->seen, (std::vector<NodeKind>{kinds::Heading, kinds::Heading}));
 }
 
+// Part by part, records the text of the paragraphs it is offered, asking
+// only for those directly in a block quote.
+class QuotedParagraphsTransformer final : public TreeTransformer {
+ public:
+  Scope scope(ParseContext&) const override { return Scope::EachPart; }
+  std::span<const NodeKind> partKinds() const override { return {&kParagraph, 1}; }
+  std::span<const NodeKind> partContainers() const override { return {&kQuote, 1}; }
+  void transform(Node& part, ParseContext&) const override {
+    seen.emplace_back(part.firstChild != nullptr ? part.firstChild->literal : "");
+  }
+  mutable std::vector<std::string> seen;
+
+ private:
+  static constexpr NodeKind kParagraph = kinds::Paragraph;
+  static constexpr NodeKind kQuote = kinds::BlockQuote;
+};
+
+TEST(EngineExtension, PartTransformersAreOfferedThePartsOfTheContainersTheyName) {
+  Engine engine;
+  auto quoted = std::make_shared<QuotedParagraphsTransformer>();
+  engine.addTreeTransformer(quoted, 100);
+  auto headings = std::make_shared<HeadingPartsTransformer>();
+  engine.addTreeTransformer(headings, 200);
+  render(engine, "a\n\n> b\n>\n> # c\n>\n> - d\n>\n>   > e\n\nf\n");
+  // "d" is in a list item, "e" in a quote within it; the heading is no paragraph.
+  EXPECT_EQ(quoted->seen, (std::vector<std::string>{"b", "e"}));
+  EXPECT_EQ(headings->seen, (std::vector<NodeKind>{kinds::Heading}));
+}
+
 // Part by part, records the text of the parts it is offered: only those in
 // which NotingParser saw a "%".
 constexpr char kPercentNote = 0;
