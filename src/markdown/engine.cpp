@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <span>
 
 #include "markdown/engine_impl.h"
@@ -171,6 +172,43 @@ bool needsNormalising(std::string_view source) {
   return text::findFirstOf<'\r', '\0'>(source, 0) < source.size();
 }
 
+// The last byte of the tree transformers' survey marks (see survey()) when
+// they all end in the same one; none when no transformer has a mark, or
+// when they differ (then each mark is looked for in the text on its own).
+std::optional<char> surveyMarkByte(const Engine::Impl& engine) {
+  std::optional<char> byte;
+  for (const auto& transformer : engine.treeTransformers) {
+    const std::string_view mark = transformer.item->surveyMark();
+    if (mark.empty()) continue;
+    // A mark that ends in a byte normalised away is never found anyway.
+    if ((byte && *byte != mark.back()) || mark.back() == '\r' || mark.back() == '\0') return std::nullopt;
+    byte = mark.back();
+  }
+  return byte;
+}
+
+// The pass over the text before parsing, which looks for the bytes to
+// normalise, also notes the places of `byte` (in `places`) up to the first
+// byte to normalise; `complete` tells whether they are all noted. A text
+// made of that byte would need four times its size to note them all: past
+// one place per 64 bytes, none are kept. Whether a byte to normalise was found.
+bool needsNormalising(std::string_view source, char byte, std::vector<std::uint32_t>& places,
+                      bool& complete) {
+  const std::size_t most = source.size() / 64 + 1024;
+  complete = true;
+  for (std::size_t at = text::findFirstOfOr<'\r', '\0'>(source, 0, byte); at < source.size();
+       at = text::findFirstOfOr<'\r', '\0'>(source, at + 1, byte)) {
+    if (source[at] != byte) return true;
+    if (places.size() == most) {
+      complete = false;
+      places = {};
+      return needsNormalising(source.substr(at));
+    }
+    places.push_back(static_cast<std::uint32_t>(at));
+  }
+  return false;
+}
+
 std::string normalise(std::string_view source) {
   std::string out;
   out.reserve(source.size() + 16);
@@ -316,11 +354,13 @@ void makeAllChildren(const Engine::Impl& engine, Document& document, ParseContex
 class SurveyMarks {
  public:
   // Nothing to look for when a surveyor has no mark: every block is read.
-  // `samples` holds where some lines start (see Conversion), so that a
-  // mark's line is counted from a line near it, not from the top.
+  // The conversion's line samples hold where some lines start, so that a
+  // mark's line is counted from a line near it, not from the top; it may
+  // also hold the places of the marks' last byte.
   SurveyMarks(std::string_view source, std::span<const TreeTransformer* const> surveyors,
-              std::span<const detail::LineStart> samples)
-      : source_(source), samples_(samples) {
+              const detail::Conversion& conversion)
+      : source_(source), samples_(conversion.lineSamples) {
+    const std::span<const detail::LineStart> samples = samples_;
     for (const TreeTransformer* surveyor : surveyors) {
       if (surveyor->surveyMark().empty()) {
         everything_ = true;
@@ -328,7 +368,7 @@ class SurveyMarks {
       }
     }
     for (const TreeTransformer* surveyor : surveyors) {
-      findMarks(surveyor->surveyMark(), [&](std::size_t start, std::size_t stop) {
+      findMarks(surveyor->surveyMark(), conversion, [&](std::size_t start, std::size_t stop) {
         found_.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop));
       });
     }
@@ -405,15 +445,25 @@ class SurveyMarks {
  private:
   // Calls found(start, stop) for every place of `mark` in the text. Looked
   // for by its last byte: a mark such as "[^" ends in a byte much rarer in
-  // text than the one it starts with.
+  // text than the one it starts with. The places of that byte were mostly
+  // noted before parsing, while the text was read anyway: reading all of a
+  // long text again, long out of the cache, would cost more than the
+  // survey itself.
   template <class Found>
-  void findMarks(std::string_view mark, Found&& found) const {
+  void findMarks(std::string_view mark, const detail::Conversion& conversion, Found&& found) const {
     const char last = mark.back();
     const std::size_t before = mark.size() - 1;
-    for (std::size_t at = source_.find(last, before); at != std::string_view::npos;
-         at = source_.find(last, at + 1)) {
-      if (source_.compare(at - before, before, mark.substr(0, before)) == 0) found(at - before, at + 1);
+    const auto foundAt = [&](std::size_t at) {
+      if (at >= before && source_.compare(at - before, before, mark.substr(0, before)) == 0)
+        found(at - before, at + 1);
+    };
+    if (conversion.surveyByte == last) {
+      for (const std::uint32_t at : conversion.surveyBytePlaces) foundAt(at);
+      return;
     }
+    for (std::size_t at = source_.find(last, before); at != std::string_view::npos;
+         at = source_.find(last, at + 1))
+      foundAt(at);
   }
 
   bool inRange(std::size_t start, std::size_t stop) const {
@@ -448,7 +498,7 @@ class SurveyMarks {
 // block's parse joined is kept for the final pass.
 void survey(const Engine::Impl& engine, Document& document, ParseContext& context,
             std::span<const TreeTransformer* const> surveyors) {
-  const SurveyMarks marks(document.source(), surveyors, context.conversion->lineSamples);
+  const SurveyMarks marks(document.source(), surveyors, *context.conversion);
   if (marks.none()) return;
   context.setSurveying(true);
   PartWalk walk(engine, document, context);
@@ -684,7 +734,13 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
     return std::string("markdown conversion failed: the text is too large");
   try {
     std::string normalised;
-    if (!source.empty() && needsNormalising(source)) {
+    const std::optional<char> markByte = surveyMarkByte(*impl_);
+    std::vector<std::uint32_t> markBytePlaces;
+    bool placesComplete = false;
+    const bool normalising =
+        !source.empty() && (markByte ? needsNormalising(source, *markByte, markBytePlaces, placesComplete)
+                                     : needsNormalising(source));
+    if (normalising) {
       normalised = normalise(source);
       source = normalised;
       if (source.size() >= kLargestSource)
@@ -693,6 +749,11 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
     context.reset();
     Document document(source);
     detail::Conversion conversion;
+    // Places in a text that was normalised since are not its places.
+    if (markByte && placesComplete && !normalising) {
+      conversion.surveyByte = markByte;
+      conversion.surveyBytePlaces = std::move(markBytePlaces);
+    }
     conversion.engine = impl_.get();
     conversion.document = &document;
     context.conversion = &conversion;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -143,6 +144,11 @@ struct Conversion {
   // being written had its inlines parsed.
   std::vector<const void*> partNoteKeys;
   std::uint64_t partNotes = 0;
+  // Where the last byte of the transformers' survey mark is in the text,
+  // noted in the pass that looks for bytes to normalise (see survey()):
+  // with surveyByte unset, the places were not noted.
+  std::optional<char> surveyByte;
+  std::vector<std::uint32_t> surveyBytePlaces;
   // Block level: a thematic break scan failed at this offset, so none can
   // start before it on the same line (keeps "- - - ... x" linear).
   std::size_t thematicBreakKill = 0;

@@ -34,6 +34,15 @@ inline unsigned hitsAt(const char* at) {
   ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Bytes)))), ...);
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
+
+// The same, with `also` (the byte in every lane) among them.
+template <char... Bytes>
+inline unsigned hitsOrAt(const char* at, __m128i also) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i hits = _mm_cmpeq_epi8(chunk, also);
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Bytes)))), ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
 #endif
 
 }  // namespace detail
@@ -61,6 +70,33 @@ std::size_t findFirstOf(std::string_view text, std::size_t from) {
 #endif
   for (; from < size; ++from) {
     if (detail::kByteSet<Bytes...>[static_cast<unsigned char>(data[from])]) return from;
+  }
+  return size;
+}
+
+// The index of the first byte at or after `from` that is one of `Bytes` or
+// `also` (a byte known only at run time), or text.size() when there is none.
+template <char... Bytes>
+std::size_t findFirstOfOr(std::string_view text, std::size_t from, char also) {
+  const char* data = text.data();
+  const std::size_t size = text.size();
+#ifdef TOLVA_BYTE_SEARCH_SSE2
+  if (size >= 16) {
+    const __m128i extra = _mm_set1_epi8(also);
+    while (from + 16 <= size) {
+      const unsigned mask = detail::hitsOrAt<Bytes...>(data + from, extra);
+      if (mask != 0) return from + static_cast<std::size_t>(std::countr_zero(mask));
+      from += 16;
+    }
+    if (from >= size) return size;
+    const std::size_t last = size - 16;
+    const unsigned mask = detail::hitsOrAt<Bytes...>(data + last, extra) >> (from - last);
+    return mask != 0 ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+  }
+#endif
+  for (; from < size; ++from) {
+    const char c = data[from];
+    if (c == also || detail::kByteSet<Bytes...>[static_cast<unsigned char>(c)]) return from;
   }
   return size;
 }

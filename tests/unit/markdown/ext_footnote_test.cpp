@@ -132,6 +132,28 @@ TEST(Footnotes, ReferencesFarDownALongTextAreFound) {
   EXPECT_NE(html.find("<li id=\"fn:4\">\n<p>B"), std::string::npos);
 }
 
+// The places of the references' last byte ("^") are noted before parsing,
+// unless the text is normalised first or holds too many of them; every way
+// numbers the same references.
+TEST(Footnotes, ReferencesAreFoundWhereverTheirPlacesComeFrom) {
+  const std::string markdown =
+      "one[^b]\n\n```\n" + std::string(3000, '^') + "\n```\n\ntwo[^a] ^[^b]\n\n[^a]: A\n[^b]: B\n";
+  const std::string html = render(markdown);
+  EXPECT_NE(html.find("<p>one" + ref(1, "fnref:1") + "</p>"), std::string::npos);
+  EXPECT_NE(html.find("<p>two" + ref(2, "fnref:2") + " ^" + ref(1, "fnref1:1") + "</p>"), std::string::npos);
+  const auto without = [](std::string text, std::string_view drop) {
+    for (std::size_t at = text.find(drop); at != std::string::npos; at = text.find(drop, at))
+      text.erase(at, drop.size());
+    return text;
+  };
+  const std::string fewCarets = without(markdown, std::string(3000, '^'));
+  const std::string fewHtml = render(fewCarets);
+  EXPECT_EQ(without(html, std::string(3000, '^')), fewHtml);
+  std::string crlf;
+  for (const char c : fewCarets) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(render(crlf), fewHtml);
+}
+
 TEST(Footnotes, RenderingTwiceGivesTheSameNumbers) {
   const std::string markdown = "a[^x] b[^y]\n\n[^y]: Y\n[^x]: X\n";
   EXPECT_EQ(render(markdown), render(markdown));

@@ -29,6 +29,10 @@ TEST(ByteSearch, AgreesWithFindFirstOf) {
         std::size_t high = view.find_first_of("\xFF", from);
         if (high == std::string_view::npos) high = length;
         ASSERT_EQ((findFirstOf<'\xFF'>(view, from)), high);
+        // A byte given at run time, besides those of the template.
+        std::size_t either = view.find_first_of("&\xC3", from);
+        if (either == std::string_view::npos) either = length;
+        ASSERT_EQ((findFirstOfOr<'&'>(view, from, '\xC3')), either) << text << " from " << from;
       }
     }
   }
