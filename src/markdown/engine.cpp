@@ -612,15 +612,28 @@ class PartOffers {
         rows_.push_back(row);
       }
     }
+    // A kind's row in class 0 tells whether its container matters.
+    for (const auto& transformer : transformers) {
+      if (transformer.item->partContainers().empty()) continue;
+      const std::span<const NodeKind> kinds = transformer.item->partKinds();
+      for (std::size_t kind = 0; kind <= kindLimit; ++kind) {
+        if (kinds.empty() || (kind < kindLimit && std::find(kinds.begin(), kinds.end(), kind) != kinds.end()))
+          rows_[kind].byContainer = true;
+      }
+    }
   }
 
   // Whether any transformer may be offered a part.
   bool any() const { return !all_.empty(); }
 
   void offer(Node& part, ParseContext& context) const {
-    const NodeKind container = part.parent != nullptr ? part.parent->kind : kinds::Document;
-    const std::size_t classRow = container < classRows_.size() ? classRows_[container] : 0;
-    const Row& row = rows_[classRow + std::min<std::size_t>(part.kind, rowsPerClass_ - 1)];
+    const std::size_t kindRow = std::min<std::size_t>(part.kind, rowsPerClass_ - 1);
+    const Row* found = &rows_[kindRow];
+    if (found->byContainer) {
+      const NodeKind container = part.parent != nullptr ? part.parent->kind : kinds::Document;
+      if (container < classRows_.size()) found = &rows_[classRows_[container] + kindRow];
+    }
+    const Row& row = *found;
     const std::uint64_t notes = context.conversion->partNotes;
     if (notes == 0) {
       // Most parts: no transformer that waits for a note, and no test.
@@ -645,6 +658,9 @@ class PartOffers {
     std::uint32_t plainEnd = 0;
     std::uint32_t allFirst = 0;
     std::uint32_t allEnd = 0;
+    // In class 0: a transformer wants this kind in some containers only, so
+    // the container's class has a row of its own.
+    bool byContainer = false;
   };
 
   static std::uint64_t noteBit(std::vector<const void*>& keys, const void* key) {
