@@ -838,16 +838,43 @@
   function headingOffsets() {
     const offsets = new Array(toc.headings.length);
     const scrolled = window.scrollY;
+    const parted = articleParts().length > 0;
+    const partTops = new Map();
     let previous = -Infinity;
     toc.headings.forEach((heading, i) => {
-      // A heading that is not laid out (inside a closed <details>) keeps
-      // the offset of the one before it, so the list stays sorted.
-      const box = heading.getBoundingClientRect();
-      const top = box.width === 0 && box.height === 0 ? previous : box.top + scrolled;
+      let top;
+      const part = parted ? partOf(heading) : null;
+      if (part && !part.classList.contains("is-measuring") && !heading.checkVisibility({ contentVisibilityAuto: true })) {
+        // In a part out of sight: where it stood in its part when last laid
+        // out (or, inside a closed <details>, at the part's top).
+        let partTop = partTops.get(part);
+        if (partTop === undefined) {
+          partTop = part.getBoundingClientRect().top + scrolled;
+          partTops.set(part, partTop);
+        }
+        top = heading.checkVisibility() ? partTop + (headingPlaces.get(heading) || 0) : previous;
+      } else {
+        // A heading that is not laid out (inside a closed <details>) keeps
+        // the offset of the one before it, so the list stays sorted.
+        const box = heading.getBoundingClientRect();
+        top = box.width === 0 && box.height === 0 ? previous : box.top + scrolled;
+        if (part && top !== previous) {
+          headingPlaces.set(heading, box.top - part.getBoundingClientRect().top);
+        }
+      }
       previous = Math.max(previous, top);
       offsets[i] = previous;
     });
     return offsets;
+  }
+
+  function partOf(element) {
+    for (let up = element.parentNode; up && up !== article; up = up.parentNode) {
+      if (up.parentNode === article) {
+        return isPart(up) ? up : null;
+      }
+    }
+    return null;
   }
 
   function updateActive() {
@@ -943,12 +970,16 @@
   // each scroll, is put back where it was whenever the article changes size.
 
   // The article's top-level blocks as an array, made again once they
-  // changed. The binary searches below jump about the blocks, and the
-  // browser's live list of an element's children reaches an index by
-  // walking from the last one it gave: on a long article each jump would
-  // walk thousands of blocks. The observer's pending records tell at once
-  // (not only in its later callback) that the blocks have changed.
+  // changed; the blocks of a part (see below) count as the article's own.
+  // The binary searches below jump about the blocks, and the browser's live
+  // list of an element's children reaches an index by walking from the last
+  // one it gave: on a long article each jump would walk thousands of
+  // blocks. The observer's pending records tell at once (not only in its
+  // later callback) that the blocks have changed.
   let blockList = null;
+  // The article's parts, and the index of each one's first block.
+  let partList = [];
+  let partFirsts = [];
   const blockWatch =
     typeof MutationObserver === "function"
       ? new MutationObserver(() => {
@@ -960,16 +991,51 @@
   }
 
   function articleBlocks() {
-    if (!blockWatch) {
-      return article.children;
-    }
-    if (blockWatch.takeRecords().length > 0) {
+    if (blockWatch && blockWatch.takeRecords().length > 0) {
       blockList = null;
     }
-    if (!blockList) {
-      blockList = Array.from(article.children);
+    if (!blockList || !blockWatch) {
+      const blocks = [];
+      partList = [];
+      partFirsts = [];
+      for (const child of article.children) {
+        if (child.classList.contains(partClass)) {
+          partList.push(child);
+          partFirsts.push(blocks.length);
+          for (const block of child.children) {
+            blocks.push(block);
+          }
+        } else {
+          blocks.push(child);
+        }
+      }
+      blockList = blocks;
     }
     return blockList;
+  }
+
+  function articleParts() {
+    articleBlocks();
+    return partList;
+  }
+
+  const isPart = (node) =>
+    node !== null && node.nodeType === Node.ELEMENT_NODE && node.parentNode === article && node.classList.contains(partClass);
+
+  const isTopBlock = (node) => node.parentNode === article || isPart(node.parentNode);
+
+  // The article's top-level nodes as the server sent them: those of each
+  // part in its place.
+  function articleNodes() {
+    const nodes = [];
+    for (const child of article.childNodes) {
+      if (isPart(child)) {
+        nodes.push(...child.childNodes);
+      } else {
+        nodes.push(child);
+      }
+    }
+    return nodes;
   }
 
   const longArticle = 3000;
@@ -1006,7 +1072,7 @@
       return;
     }
     held.block = articleBlocks()[firstBlockBelow(0)];
-    held.offset = held.block.getBoundingClientRect().top;
+    held.offset = boxOf(held.block).top;
     held.scrolled = window.scrollY;
   }
 
@@ -1015,11 +1081,270 @@
     if (!article.classList.contains("is-long") || !block || !block.isConnected || window.scrollY !== held.scrolled) {
       return;
     }
-    const shift = block.getBoundingClientRect().top - held.offset;
+    const shift = boxOf(block).top - held.offset;
     if (Math.abs(shift) >= 1) {
       window.scrollBy({ top: shift, behavior: "instant" });
       held.scrolled = window.scrollY;
     }
+  }
+
+  // ----------------------------------------------------------------- parts
+  // A long article is shown in parts of some dozens of blocks, each laid
+  // out and painted by the browser only while it is near the window; a part
+  // out of sight keeps the height it had when last laid out. Without parts
+  // every repaint while scrolling walks all blocks of the article, which on
+  // a page of tens of thousands of blocks takes longer than a frame.
+  //
+  // A part keeps the margins at its edges inside it (it lays out its blocks
+  // by itself), so each part gets a margin above it that makes up for that:
+  // every block stands exactly where it stood before. That holds where no
+  // inner block's margin joins the margins at the edge, so a part begins
+  // only at a heading and after a block whose bottom margin is its own.
+  //
+  // Reading the box of a block in a part out of sight would make the
+  // browser lay out that part: code that reads boxes of blocks far from the
+  // window reads the parts' boxes instead (firstBlockBelow, headingOffsets).
+
+  const partClass = "tolva-part";
+  const blocksPerPart = 64;
+  // Where each heading stood within its part when last laid out.
+  const headingPlaces = new WeakMap();
+  const canPart = typeof CSS !== "undefined" && typeof CSS.supports === "function" && CSS.supports("content-visibility", "auto");
+
+  const pixels = (value) => parseFloat(value) || 0;
+
+  // The box of an element, also in a part out of sight: the browser lays
+  // such a part out for the first read of a box in it, and answers that
+  // first read with an empty box.
+  function boxOf(target) {
+    const box = target.getBoundingClientRect();
+    return box.width === 0 && box.height === 0 && partList.length > 0 ? target.getBoundingClientRect() : box;
+  }
+
+  // Whether no block inside `element` can join its margin at `side` ("top"
+  // or "bottom"): it holds only text (a paragraph, a heading), lays out its
+  // content by itself, or has padding or a border on that side.
+  function keepsOwnMargin(element, side) {
+    const style = getComputedStyle(element);
+    const display = style.display;
+    if (
+      display === "none" ||
+      display === "contents" ||
+      display.startsWith("inline") ||
+      style.float !== "none" ||
+      (style.position !== "static" && style.position !== "relative")
+    ) {
+      return false;
+    }
+    if (/^(p|h[1-6])$/.test(element.localName) || (display !== "block" && display !== "list-item")) {
+      return true;
+    }
+    if (style.overflowX !== "visible" && style.overflowX !== "clip") {
+      return true;
+    }
+    return side === "top"
+      ? pixels(style.paddingTop) > 0 || pixels(style.borderTopWidth) > 0
+      : pixels(style.paddingBottom) > 0 || pixels(style.borderBottomWidth) > 0;
+  }
+
+  const laidOutNode = (node) => node.nodeType === Node.ELEMENT_NODE || (node.nodeType === Node.TEXT_NODE && node.data.trim() !== "");
+
+  // Whether nothing but white space stands after `before` up to `block`
+  // (or, in two parts, after `before` in its part and before `block` in its).
+  function onlySpaceBetween(before, block) {
+    const shared = before.parentNode === block.parentNode;
+    for (let node = before.nextSibling; node && node !== block; node = node.nextSibling) {
+      if (laidOutNode(node)) {
+        return false;
+      }
+    }
+    if (!shared) {
+      for (let node = block.previousSibling; node; node = node.previousSibling) {
+        if (laidOutNode(node)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Whether a part may begin at `block`, after `before`.
+  function canBeginPart(before, block) {
+    return /^h[1-6]$/.test(block.localName) && onlySpaceBetween(before, block) && keepsOwnMargin(block, "top") && keepsOwnMargin(before, "bottom");
+  }
+
+  // The margin above a part beginning at `block` after `before`: the two
+  // margins as they join between blocks, less both, which stand inside the
+  // parts.
+  function partGap(before, block) {
+    const bottom = pixels(getComputedStyle(before).marginBottom);
+    const top = pixels(getComputedStyle(block).marginTop);
+    const joined = Math.max(0, bottom, top) + Math.min(0, bottom, top);
+    return joined - bottom - top;
+  }
+
+  function makePart(height, gap) {
+    const part = document.createElement("div");
+    part.className = partClass;
+    part.style.containIntrinsicSize = `auto ${height}px`;
+    if (gap !== 0) {
+      part.style.marginTop = `${gap}px`;
+    }
+    if (blockWatch) {
+      blockWatch.observe(part, { childList: true });
+    }
+    return part;
+  }
+
+  // Divides a long article into parts, their heights taken from one read
+  // of the article laid out whole.
+  function partArticle() {
+    const blocks = Array.from(article.children);
+    if (!canPart || blocks.length <= longArticle || blocks.some((block) => block.classList.contains(partClass))) {
+      return;
+    }
+    const starts = [0];
+    for (let j = 1; j < blocks.length; j++) {
+      if (j - starts[starts.length - 1] >= blocksPerPart && canBeginPart(blocks[j - 1], blocks[j])) {
+        starts.push(j);
+      }
+    }
+    if (starts.length < 2) {
+      return;
+    }
+    const boxes = blocks.map((block) => block.getBoundingClientRect());
+    const box = article.getBoundingClientRect();
+    const style = getComputedStyle(article);
+    const contentTop = box.top + pixels(style.paddingTop) + pixels(style.borderTopWidth);
+    const contentBottom = box.bottom - pixels(style.paddingBottom) - pixels(style.borderBottomWidth);
+    const last = starts.length - 1;
+    const tops = starts.map((j, k) => (k === 0 ? contentTop : boxes[j].top - pixels(getComputedStyle(blocks[j]).marginTop)));
+    const bottoms = starts.map((j, k) => {
+      if (k === last) {
+        return contentBottom;
+      }
+      const end = starts[k + 1] - 1;
+      return boxes[end].bottom + pixels(getComputedStyle(blocks[end]).marginBottom);
+    });
+    // Where each heading stands within its part, while all are laid out.
+    starts.forEach((start, k) => {
+      const end = k === last ? blocks.length : starts[k + 1];
+      for (let i = start; i < end; i++) {
+        const block = blocks[i];
+        const headings = /^h[1-4]$/.test(block.localName) ? [block] : block.querySelectorAll("h1, h2, h3, h4");
+        for (const heading of headings) {
+          headingPlaces.set(heading, heading.getBoundingClientRect().top - tops[k]);
+        }
+      }
+    });
+    starts.forEach((start, k) => {
+      const part = makePart(bottoms[k] - tops[k], k === 0 ? 0 : tops[k] - bottoms[k - 1]);
+      const first = k === 0 ? article.firstChild : blocks[start];
+      const end = k === last ? null : blocks[starts[k + 1]];
+      const nodes = [];
+      for (let node = first; node !== end; node = node.nextSibling) {
+        nodes.push(node);
+      }
+      article.insertBefore(part, first);
+      part.append(...nodes);
+    });
+  }
+
+  // Puts every block of the article back in the article itself.
+  function unpartArticle() {
+    for (const part of articleParts()) {
+      part.replaceWith(...part.childNodes);
+    }
+  }
+
+  // Lays the given parts out in full for one frame, so that the browser
+  // notes their heights, and notes where their headings stand.
+  function measureParts(parts) {
+    if (parts.length === 0) {
+      return;
+    }
+    for (const part of parts) {
+      part.classList.add("is-measuring");
+    }
+    // The first frame lays the parts out; the next one begins with them laid
+    // out and their heights noted.
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        if (toc.headings.length > 0) {
+          toc.offsets = headingOffsets();
+        }
+        for (const part of parts) {
+          part.classList.remove("is-measuring");
+        }
+      })
+    );
+  }
+
+  // After a change of the article's blocks between `before` and `after`
+  // (the nodes next to the change, either may be null): drops emptied
+  // parts, joins a part to the one before it where it may no longer begin,
+  // sets the margins above the parts around the change and has them
+  // measured. A change too large for its parts divides the article anew.
+  function tidyParts(before, after) {
+    let parts = articleParts();
+    if (parts.length === 0) {
+      return;
+    }
+    for (const part of parts) {
+      if (!part.firstChild) {
+        part.remove();
+      }
+    }
+    parts = articleParts();
+    const touched = new Set();
+    for (const node of [before, after]) {
+      if (node && node.isConnected && isPart(node.parentNode)) {
+        touched.add(node.parentNode);
+      }
+    }
+    if (touched.size === 0 && parts.length > 0) {
+      touched.add(parts[parts.length - 1]);
+    }
+    const indices = [...touched].map((part) => parts.indexOf(part)).sort((a, b) => a - b);
+    const from = Math.max(0, indices[0]);
+    const to = Math.min(parts.length - 1, indices[indices.length - 1] + 1);
+    const changed = new Set();
+    let previous = from > 0 ? parts[from - 1] : null;
+    for (let k = from; k <= to; k++) {
+      const part = parts[k];
+      const first = part.firstElementChild;
+      const end = previous ? previous.lastElementChild : null;
+      if (previous && (!first || !end || !canBeginPart(end, first))) {
+        previous.append(...part.childNodes);
+        part.remove();
+        changed.add(previous);
+        continue;
+      }
+      part.style.marginTop = previous ? `${partGap(end, first)}px` : "";
+      changed.add(part);
+      previous = part;
+    }
+    if ([...changed].some((part) => part.childElementCount > 8 * blocksPerPart)) {
+      unpartArticle();
+      partArticle();
+      return;
+    }
+    measureParts([...changed].filter((part) => part.isConnected));
+  }
+
+  // A wider or narrower window lays text out in more or fewer lines: once
+  // the window keeps its width, every part is measured again.
+  function setupParts() {
+    let width = window.innerWidth;
+    let timer = 0;
+    window.addEventListener("resize", () => {
+      if (window.innerWidth === width || articleParts().length === 0) {
+        return;
+      }
+      width = window.innerWidth;
+      clearTimeout(timer);
+      timer = setTimeout(() => measureParts(articleParts()), 250);
+    });
   }
 
   // ---------------------------------------------------------------- search
@@ -1396,8 +1721,8 @@
         all: false,
         first,
         last,
-        top: first > 0 ? blocks[first].getBoundingClientRect().top + scrolled : -Infinity,
-        bottom: last < blocks.length - 1 ? blocks[last].getBoundingClientRect().bottom + scrolled : Infinity,
+        top: first > 0 ? boxOf(blocks[first]).top + scrolled : -Infinity,
+        bottom: last < blocks.length - 1 ? boxOf(blocks[last]).bottom + scrolled : Infinity,
         partial: search.job !== null && search.job.block <= last,
         stale: false,
       };
@@ -1450,9 +1775,28 @@
     let low = 0;
     let high = blocks.length - 1;
     let found = blocks.length - 1;
+    if (partList.length > 0) {
+      // First the part: the first whose bottom lies below `y`. The block
+      // is in it, or is the first of the next part.
+      let part = partList.length - 1;
+      let a = 0;
+      let b = partList.length - 1;
+      while (a <= b) {
+        const middle = (a + b) >> 1;
+        if (partList[middle].getBoundingClientRect().bottom > y) {
+          part = middle;
+          b = middle - 1;
+        } else {
+          a = middle + 1;
+        }
+      }
+      low = partFirsts[part];
+      high = part + 1 < partList.length ? partFirsts[part + 1] - 1 : blocks.length - 1;
+      found = Math.min(high + 1, blocks.length - 1);
+    }
     while (low <= high) {
       const middle = (low + high) >> 1;
-      if (blocks[middle].getBoundingClientRect()[edge] > y) {
+      if (boxOf(blocks[middle])[edge] > y) {
         found = middle;
         high = middle - 1;
       } else {
@@ -1532,6 +1876,9 @@
   // not laid out (hidden content). Wide code and tables, which scroll
   // sideways in their own box, are scrolled to the hit first.
   function scrollTargetOf(range) {
+    // A first read lays out the part that holds the hit, if it is out of
+    // sight (see boxOf).
+    boxOf(range);
     for (let up = range.startContainer.parentElement; up && up !== article; up = up.parentElement) {
       if (up.scrollWidth > up.clientWidth) {
         const box = range.getBoundingClientRect();
@@ -1544,7 +1891,7 @@
         }
       }
     }
-    const box = range.getBoundingClientRect();
+    const box = boxOf(range);
     if (box.width === 0 && box.height === 0) {
       return null;
     }
@@ -1732,13 +2079,13 @@
       heading: heading >= 0 ? blocks[heading].id : "",
       after: heading >= 0 ? index - heading : 0,
       sample: blockSample(block),
-      offset: block.getBoundingClientRect().top,
+      offset: boxOf(block).top,
     };
   }
 
   function topLevelBlock(element) {
     let block = element;
-    while (block && block.parentNode !== article) {
+    while (block && !isTopBlock(block)) {
       block = block.parentNode;
     }
     return block;
@@ -1755,7 +2102,7 @@
     let expected = Math.min(anchor.index, blocks.length - 1);
     if (anchor.heading) {
       const heading = document.getElementById(anchor.heading);
-      if (heading && heading.parentNode === article) {
+      if (heading && isTopBlock(heading)) {
         expected = Math.min(Array.prototype.indexOf.call(blocks, heading) + anchor.after, blocks.length - 1);
       }
     }
@@ -1779,7 +2126,7 @@
     }
     const block = findAnchorBlock(anchor);
     if (block) {
-      const top = block.getBoundingClientRect().top + window.scrollY - anchor.offset;
+      const top = boxOf(block).top + window.scrollY - anchor.offset;
       window.scrollTo({ top, behavior: "instant" });
     }
   }
@@ -1994,7 +2341,7 @@
   // The range of top-level nodes that differ: [start, endOld) of the page's
   // and [start, endNew) of the new ones.
   function changedRange(nextKeys) {
-    const oldLength = article.childNodes.length;
+    const oldLength = articleNodes().length;
     if (oldLength !== sentKeys.length) {
       // Something reshaped the article: replace it whole.
       return { start: 0, endOld: oldLength, endNew: nextKeys.length };
@@ -2020,8 +2367,11 @@
     cancelPending();
     clearHits();
 
-    const live = article.childNodes;
+    // The nodes may stand in several parts: a range from the first to the
+    // last takes them out of whichever part holds them.
+    const live = articleNodes();
     const following = live[change.endOld] || null;
+    const preceding = change.start > 0 ? live[change.start - 1] : null;
     if (change.start < change.endOld) {
       const old = document.createRange();
       old.setStartBefore(live[change.start]);
@@ -2030,8 +2380,15 @@
     }
     const fresh = document.createDocumentFragment();
     moveChildren(staged, fresh);
-    article.insertBefore(fresh, following);
+    if (following) {
+      following.parentNode.insertBefore(fresh, following);
+    } else if (preceding) {
+      preceding.parentNode.appendChild(fresh);
+    } else {
+      (articleParts()[0] || article).appendChild(fresh);
+    }
     sentKeys = nextKeys;
+    tidyParts(preceding, following);
 
     config.stamp = nextConfig.stamp;
     if (typeof nextConfig.theme === "string" && nextConfig.theme !== config.theme) {
@@ -2093,6 +2450,8 @@
   setupCodeCopy();
   markLinksAndTasks(article);
   markPageKind();
+  partArticle();
+  setupParts();
   setupToc();
   setupScrollAnchoring();
   setupSearch();
