@@ -1,7 +1,7 @@
 // A 5 MB document of many varied sections: the page is fully set up within
-// twice its load time without the page script, scrolling through it adds no
-// long tasks of the script's making, and a search for a common word shows
-// its first hit and its final count in time.
+// twice its load time without the page script, scrolls through it with no
+// task over 200 ms, and a search for a common word shows its first hit and
+// its final count in time.
 //
 // The time bounds are the ones asked of the page on a quiet machine (where
 // the page loads in about ten seconds without its script); on a slower or
@@ -168,7 +168,7 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 
     await page.close();
   });
 
-  it("is fully set up within twice that, scrolls without long tasks of its own, and searches in time", { timeout: forever }, async (t) => {
+  it("is fully set up within twice that, scrolls with no task over 200 ms, and searches in time", { timeout: forever }, async (t) => {
     let { page, setUp } = await setUpPage();
     for (let pass = 2; pass <= 3 && setUp > 2 * loadBare; pass++) {
       // A busy neighbour slows one load more than another: measure both
@@ -182,17 +182,10 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 
     }
     assert.ok(setUp <= 2 * loadBare, `set up after ${Math.round(setUp)} ms, load without the script took ${Math.round(loadBare)} ms`);
 
-    // The page's script must do little in any frame, and the frames the
-    // browser draws must be about as many and as long as without it. The
-    // single longest task is not compared: on a page this size the browser
-    // collects a heap of some 800 MB now and then, and a collection that
-    // lands in a repaint makes one task of 0.5-1 s with or without the
-    // script, in whichever pass it happens to fall. The longest is still
-    // reported.
-    const smooth = ({ result: s, slowness: k }) =>
-      s.scriptMax <= 50 * k &&
-      s.median <= Math.max(200 * k, bareScroll.median * 1.5) &&
-      s.count <= bareScroll.count * 1.5 + 10;
+    // No task while scrolling takes over 200 ms, and the page's script does
+    // little in any frame. (The page without its script, whose long article
+    // is not shown in parts, is scrolled too, for the figures beside.)
+    const smooth = ({ result: s, slowness: k }) => s.scriptMax <= 50 * k && s.longest <= 200 * k;
     const scrollPass = async () => {
       await page.waitForTimeout(1000);
       return slownessAround(page, slowness, () => page.evaluate(scrollThrough));
@@ -206,7 +199,7 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": bigDocument(5 * 1024 
     }
     const context = `with the script ${JSON.stringify(scroll)}, without ${JSON.stringify(bareScroll)}`;
     assert.ok(scroll.result.scriptMax <= 50 * scroll.slowness, `the script's work in any frame: ${context}`);
-    assert.ok(smooth(scroll), `long tasks while scrolling: ${context}`);
+    assert.ok(scroll.result.longest <= 200 * scroll.slowness, `the longest task while scrolling: ${context}`);
 
     await page.evaluate(() => window.scrollTo({ top: 0, behavior: "instant" }));
     const inTime = ({ result: s, slowness: k }) => s.firstHit <= 200 * k && s.finalCount <= 3000 * k;
