@@ -844,22 +844,27 @@
     toc.headings.forEach((heading, i) => {
       let top;
       const part = parted ? partOf(heading) : null;
-      if (part && !part.classList.contains("is-measuring") && !heading.checkVisibility({ contentVisibilityAuto: true })) {
+      if (part && !drawnParts.has(part) && !part.classList.contains("is-measuring")) {
         // In a part out of sight: where it stood in its part when last laid
-        // out (or, inside a closed <details>, at the part's top).
+        // out, if it was.
         let partTop = partTops.get(part);
         if (partTop === undefined) {
           partTop = part.getBoundingClientRect().top + scrolled;
           partTops.set(part, partTop);
         }
-        top = heading.checkVisibility() ? partTop + (headingPlaces.get(heading) || 0) : previous;
+        const place = headingPlaces.get(heading);
+        top = place === undefined ? previous : partTop + place;
       } else {
         // A heading that is not laid out (inside a closed <details>) keeps
         // the offset of the one before it, so the list stays sorted.
         const box = heading.getBoundingClientRect();
         top = box.width === 0 && box.height === 0 ? previous : box.top + scrolled;
-        if (part && top !== previous) {
-          headingPlaces.set(heading, box.top - part.getBoundingClientRect().top);
+        if (part) {
+          if (top === previous) {
+            headingPlaces.delete(heading);
+          } else {
+            headingPlaces.set(heading, box.top - part.getBoundingClientRect().top);
+          }
         }
       }
       previous = Math.max(previous, top);
@@ -1109,6 +1114,9 @@
   const blocksPerPart = 64;
   // Where each heading stood within its part when last laid out.
   const headingPlaces = new WeakMap();
+  // The parts the browser lays out now, as it tells when that changes. (Asking
+  // whether an element in a part is laid out would have it styled.)
+  const drawnParts = new WeakSet();
   const canPart = typeof CSS !== "undefined" && typeof CSS.supports === "function" && CSS.supports("content-visibility", "auto");
 
   const pixels = (value) => parseFloat(value) || 0;
@@ -1233,7 +1241,10 @@
         const block = blocks[i];
         const headings = /^h[1-4]$/.test(block.localName) ? [block] : block.querySelectorAll("h1, h2, h3, h4");
         for (const heading of headings) {
-          headingPlaces.set(heading, heading.getBoundingClientRect().top - tops[k]);
+          const place = heading.getBoundingClientRect();
+          if (place.width > 0 || place.height > 0) {
+            headingPlaces.set(heading, place.top - tops[k]);
+          }
         }
       }
     });
@@ -1335,6 +1346,15 @@
   // A wider or narrower window lays text out in more or fewer lines: once
   // the window keeps its width, every part is measured again.
   function setupParts() {
+    article.addEventListener("contentvisibilityautostatechange", (event) => {
+      if (isPart(event.target)) {
+        if (event.skipped) {
+          drawnParts.delete(event.target);
+        } else {
+          drawnParts.add(event.target);
+        }
+      }
+    });
     let width = window.innerWidth;
     let timer = 0;
     window.addEventListener("resize", () => {
