@@ -60,14 +60,14 @@ async function assertInPlace(page, what) {
   assert.deepEqual(moved.slice(0, 5), [], `${what}: ${moved.length} blocks stand elsewhere than without parts`);
 }
 
+// The first block crossing the top edge of the window: its index among
+// the blocks, its text and its offset from the edge. (The generated text
+// repeats, so a block is told by its index.)
 const topBlock = (page) =>
   page.evaluate(() => {
-    const blocks = document.querySelectorAll("article.markdown-body > .tolva-part > *");
-    for (const block of blocks) {
-      const box = block.getBoundingClientRect();
-      if (box.bottom > 0) return { text: block.textContent.slice(0, 60), top: box.top };
-    }
-    return null;
+    const blocks = [...document.querySelectorAll("article.markdown-body > .tolva-part > *")];
+    const index = blocks.findIndex((block) => block.getBoundingClientRect().bottom > 0);
+    return { index, text: blocks[index].textContent, top: blocks[index].getBoundingClientRect().top };
   });
 
 describeWithViewer("a long article", { files: { "doc.md": base }, browser: { reducedMotion: "reduce" } }, (state) => {
@@ -213,13 +213,13 @@ describeWithViewer("a long article", { files: { "doc.md": base }, browser: { red
     fs.writeFileSync(docFile(state), changed);
     await page.waitForFunction((old) => window.__TOLVA__.stamp !== old, stamp, { timeout: patience });
     await page.waitForFunction(() => !document.querySelector(".tolva-part.is-measuring"), null, { timeout: patience });
-    const after = await page.evaluate((text) => {
-      for (const block of document.querySelectorAll("article.markdown-body > .tolva-part > *")) {
-        if (block.textContent.slice(0, 60) === text) return block.getBoundingClientRect().top;
-      }
-      return null;
-    }, before.text);
-    assert.ok(Math.abs(after - before.top) <= 2, `the block moved from ${before.top} to ${after}`);
+    // Two paragraphs more above it.
+    const after = await page.evaluate((index) => {
+      const block = document.querySelectorAll("article.markdown-body > .tolva-part > *")[index];
+      return { text: block.textContent, top: block.getBoundingClientRect().top };
+    }, before.index + 2);
+    assert.equal(after.text, before.text);
+    assert.ok(Math.abs(after.top - before.top) <= 2, `the block moved from ${before.top} to ${after.top}`);
     assert.equal(navigations, 0);
     await assertInPlace(page, "after the update");
     const content = (p) =>
