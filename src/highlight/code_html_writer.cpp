@@ -8,30 +8,39 @@
 namespace tolva::highlight {
 namespace {
 
-// What writing a byte of token text takes: the byte itself, a character
-// reference, or the end of a line.
-enum Action : std::uint8_t { kCopy, kAmp, kLess, kGreater, kQuote, kApostrophe, kNewline };
-
-constexpr std::array<std::uint8_t, 256> kActions = [] {
-  std::array<std::uint8_t, 256> actions{};
-  actions['&'] = kAmp;
-  actions['<'] = kLess;
-  actions['>'] = kGreater;
-  actions['"'] = kQuote;
-  actions['\''] = kApostrophe;
-  actions['\n'] = kNewline;
-  return actions;
-}();
-
-// References are copied eight bytes at a time, whatever their length.
-struct Reference {
+// What a byte of token text becomes: itself, or a character reference for
+// & ' < > ". Every entry is copied eight bytes wide and the output advances
+// by its size, so a byte that needs escaping takes no other path through
+// the loop than one that does not: HTML and quoted strings are full of them,
+// and a branch per such byte would be mispredicted often.
+struct Replacement {
   char text[8];
   std::size_t size;
 };
-constexpr Reference kReferences[] = {
-    {"", 0}, {"&amp;", 5}, {"&lt;", 4}, {"&gt;", 4}, {"&#34;", 5}, {"&#39;", 5},
-};
+
+constexpr std::array<Replacement, 256> kReplacements = [] {
+  std::array<Replacement, 256> table{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    table[byte].text[0] = static_cast<char>(byte);
+    table[byte].size = 1;
+  }
+  const auto reference = [&table](char byte, const char(&text)[6], std::size_t size) {
+    Replacement& entry = table[static_cast<unsigned char>(byte)];
+    for (std::size_t i = 0; i < size; ++i) entry.text[i] = text[i];
+    entry.size = size;
+  };
+  reference('&', "&amp;", 5);
+  reference('<', "&lt;\0", 4);
+  reference('>', "&gt;\0", 4);
+  reference('"', "&#34;", 5);
+  reference('\'', "&#39;", 5);
+  return table;
+}();
 constexpr std::size_t kMaxReference = 5;
+
+// A span's end, copied eight bytes wide and kept by its tag's closeSize:
+// seven bytes after a classed token, none after plain text.
+constexpr char kSpanEnd[8] = "</span>";
 
 const std::array<SpanTag, kTokenKindCount>& spanTags() {
   static const std::array<SpanTag, kTokenKindCount> tags = [] {
@@ -43,6 +52,7 @@ const std::array<SpanTag, kTokenKindCount>& spanTags() {
       SpanTag& made_ = made[static_cast<std::size_t>(kind)];
       std::memcpy(made_.text, tag.data(), std::min(tag.size(), sizeof made_.text));
       made_.size = tag.size();
+      made_.closeSize = sizeof kSpanEnd - 1;
     }
     return made;
   }();
@@ -62,14 +72,16 @@ void CodeHtmlWriter::take(const Token& token) {
   const char* const end = at + token.text.size();
   // One piece per line the token touches: the span, the text escaped up to
   // and including a newline, the span's end and, after a newline, the
-  // line's. The text goes in chunks that fit the buffer with room to spare.
+  // line's. The text goes in chunks that fit the buffer with room to spare
+  // for the span's end.
   while (at < end) {
     if (!lineOpen_) openLine();
     bool newline = false;
     bool first = true;
+    char* to;
     do {
       const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - at), kChunk);
-      char* to = room(sizeof tag.text + chunk * kMaxReference + sizeof(Reference::text));
+      to = room(sizeof tag.text + chunk * kMaxReference + sizeof(Replacement::text) + sizeof kSpanEnd);
       if (first) {
         std::memcpy(to, tag.text, sizeof tag.text);
         to += tag.size;
@@ -77,22 +89,18 @@ void CodeHtmlWriter::take(const Token& token) {
       }
       const char* const stop = at + chunk;
       while (at < stop) {
-        const char c = *at++;
-        const std::uint8_t action = kActions[static_cast<unsigned char>(c)];
-        if (action == kCopy) {
-          *to++ = c;
-        } else if (action == kNewline) {
-          *to++ = '\n';
+        const unsigned char c = static_cast<unsigned char>(*at++);
+        std::memcpy(to, kReplacements[c].text, sizeof(Replacement::text));
+        to += kReplacements[c].size;
+        if (c == '\n') {
           newline = true;
           break;
-        } else {
-          std::memcpy(to, kReferences[action].text, sizeof(Reference::text));
-          to += kReferences[action].size;
         }
       }
       used_ = static_cast<std::size_t>(to - buffer_.data());
     } while (!newline && at < end);
-    if (tag.size != 0) putLiteral("</span>");
+    std::memcpy(to, kSpanEnd, sizeof kSpanEnd);
+    used_ += tag.closeSize;
     if (newline) closeLine();
   }
 }

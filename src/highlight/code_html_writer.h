@@ -15,10 +15,12 @@
 namespace tolva::highlight {
 
 // The opening tag of a kind's span ('<span class="k">'), empty for plain
-// text; copied 32 bytes at a time, whatever its length.
+// text; copied 32 bytes at a time, whatever its length. closeSize is the
+// length of the span's end: none for plain text.
 struct SpanTag {
   char text[32];
   std::size_t size;
+  std::size_t closeSize;
 };
 
 class CodeHtmlWriter final : public TokenSink {
