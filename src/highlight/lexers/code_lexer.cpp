@@ -94,12 +94,13 @@ void CodeLexer::lexCode(char terminator) {
       continue;
     }
     if (lang_.hook != nullptr && lang_.hook(ctx_)) continue;
-    if (comment() || preprocessor() || prefixedString()) continue;
+    const bool marker = bytes_.has(c, ByteClasses::marker);
+    if ((marker && (comment() || preprocessor())) || prefixedString()) continue;
     if (isDigit(c) || (c == '.' && isDigit(scan_.peek(1)))) {
       lexNumber();
       continue;
     }
-    if (sigil() || decorator()) continue;
+    if (marker && (sigil() || decorator())) continue;
     if (isWordStart(c)) {
       word();
       continue;
@@ -714,6 +715,12 @@ ByteClasses::ByteClasses(const CodeLanguage& language) {
     for (const StringRule& rule : language.strings) {
       if (rule.open[0] == c) classes |= stringStart;
     }
+    bool marker = (language.hashbang || language.preprocessor) && c == '#';
+    marker |= language.decoratorPrefix != '\0' && c == language.decoratorPrefix;
+    for (const BlockComment& block : language.blockComments) marker |= block.open[0] == c;
+    for (std::string_view prefix : language.lineComments) marker |= prefix[0] == c;
+    for (const Sigil& sigil : language.sigils) marker |= sigil.prefix[0] == c;
+    if (marker) classes |= ByteClasses::marker;
   }
 }
 

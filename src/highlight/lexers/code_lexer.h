@@ -110,6 +110,9 @@ class ByteClasses {
     punctuation = 8,    // a punctuation character
     stringStart = 16,   // a string prefix or the first byte of a string opener
     stringPrefix = 32,  // a string prefix
+    // May open a comment, a preprocessor directive, a sigil's variable or a
+    // decorator: the first byte of any of these; other bytes skip the checks.
+    marker = 64,
   };
 
   explicit ByteClasses(const CodeLanguage& language);

@@ -1,6 +1,7 @@
 // Markdown: headings, lists, quotes, code, emphasis and links.
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "highlight/lexers/all_lexers.h"
@@ -10,6 +11,14 @@ namespace tolva::highlight::lexers {
 namespace {
 
 using K = TokenKind;
+
+// The bytes that may start an inline span (code, emphasis, strikethrough,
+// a link); text runs up to the next of them, a table answering per byte.
+constexpr std::array<bool, 256> kInlineMarks = [] {
+  std::array<bool, 256> marks{};
+  for (const char c : {'`', '*', '_', '~', '['}) marks[static_cast<unsigned char>(c)] = true;
+  return marks;
+}();
 
 class MarkdownLexer {
  public:
@@ -59,8 +68,9 @@ class MarkdownLexer {
       // A block quote's ">" or a list item's bullet.
       scan_.emit(K::Keyword, 1);
     } else if (indentedLittle) {
-      std::size_t digits = content.find_first_not_of("0123456789");
-      if (digits > 0 && digits != std::string_view::npos && digits < 10 && digits + 1 < content.size() &&
+      std::size_t digits = 0;
+      while (digits < content.size() && isDigit(content[digits])) ++digits;
+      if (digits > 0 && digits < 10 && digits + 1 < content.size() &&
           (content[digits] == '.' || content[digits] == ')') && content[digits + 1] == ' ') {
         scan_.emit(K::Keyword, digits + 1);
       }
@@ -137,10 +147,10 @@ class MarkdownLexer {
           continue;
         }
       }
-      std::size_t next = scan_.skipWhile(pos + 1, [](char b) {
-        return b != '`' && b != '*' && b != '_' && b != '~' && b != '[' && b != '\n';
-      });
-      scan_.emitTo(K::Text, std::min(next, end));
+      // The line ends at `end` (its newline or the end of the source).
+      const std::size_t next = scan_.skipWhileBefore(
+          pos + 1, end, [](char b) { return !kInlineMarks[static_cast<unsigned char>(b)]; });
+      scan_.emitTo(K::Text, next);
     }
   }
 
