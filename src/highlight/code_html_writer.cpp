@@ -27,16 +27,16 @@ constexpr std::array<Replacement, 256> kReplacements = [] {
     table[byte].text[0] = static_cast<char>(byte);
     table[byte].size = 1;
   }
-  const auto reference = [&table](char byte, const char(&text)[6], std::size_t size) {
+  const auto reference = [&table](char byte, std::string_view text) {
     Replacement& entry = table[static_cast<unsigned char>(byte)];
-    for (std::size_t i = 0; i < size; ++i) entry.text[i] = text[i];
-    entry.size = size;
+    for (std::size_t i = 0; i < text.size(); ++i) entry.text[i] = text[i];
+    entry.size = text.size();
   };
-  reference('&', "&amp;", 5);
-  reference('<', "&lt;\0", 4);
-  reference('>', "&gt;\0", 4);
-  reference('"', "&#34;", 5);
-  reference('\'', "&#39;", 5);
+  reference('&', "&amp;");
+  reference('<', "&lt;");
+  reference('>', "&gt;");
+  reference('"', "&#34;");
+  reference('\'', "&#39;");
   return table;
 }();
 constexpr std::size_t kMaxReference = 5;
