@@ -1295,10 +1295,18 @@
   // (the nodes next to the change, either may be null): drops emptied
   // parts, joins a part to the one before it where it may no longer begin,
   // sets the margins above the parts around the change and has them
-  // measured. A change too large for its parts divides the article anew.
+  // measured. A change too large for its parts divides the article anew,
+  // and an article no longer long is shown whole.
   function tidyParts(before, after) {
     let parts = articleParts();
     if (parts.length === 0) {
+      // An article that has grown long is divided now.
+      partArticle();
+      return;
+    }
+    if (articleBlocks().length <= longArticle) {
+      // Short now: shown whole, as on a fresh load.
+      unpartArticle();
       return;
     }
     for (const part of parts) {

@@ -2,7 +2,9 @@
 // window. Every block stands exactly where it stands without parts, at any
 // width and after a live update; paper gets every part; jumps, search,
 // the browser's own find and the contents reach blocks in parts out of
-// sight; scrolling up never makes the page move under the reader.
+// sight; scrolling up never makes the page move under the reader; a file
+// briefly gone comes back in parts at the same place, and an article that
+// became short is whole again.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -236,6 +238,32 @@ describeWithViewer("a long article", { files: { "doc.md": base }, browser: { red
     await waitForDiagrams(fresh);
     assert.equal(updated, await content(fresh), "the article, parts aside, equals a fresh load of the new file");
     await fresh.close();
+    await page.close();
+  });
+
+  it("comes back in parts at the same place after the file was gone, and is whole while short", async () => {
+    const page = await state.browser.newPage();
+    await openLong(state, page);
+    await page.evaluate(() => window.scrollTo({ top: document.documentElement.scrollHeight * 0.4, behavior: "instant" }));
+    await page.waitForTimeout(300);
+    const before = await topBlock(page);
+    const parts = () => page.evaluate(() => document.querySelectorAll(".tolva-part").length);
+    fs.rmSync(docFile(state));
+    await page.waitForFunction(() => document.getElementById("tolva-notice"), null, { timeout: patience });
+    fs.writeFileSync(docFile(state), base);
+    await page.waitForFunction(() => !document.getElementById("tolva-notice"), null, { timeout: patience });
+    const after = await topBlock(page);
+    assert.equal(after.index, before.index);
+    assert.ok(Math.abs(after.top - before.top) <= 2, `the block moved from ${before.top} to ${after.top}`);
+    assert.ok((await parts()) > 10);
+
+    fs.writeFileSync(docFile(state), "# Short\n\nOnly a line.\n");
+    await page.waitForFunction(() => document.querySelectorAll("article p").length === 1, null, { timeout: patience });
+    assert.equal(await parts(), 0);
+    fs.writeFileSync(docFile(state), base);
+    await page.waitForFunction(() => document.querySelectorAll("article p").length > 1000, null, { timeout: patience });
+    await page.waitForFunction(() => !document.querySelector(".tolva-part.is-measuring"), null, { timeout: patience });
+    await assertInPlace(page, "long again");
     await page.close();
   });
 });
