@@ -886,9 +886,10 @@
     if (toc.links.length === 0) {
       return;
     }
+    // The entries' places in the panel stay: they do not follow the
+    // article's size, and reading them all again costs a long frame.
     if (!toc.offsets) {
       toc.offsets = headingOffsets();
-      toc.entries = null;
     }
     const scrolled = window.scrollY;
     const line = scrolled + activeLine;
