@@ -66,33 +66,6 @@ const std::array<SpanTag, kTokenKindCount>& spanTags() {
   return tags;
 }
 
-// Writes the bytes from `at` up to `stop` to `to`, escaped, or up to and
-// including a newline (then true); both pointers advance. Sixteen bytes are
-// looked at once where they lie before `sourceEnd` (see
-// CodeHtmlWriter::setSource; null for none). Needs room for five bytes a
-// byte and sixteen more.
-bool escapeUntilNewline(char*& to, const char*& at, const char* stop, const char* sourceEnd) {
-  while (at < stop) {
-    if (sourceEnd != nullptr && sourceEnd - at >= static_cast<std::ptrdiff_t>(kWholeCopy)) {
-      // Sixteen bytes are copied; the output keeps those before the first
-      // that needs escaping or ends the line, or before the stop.
-      const std::size_t left = static_cast<std::size_t>(stop - at);
-      const unsigned limit = left < kWholeCopy ? static_cast<unsigned>(left) : kWholeCopy;
-      const unsigned plain = static_cast<unsigned>(
-          std::countr_zero(text::hitsIn16<'&', '<', '>', '"', '\'', '\n'>(at) | (1u << limit)));
-      std::memcpy(to, at, kWholeCopy);
-      to += plain;
-      at += plain;
-      if (plain == limit) continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(*at++);
-    std::memcpy(to, kReplacements[c].text, sizeof(Replacement::text));
-    to += kReplacements[c].size;
-    if (c == '\n') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 CodeHtmlWriter::CodeHtmlWriter(std::string& out, const std::vector<bool>& marked, const LineNumbers* numbers)
@@ -121,13 +94,35 @@ void CodeHtmlWriter::take(const Token& token) {
         to += tag.size;
         first = false;
       }
-      newline = escapeUntilNewline(to, at, at + chunk, sourceEnd_);
+      newline = escapeUntilNewline(to, at, at + chunk);
       used_ = static_cast<std::size_t>(to - buffer_.data());
     } while (!newline && at < end);
     std::memcpy(to, kSpanEnd, sizeof kSpanEnd);
     used_ += tag.closeSize;
     if (newline) closeLine();
   }
+}
+
+bool CodeHtmlWriter::escapeUntilNewline(char*& to, const char*& at, const char* stop) const {
+  while (at < stop) {
+    if (sourceEnd_ - at >= static_cast<std::ptrdiff_t>(kWholeCopy)) {
+      // Sixteen bytes are copied; the output keeps those before the first
+      // that needs escaping or ends the line, or before the stop.
+      const std::size_t left = static_cast<std::size_t>(stop - at);
+      const unsigned limit = left < kWholeCopy ? static_cast<unsigned>(left) : kWholeCopy;
+      const unsigned plain = static_cast<unsigned>(
+          std::countr_zero(text::hitsIn16<'&', '<', '>', '"', '\'', '\n'>(at) | (1u << limit)));
+      std::memcpy(to, at, kWholeCopy);
+      to += plain;
+      at += plain;
+      if (plain == limit) continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(*at++);
+    std::memcpy(to, kReplacements[c].text, sizeof(Replacement::text));
+    to += kReplacements[c].size;
+    if (c == '\n') return true;
+  }
+  return false;
 }
 
 void CodeHtmlWriter::openLine() {

@@ -74,6 +74,10 @@ class CodeHtmlWriter final : public TokenSink {
     out_.append(buffer_.data(), used_);
     used_ = 0;
   }
+  // Writes the bytes from `at` up to `stop` to `to`, escaped, or up to and
+  // including a newline (then true); both pointers advance. Needs room for
+  // five bytes a byte and sixteen more.
+  bool escapeUntilNewline(char*& to, const char*& at, const char* stop) const;
   void openLine();
   void closeLine();
 
