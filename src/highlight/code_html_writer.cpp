@@ -1,12 +1,9 @@
 #include "highlight/code_html_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#include "text/byte_search.h"
 
 namespace tolva::highlight {
 namespace {
@@ -40,10 +37,6 @@ constexpr std::array<Replacement, 256> kReplacements = [] {
   return table;
 }();
 constexpr std::size_t kMaxReference = 5;
-
-// The longest token copied whole, without looking at its bytes one by one
-// (see CodeHtmlWriter::setSource).
-constexpr std::size_t kWholeCopy = 16;
 
 // A span's end, copied eight bytes wide and kept by its tag's closeSize:
 // seven bytes after a classed token, none after plain text.
@@ -80,7 +73,7 @@ void CodeHtmlWriter::take(const Token& token) {
   // One piece per line the token touches: the span, the text escaped up to
   // and including a newline, the span's end and, after a newline, the
   // line's. The text goes in chunks that fit the buffer with room to spare
-  // for a whole sixteen-byte copy and the span's end.
+  // for the span's end.
   while (at < end) {
     if (!lineOpen_) openLine();
     bool newline = false;
@@ -88,41 +81,28 @@ void CodeHtmlWriter::take(const Token& token) {
     char* to;
     do {
       const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - at), kChunk);
-      to = room(sizeof tag.text + chunk * kMaxReference + kWholeCopy + sizeof kSpanEnd);
+      to = room(sizeof tag.text + chunk * kMaxReference + sizeof(Replacement::text) + sizeof kSpanEnd);
       if (first) {
         std::memcpy(to, tag.text, sizeof tag.text);
         to += tag.size;
         first = false;
       }
-      newline = escapeUntilNewline(to, at, at + chunk);
+      const char* const stop = at + chunk;
+      while (at < stop) {
+        const unsigned char c = static_cast<unsigned char>(*at++);
+        std::memcpy(to, kReplacements[c].text, sizeof(Replacement::text));
+        to += kReplacements[c].size;
+        if (c == '\n') {
+          newline = true;
+          break;
+        }
+      }
       used_ = static_cast<std::size_t>(to - buffer_.data());
     } while (!newline && at < end);
     std::memcpy(to, kSpanEnd, sizeof kSpanEnd);
     used_ += tag.closeSize;
     if (newline) closeLine();
   }
-}
-
-bool CodeHtmlWriter::escapeUntilNewline(char*& to, const char*& at, const char* stop) const {
-  while (at < stop) {
-    if (sourceEnd_ - at >= static_cast<std::ptrdiff_t>(kWholeCopy)) {
-      // Sixteen bytes are copied; the output keeps those before the first
-      // that needs escaping or ends the line, or before the stop.
-      const std::size_t left = static_cast<std::size_t>(stop - at);
-      const unsigned limit = left < kWholeCopy ? static_cast<unsigned>(left) : kWholeCopy;
-      const unsigned plain = static_cast<unsigned>(
-          std::countr_zero(text::hitsIn16<'&', '<', '>', '"', '\'', '\n'>(at) | (1u << limit)));
-      std::memcpy(to, at, kWholeCopy);
-      to += plain;
-      at += plain;
-      if (plain == limit) continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(*at++);
-    std::memcpy(to, kReplacements[c].text, sizeof(Replacement::text));
-    to += kReplacements[c].size;
-    if (c == '\n') return true;
-  }
-  return false;
 }
 
 void CodeHtmlWriter::openLine() {

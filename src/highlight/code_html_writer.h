@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "highlight/line_numbers.h"
@@ -32,14 +31,6 @@ class CodeHtmlWriter final : public TokenSink {
   CodeHtmlWriter(std::string& out, const std::vector<bool>& marked, const LineNumbers* numbers);
   CodeHtmlWriter(const CodeHtmlWriter&) = delete;
   CodeHtmlWriter& operator=(const CodeHtmlWriter&) = delete;
-
-  // The text that all tokens to come view, when there is one: the writer
-  // may then look at sixteen bytes of a token at once, reading past its end
-  // but not past the text's. Tokens are short (a few bytes on average), and
-  // one look finds the first byte that needs escaping or ends the line, if
-  // any, and copies those before it: no loop over the bytes, whose end the
-  // processor mispredicts at nearly every token.
-  void setSource(std::string_view source) { sourceEnd_ = source.data() + source.size(); }
 
   // Writes one token: its text escaped (& ' < > " as &amp; &#39; &lt; &gt;
   // &#34;) in a span of its kind's class, bare for plain text. A newline
@@ -74,10 +65,6 @@ class CodeHtmlWriter final : public TokenSink {
     out_.append(buffer_.data(), used_);
     used_ = 0;
   }
-  // Writes the bytes from `at` up to `stop` to `to`, escaped, or up to and
-  // including a newline (then true); both pointers advance. Needs room for
-  // five bytes a byte and sixteen more.
-  bool escapeUntilNewline(char*& to, const char*& at, const char* stop) const;
   void openLine();
   void closeLine();
 
@@ -85,7 +72,6 @@ class CodeHtmlWriter final : public TokenSink {
   const std::vector<bool>& marked_;
   const LineNumbers* numbers_;
   const std::array<SpanTag, kTokenKindCount>* tags_;
-  const char* sourceEnd_ = nullptr;  // see setSource
   std::size_t line_ = 0;
   bool lineOpen_ = false;
   std::size_t used_ = 0;

@@ -40,16 +40,14 @@ std::vector<bool> markedLineFlags(const std::vector<LineRange>& ranges, std::siz
 // Writes the highlighted form of a block in the layout `options` ask for.
 // `writeTokens` hands the block's tokens to the sink it is given and says
 // whether they were whole; `lineCount` counts the block's lines, which only
-// line numbers and marked lines need. `source` is the text the tokens view,
-// if they view one (see CodeHtmlWriter::setSource). False, with part of the
-// form written, when the tokens were not whole.
+// line numbers and marked lines need. False, with part of the form written,
+// when the tokens were not whole.
 template <class WriteTokens, class LineCount>
-bool writeHighlighted(std::string& out, std::string_view source, const FormatOptions& options,
-                      LineCount lineCount, WriteTokens writeTokens) {
+bool writeHighlighted(std::string& out, const FormatOptions& options, LineCount lineCount,
+                      WriteTokens writeTokens) {
   if (options.lineNumbers == LineNumberStyle::none && options.highlightedLines.empty()) {
     const std::vector<bool> noMarkedLines;
     CodeHtmlWriter writer(out, noMarkedLines, nullptr);
-    writer.setSource(source);
     if (!writeTokens(writer)) return false;
     writer.end();
     return true;
@@ -59,7 +57,6 @@ bool writeHighlighted(std::string& out, std::string_view source, const FormatOpt
   const LineNumbers numbers(options.lineNumberStart, lines);
   if (options.lineNumbers != LineNumberStyle::table) {
     CodeHtmlWriter writer(out, marked, options.lineNumbers == LineNumberStyle::inlined ? &numbers : nullptr);
-    writer.setSource(source);
     if (!writeTokens(writer)) return false;
     writer.end();
     return true;
@@ -74,7 +71,6 @@ bool writeHighlighted(std::string& out, std::string_view source, const FormatOpt
   }
   out += "</pre></td>\n<td class=\"lntd\">\n";
   CodeHtmlWriter writer(out, marked, nullptr);
-  writer.setSource(source);
   if (!writeTokens(writer)) return false;
   writer.end();
   out += "</td></tr></table>\n</div>\n";
@@ -97,7 +93,7 @@ bool appendHighlightedSource(std::string& out, const Lexer& lexer, std::string_v
                              const FormatOptions& options) {
   const std::size_t start = out.size();
   const bool whole = writeHighlighted(
-      out, source, options, [source] { return countLines(source); },
+      out, options, [source] { return countLines(source); },
       [&](TokenSink& sink) {
         TokenWriter tokens(sink, source);
         lexer.tokenizeFunction(source, tokens);
@@ -116,7 +112,7 @@ std::string formatHighlighted(std::span<const Token> tokens, const FormatOptions
 
 void appendHighlighted(std::string& out, std::span<const Token> tokens, const FormatOptions& options) {
   writeHighlighted(
-      out, std::string_view(), options, [tokens] { return countLines(tokens); },
+      out, options, [tokens] { return countLines(tokens); },
       [tokens](TokenSink& sink) {
         for (const Token& token : tokens) sink.take(token);
         return true;

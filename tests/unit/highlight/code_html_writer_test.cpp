@@ -15,10 +15,9 @@ namespace tolva::highlight {
 namespace {
 
 std::string written(const std::vector<Token>& tokens, const std::vector<bool>& marked = {},
-                    const LineNumbers* numbers = nullptr, std::string_view source = {}) {
+                    const LineNumbers* numbers = nullptr) {
   std::string out = "before|";
   CodeHtmlWriter writer(out, marked, numbers);
-  writer.setSource(source);
   for (const Token& token : tokens) writer.take(token);
   writer.end();
   return out;
@@ -90,40 +89,6 @@ TEST(CodeHtmlWriter, BlocksLargerThanTheBuffer) {
   if (lineOpen) expected += "</span></span>";
   expected += "</code></pre>";
   EXPECT_EQ(written(tokens), "before|" + expected);
-}
-
-// Told the source, the writer copies up to sixteen bytes at once, reading
-// past a token's end: the output must be what byte by byte writing makes,
-// whatever the tokens' lengths, where the bytes to escape and the newlines
-// fall, and however near the source's end a token lies.
-TEST(CodeHtmlWriter, SixteenBytesAtOnceWriteWhatByteByByteWrites) {
-  const std::string_view sources[] = {
-      "short",
-      "a<b\n\n\"c\"\nd",
-      "exactly sixteen!",
-      "seventeen bytes!!",
-      "    indented\n        deeper & deeper\n'quoted' <tag attr=\"v\">\n",
-      "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nx",
-      "no newline at the end, and a long run without anything to escape in it at all",
-  };
-  const std::size_t lengths[] = {1, 2, 3, 5, 7, 15, 16, 17, 31, 600};
-  for (const std::string_view source : sources) {
-    for (const std::size_t step : lengths) {
-      // Tokens of lengths cycling from `step`, of alternating kinds.
-      std::vector<Token> tokens;
-      std::size_t at = 0;
-      for (std::size_t i = 0; at < source.size(); ++i) {
-        const std::size_t length = std::min(source.size() - at, step + i % 3);
-        tokens.push_back({i % 2 == 0 ? TokenKind::Keyword : TokenKind::Text, source.substr(at, length)});
-        at += length;
-      }
-      const LineNumbers numbers(1, 40);
-      EXPECT_EQ(written(tokens, {}, nullptr, source), written(tokens)) << source << " step " << step;
-      EXPECT_EQ(written(tokens, {true, false, true}, &numbers, source),
-                written(tokens, {true, false, true}, &numbers))
-          << source << " step " << step;
-    }
-  }
 }
 
 }  // namespace
