@@ -874,12 +874,8 @@
   }
 
   function partOf(element) {
-    for (let up = element.parentNode; up && up !== article; up = up.parentNode) {
-      if (up.parentNode === article) {
-        return isPart(up) ? up : null;
-      }
-    }
-    return null;
+    const block = topLevelBlock(element);
+    return block && isPart(block.parentNode) ? block.parentNode : null;
   }
 
   function updateActive() {
