@@ -1,7 +1,8 @@
 // Throughput of the core Markdown engine against cmark-gfm and md4c (all in
 // CommonMark-only mode, raw HTML allowed) on three inputs: the CommonMark
 // spec text, a ~1 MB mix of README-like documents, and a 10 MB file.
-// Times are CPU time of this process, so a busy machine skews them less.
+// Times are CPU time of this process, so a busy machine skews them less, and
+// the engines take turns, so a machine whose speed drifts skews them alike.
 //
 // usage: bench_engine [SOURCE_DIR]            the table
 //        bench_engine --memory FILE           peak memory of one conversion
@@ -88,20 +89,30 @@ std::size_t convertMd4c(const std::string& input) {
 }
 #endif
 
-// Megabytes per second of CPU time: best of several rounds of ~0.3 s each.
-double throughput(const Converter& convert, const std::string& input) {
-  convert(input);  // warm up
-  double best = 0;
-  for (int round = 0; round < 5; ++round) {
-    int iterations = 0;
-    double start = cpuSeconds();
-    double elapsed = 0;
-    do {
-      convert(input);
-      ++iterations;
-      elapsed = cpuSeconds() - start;
-    } while (elapsed < 0.3);
-    best = std::max(best, static_cast<double>(input.size()) * iterations / elapsed / 1e6);
+// Megabytes per second of CPU time of one slice of ~0.1 s of conversions.
+double sliceThroughput(const Converter& convert, const std::string& input) {
+  int iterations = 0;
+  const double start = cpuSeconds();
+  double elapsed = 0;
+  do {
+    convert(input);
+    ++iterations;
+    elapsed = cpuSeconds() - start;
+  } while (elapsed < 0.1);
+  return static_cast<double>(input.size()) * iterations / elapsed / 1e6;
+}
+
+// The best throughput of each converter on one input. The converters take
+// turns slice by slice, so a machine whose speed drifts (a shared virtual
+// machine, a CPU changing its clock) slows them alike instead of whichever
+// happened to run during the slow second.
+std::vector<double> throughputs(const std::vector<Converter>& converters, const std::string& input) {
+  std::vector<double> best(converters.size(), 0);
+  for (const Converter& convert : converters) convert(input);  // warm up
+  for (int round = 0; round < 15; ++round) {
+    for (std::size_t index = 0; index < converters.size(); ++index) {
+      best[index] = std::max(best[index], sliceThroughput(converters[index], input));
+    }
   }
   return best;
 }
@@ -171,14 +182,23 @@ int main(int argc, char** argv) {
   std::printf("%-18s %10s %12s %10s %9s %9s\n", "input", "tolva MB/s", "cmark-gfm", "md4c", "vs cmark",
               "vs md4c");
   for (const Input& input : inputs) {
-    double ours = throughput([&](const std::string& text) { return convertTolva(engine, text); }, input.text);
+    std::vector<Converter> converters = {[&](const std::string& text) { return convertTolva(engine, text); }};
+#ifdef TOLVA_BENCH_CMARK
+    converters.emplace_back(convertCmark);
+#endif
+#ifdef TOLVA_BENCH_MD4C
+    converters.emplace_back(convertMd4c);
+#endif
+    const std::vector<double> best = throughputs(converters, input.text);
+    [[maybe_unused]] std::size_t next = 1;
+    const double ours = best[0];
     double cmark = 0;
     double md4c = 0;
 #ifdef TOLVA_BENCH_CMARK
-    cmark = throughput(convertCmark, input.text);
+    cmark = best[next++];
 #endif
 #ifdef TOLVA_BENCH_MD4C
-    md4c = throughput(convertMd4c, input.text);
+    md4c = best[next++];
 #endif
     std::printf("%-18s %10.1f %12.1f %10.1f %9.2f %9.2f\n", input.name, ours, cmark, md4c,
                 cmark ? ours / cmark : 0, md4c ? ours / md4c : 0);
