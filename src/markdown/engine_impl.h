@@ -73,6 +73,12 @@ struct Engine::Impl {
   // inlineBytesBefore, 0 when any byte may.
   std::array<std::uint8_t, 256> inlineFilter{};
   std::vector<ByteSet> inlineBytesBefore;
+  // With such filters, where scanning stops by the byte and the one before
+  // it, indexed by byte << 8 | byte before (one table of 64 KiB); empty
+  // without them. A trigger that the byte before rules out then costs the
+  // scan no more than any other byte of text: no stop, and no mispredicted
+  // branch out of the scanning loop and back into it.
+  std::vector<std::uint8_t> inlineStopPairs;
 
   void rebuild();
 };

@@ -4,6 +4,9 @@
 // stack bottoms so that hostile input stays linear.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "markdown/core_blocks.h"
 #include "markdown/entities.h"
@@ -110,9 +113,34 @@ int insertMatch(InlineState& state, int opener, int closer, int use) {
   return closer;
 }
 
-// The first byte at or after `pos` where inline scanning stops.
+// The byte at `at` + 1 and the one before it, as an index into
+// Engine::Impl::inlineStopPairs: one load of two bytes.
+std::size_t bytePair(const char* at) {
+  std::uint16_t pair = 0;
+  std::memcpy(&pair, at, 2);
+  if constexpr (std::endian::native == std::endian::big)
+    pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+  return pair;
+}
+
+// The first byte at or after `pos` where inline scanning stops: a trigger
+// byte; with the table of pairs (kPairs), past the first byte, one that the
+// byte before it does not rule out.
+template <bool kPairs>
 std::size_t textEnd(const Engine::Impl& engine, std::string_view subject, std::size_t pos) {
-  while (pos < subject.size() && !engine.inlineSpecial[static_cast<unsigned char>(subject[pos])]) ++pos;
+  const std::size_t size = subject.size();
+  if constexpr (!kPairs) {
+    while (pos < size && !engine.inlineSpecial[static_cast<unsigned char>(subject[pos])]) ++pos;
+    return pos;
+  }
+  // The first byte has none before it: the scan stops there for a trigger
+  // (mayTrigger judges it).
+  if (pos == 0) {
+    if (size == 0 || engine.inlineSpecial[static_cast<unsigned char>(subject[0])]) return 0;
+    pos = 1;
+  }
+  const std::uint8_t* stops = engine.inlineStopPairs.data();
+  while (pos < size && stops[bytePair(subject.data() + pos - 1)] == 0) ++pos;
   return pos;
 }
 
@@ -139,6 +167,9 @@ struct OpenerBottom {
   int bottom;
 };
 
+// Parses the inline text of the state's block; kPairs: whether the engine
+// has a table of pairs (a scan without it is a simpler loop).
+template <bool kPairs>
 void parseBlockInlines(InlineState& state) {
   const Engine::Impl& engine = *state.engine;
   std::string_view subject = state.subject;
@@ -147,9 +178,9 @@ void parseBlockInlines(InlineState& state) {
   int line = 0;
   while (pos < size) {
     std::size_t start = pos;
-    pos = textEnd(engine, subject, pos);
+    pos = textEnd<kPairs>(engine, subject, pos);
     // A trigger whose parsers all need another byte before it stays text.
-    while (pos < size && !mayTrigger(engine, subject, pos)) pos = textEnd(engine, subject, pos + 1);
+    while (pos < size && !mayTrigger(engine, subject, pos)) pos = textEnd<kPairs>(engine, subject, pos + 1);
     appendText(state, start, pos);
     if (pos >= size) break;
     const auto byte = static_cast<unsigned char>(subject[pos]);
@@ -215,6 +246,14 @@ void parseBlockInlines(InlineState& state) {
   processEmphasis(state, -1);
   state.brackets.clear();
   state.linkBrackets = 0;
+}
+
+void parseBlockInlines(InlineState& state, bool pairs) {
+  if (pairs) {
+    parseBlockInlines<true>(state);
+  } else {
+    parseBlockInlines<false>(state);
+  }
 }
 
 std::string_view inlineSubject(Document& document, Node& block) {
@@ -401,6 +440,7 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
   state.document = &document;
   state.context = &context;
   context.conversion->inlines = &state;
+  const bool pairs = !engine.inlineStopPairs.empty();
   Node* node = &top;
   while (node) {
     bool descend = false;
@@ -409,11 +449,11 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
         const std::string_view subject = inlineSubject(document, *node);
         if (pass == InlinePass::Final) {
           state.reset(node, subject);
-          parseBlockInlines(state);
+          parseBlockInlines(state, pairs);
           node->block->lines.clear();
         } else {
           state.reset(node, subject);
-          parseBlockInlines(state);
+          parseBlockInlines(state, pairs);
           node->firstChild = node->lastChild = nullptr;
         }
       } else {

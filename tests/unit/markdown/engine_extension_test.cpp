@@ -197,6 +197,10 @@ TEST(EngineExtension, ParsersAreCalledOnlyNextToTheirBytes) {
   const std::vector<Case> cases = {
       {"x", "", "@a x@b y@c\n", "<p>@a x<i-toy>f:b</i-toy> y@c</p>\n", 1, "@a x@b y@c\n",
        "<p><i-toy>any:a</i-toy> x<i-toy>f:b</i-toy> y<i-toy>any:c</i-toy></p>\n", 4},
+      // A line's first byte has the line end before it, not the byte the
+      // previous line ended with.
+      {"x", "", "x@a\n@b\nx@c\n", "<p>x<i-toy>f:a</i-toy>\n@b\nx<i-toy>f:c</i-toy></p>\n", 2, "x@a\n@b\n",
+       "<p>x<i-toy>f:a</i-toy>\n<i-toy>any:b</i-toy></p>\n", 4},
       // At the end of the text no byte follows.
       {"", "b", "@a @b @\n", "<p>@a <i-toy>f:b</i-toy> @</p>\n", 1, "@a @b\n",
        "<p><i-toy>any:a</i-toy> <i-toy>f:b</i-toy></p>\n", 2},
