@@ -1,6 +1,7 @@
 #include "markdown/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -197,25 +198,12 @@ std::optional<char> surveyMarkByte(const Engine::Impl& engine) {
 }
 
 // The pass over the text before parsing, which looks for the bytes to
-// normalise, also notes the places of `byte` (in `places`) up to the first
-// byte to normalise; `complete` tells whether they are all noted. A text
-// made of that byte would need four times its size to note them all: past
-// one place per 64 bytes, none are kept. Whether a byte to normalise was found.
-bool needsNormalising(std::string_view source, char byte, std::vector<std::uint32_t>& places,
-                      bool& complete) {
-  const std::size_t most = source.size() / 64 + 1024;
-  complete = true;
-  for (std::size_t at = text::findFirstOfOr<'\r', '\0'>(source, 0, byte); at < source.size();
-       at = text::findFirstOfOr<'\r', '\0'>(source, at + 1, byte)) {
-    if (source[at] != byte) return true;
-    if (places.size() == most) {
-      complete = false;
-      places = {};
-      return needsNormalising(source.substr(at));
-    }
-    places.push_back(static_cast<std::uint32_t>(at));
-  }
-  return false;
+// normalise, also notes which blocks of 64 bytes hold `byte` (a bit each,
+// see text::findFirstOfNotingBlocks), all of them when there is nothing to
+// normalise. Whether a byte to normalise was found.
+bool needsNormalising(std::string_view source, char byte, std::vector<std::uint64_t>& blocks) {
+  blocks.assign((source.size() + 4095) / 4096, 0);
+  return text::findFirstOfNotingBlocks<'\r', '\0'>(source, byte, blocks.data()) < source.size();
 }
 
 std::string normalise(std::string_view source) {
@@ -454,10 +442,10 @@ class SurveyMarks {
  private:
   // Calls found(start, stop) for every place of `mark` in the text. Looked
   // for by its last byte: a mark such as "[^" ends in a byte much rarer in
-  // text than the one it starts with. The places of that byte were mostly
-  // noted before parsing, while the text was read anyway: reading all of a
-  // long text again, long out of the cache, would cost more than the
-  // survey itself.
+  // text than the one it starts with. The blocks that hold that byte were
+  // mostly noted before parsing, while the text was read anyway: reading
+  // all of a long text again, long out of the cache, would cost more than
+  // the survey itself.
   template <class Found>
   void findMarks(std::string_view mark, const detail::Conversion& conversion, Found&& found) const {
     const char last = mark.back();
@@ -467,7 +455,15 @@ class SurveyMarks {
         found(at - before, at + 1);
     };
     if (conversion.surveyByte == last) {
-      for (const std::uint32_t at : conversion.surveyBytePlaces) foundAt(at);
+      const std::vector<std::uint64_t>& blocks = conversion.surveyByteBlocks;
+      for (std::size_t word = 0; word < blocks.size(); ++word) {
+        for (std::uint64_t bits = blocks[word]; bits != 0; bits &= bits - 1) {
+          const std::size_t start = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 64;
+          const std::string_view block = source_.substr(start, 64);
+          for (std::size_t at = block.find(last); at != std::string_view::npos; at = block.find(last, at + 1))
+            foundAt(start + at);
+        }
+      }
       return;
     }
     for (std::size_t at = source_.find(last, before); at != std::string_view::npos;
@@ -760,11 +756,10 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
   try {
     std::string normalised;
     const std::optional<char> markByte = surveyMarkByte(*impl_);
-    std::vector<std::uint32_t> markBytePlaces;
-    bool placesComplete = false;
+    std::vector<std::uint64_t> markByteBlocks;
     const bool normalising =
-        !source.empty() && (markByte ? needsNormalising(source, *markByte, markBytePlaces, placesComplete)
-                                     : needsNormalising(source));
+        !source.empty() &&
+        (markByte ? needsNormalising(source, *markByte, markByteBlocks) : needsNormalising(source));
     if (normalising) {
       normalised = normalise(source);
       source = normalised;
@@ -775,9 +770,9 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
     Document document(source);
     detail::Conversion conversion;
     // Places in a text that was normalised since are not its places.
-    if (markByte && placesComplete && !normalising) {
+    if (markByte && !normalising) {
       conversion.surveyByte = markByte;
-      conversion.surveyBytePlaces = std::move(markBytePlaces);
+      conversion.surveyByteBlocks = std::move(markByteBlocks);
     }
     conversion.engine = impl_.get();
     conversion.document = &document;

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -26,23 +27,21 @@ inline constexpr std::array<bool, 256> kByteSet = [] {
 }();
 
 #ifdef TOLVA_BYTE_SEARCH_SSE2
+// 0xFF in each lane of `chunk` that holds one of `Bytes`, else 0.
+template <char... Bytes>
+inline __m128i hitLanes(__m128i chunk) {
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Bytes)))), ...);
+  return hits;
+}
+
 // One bit per byte of the 16 at `at` that is among `Bytes`.
 template <char... Bytes>
 inline unsigned hitsAt(const char* at) {
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  __m128i hits = _mm_setzero_si128();
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Bytes)))), ...);
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  return static_cast<unsigned>(_mm_movemask_epi8(hitLanes<Bytes...>(chunk)));
 }
 
-// The same, with `also` (the byte in every lane) among them.
-template <char... Bytes>
-inline unsigned hitsOrAt(const char* at, __m128i also) {
-  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  __m128i hits = _mm_cmpeq_epi8(chunk, also);
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Bytes)))), ...);
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
 #endif
 
 }  // namespace detail
@@ -74,29 +73,44 @@ std::size_t findFirstOf(std::string_view text, std::size_t from) {
   return size;
 }
 
-// The index of the first byte at or after `from` that is one of `Bytes` or
-// `also` (a byte known only at run time), or text.size() when there is none.
+// The index of the first byte of `text` that is one of `Bytes`, or
+// text.size() when there is none; on the way, notes which blocks of 64 bytes
+// hold the byte `noted`: block b, the bytes [64b, 64b + 64), sets bit b % 64
+// of blocks[b / 64]. Every block before the one of the byte found is noted
+// (that one may be); `blocks` has (text.size() + 4095) / 4096 words, all
+// zero. A rare `noted` costs the search next to nothing, and its places in a
+// long text take a bit per 64 bytes, however many there are.
 template <char... Bytes>
-std::size_t findFirstOfOr(std::string_view text, std::size_t from, char also) {
+std::size_t findFirstOfNotingBlocks(std::string_view text, char noted, std::uint64_t* blocks) {
   const char* data = text.data();
   const std::size_t size = text.size();
+  std::size_t at = 0;
+  const auto note = [&](std::size_t offset) {
+    blocks[offset / 4096] |= std::uint64_t{1} << (offset / 64 % 64);
+  };
 #ifdef TOLVA_BYTE_SEARCH_SSE2
-  if (size >= 16) {
-    const __m128i extra = _mm_set1_epi8(also);
-    while (from + 16 <= size) {
-      const unsigned mask = detail::hitsOrAt<Bytes...>(data + from, extra);
-      if (mask != 0) return from + static_cast<std::size_t>(std::countr_zero(mask));
-      from += 16;
-    }
-    if (from >= size) return size;
-    const std::size_t last = size - 16;
-    const unsigned mask = detail::hitsOrAt<Bytes...>(data + last, extra) >> (from - last);
-    return mask != 0 ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+  // A block at a time, with one test for "nothing here" in most blocks.
+  const __m128i also = _mm_set1_epi8(noted);
+  for (; at + 64 <= size; at += 64) {
+    const auto* block = reinterpret_cast<const __m128i*>(data + at);
+    const __m128i c0 = _mm_loadu_si128(block);
+    const __m128i c1 = _mm_loadu_si128(block + 1);
+    const __m128i c2 = _mm_loadu_si128(block + 2);
+    const __m128i c3 = _mm_loadu_si128(block + 3);
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(detail::hitLanes<Bytes...>(c0), detail::hitLanes<Bytes...>(c1)),
+                     _mm_or_si128(detail::hitLanes<Bytes...>(c2), detail::hitLanes<Bytes...>(c3)));
+    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c0, also), _mm_cmpeq_epi8(c1, also)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(c2, also), _mm_cmpeq_epi8(c3, also)));
+    if (_mm_movemask_epi8(_mm_or_si128(stops, marks)) == 0) continue;
+    if (_mm_movemask_epi8(marks) != 0) note(at);
+    if (_mm_movemask_epi8(stops) != 0) return findFirstOf<Bytes...>(text, at);
   }
 #endif
-  for (; from < size; ++from) {
-    const char c = data[from];
-    if (c == also || detail::kByteSet<Bytes...>[static_cast<unsigned char>(c)]) return from;
+  for (; at < size; ++at) {
+    const char c = data[at];
+    if (detail::kByteSet<Bytes...>[static_cast<unsigned char>(c)]) return at;
+    if (c == noted) note(at);
   }
   return size;
 }

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tolva::text {
 namespace {
@@ -29,10 +30,35 @@ TEST(ByteSearch, AgreesWithFindFirstOf) {
         std::size_t high = view.find_first_of("\xFF", from);
         if (high == std::string_view::npos) high = length;
         ASSERT_EQ((findFirstOf<'\xFF'>(view, from)), high);
-        // A byte given at run time, besides those of the template.
-        std::size_t either = view.find_first_of("&\xC3", from);
-        if (either == std::string_view::npos) either = length;
-        ASSERT_EQ((findFirstOfOr<'&'>(view, from, '\xC3')), either) << text << " from " << from;
+      }
+    }
+  }
+}
+
+// The first of the bytes, and the 64-byte blocks before it that hold a byte
+// given at run time, against a plain loop: texts whose lengths straddle the
+// blocks, the noted byte sparse or on every line, with bytes above 0x7F.
+TEST(ByteSearch, NotesTheBlocksOfAByteOnTheWay) {
+  std::mt19937 random(11);
+  const std::string alphabet = std::string("ab\n^\r\0\xC3\xFF", 8);
+  for (std::size_t length : {0, 1, 63, 64, 65, 127, 128, 200, 4095, 4096, 4097, 9000}) {
+    for (int round = 0; round < 20; ++round) {
+      const int sparseness = round % 2 == 0 ? 40 : 4000;
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i)
+        text.push_back(random() % sparseness == 0 ? alphabet[random() % alphabet.size()] : 'x');
+      std::size_t expected = text.find_first_of(std::string_view("\r\0", 2));
+      if (expected == std::string::npos) expected = length;
+      std::vector<std::uint64_t> blocks((length + 4095) / 4096, 0);
+      ASSERT_EQ((findFirstOfNotingBlocks<'\r', '\0'>(text, '\xC3', blocks.data())), expected);
+      for (std::size_t block = 0; block * 64 < length; ++block) {
+        const bool noted = (blocks[block / 64] >> (block % 64) & 1) != 0;
+        const bool holds = text.substr(block * 64, 64).find('\xC3') != std::string::npos;
+        if (block * 64 + 64 <= expected) {
+          ASSERT_EQ(noted, holds) << "block " << block << " of " << length;
+        } else {
+          ASSERT_TRUE(!noted || holds) << "block " << block << " of " << length;
+        }
       }
     }
   }
