@@ -12,11 +12,13 @@ namespace {
 // & ' < > ". Every entry is copied eight bytes wide and the output advances
 // by its size, so a byte that needs escaping takes no other path through
 // the loop than one that does not: HTML and quoted strings are full of them,
-// and a branch per such byte would be mispredicted often.
+// and a branch per such byte would be mispredicted often. The size is the
+// entry's last byte, so that one load brings both.
 struct Replacement {
-  char text[8];
-  std::size_t size;
+  char text[7];
+  std::uint8_t size;
 };
+static_assert(sizeof(Replacement) == 8);
 
 constexpr std::array<Replacement, 256> kReplacements = [] {
   std::array<Replacement, 256> table{};
@@ -27,7 +29,7 @@ constexpr std::array<Replacement, 256> kReplacements = [] {
   const auto reference = [&table](char byte, std::string_view text) {
     Replacement& entry = table[static_cast<unsigned char>(byte)];
     for (std::size_t i = 0; i < text.size(); ++i) entry.text[i] = text[i];
-    entry.size = text.size();
+    entry.size = static_cast<std::uint8_t>(text.size());
   };
   reference('&', "&amp;");
   reference('<', "&lt;");
@@ -59,83 +61,187 @@ const std::array<SpanTag, kTokenKindCount>& spanTags() {
   return tags;
 }
 
+// A line's opening when lines are neither marked nor numbered, and a line's
+// end, padded to the width they are copied with.
+constexpr char kPlainLineStart[40] = "<span class=\"line\"><span class=\"cl\">";
+constexpr std::size_t kPlainLineStartSize = sizeof "<span class=\"line\"><span class=\"cl\">" - 1;
+constexpr char kLineEnd[16] = "</span></span>";
+constexpr std::size_t kLineEndSize = sizeof "</span></span>" - 1;
+
 }  // namespace
 
 CodeHtmlWriter::CodeHtmlWriter(std::string& out, const std::vector<bool>& marked, const LineNumbers* numbers)
-    : out_(out), marked_(marked), numbers_(numbers), tags_(&spanTags()) {
-  putLiteral("<pre class=\"hilite\"><code>");
+    : out_(out),
+      marked_(marked),
+      numbers_(numbers),
+      tags_(&spanTags()),
+      plainLines_(marked.empty() && numbers == nullptr) {
+  constexpr char kStart[] = "<pre class=\"hilite\"><code>";
+  std::memcpy(buffer_.data(), kStart, sizeof kStart - 1);
+  used_ = sizeof kStart - 1;
 }
 
-void CodeHtmlWriter::take(const Token& token) {
-  const SpanTag& tag = (*tags_)[static_cast<std::size_t>(token.kind)];
-  const char* at = token.text.data();
-  const char* const end = at + token.text.size();
-  // One piece per line the token touches: the span, the text escaped up to
-  // and including a newline, the span's end and, after a newline, the
-  // line's. The text goes in chunks that fit the buffer with room to spare
-  // for the span's end.
-  while (at < end) {
-    if (!lineOpen_) openLine();
-    bool newline = false;
-    bool first = true;
-    char* to;
-    do {
-      const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - at), kChunk);
-      to = room(sizeof tag.text + chunk * kMaxReference + sizeof(Replacement::text) + sizeof kSpanEnd);
-      if (first) {
-        std::memcpy(to, tag.text, sizeof tag.text);
-        to += tag.size;
-        first = false;
+// Writes the span, the text from `from` up to and including the first
+// newline (setting `newline`) or to `end`, and the span's end; moves `from`
+// past the text written. The text goes in chunks that fit the buffer with
+// room to spare for the span's end. The loop reads and writes through
+// locals: stores to the buffer could alias `from`, and the compiler would
+// store and load it again around every byte.
+char* CodeHtmlWriter::writeText(char* to, const SpanTag& tag, const char*& from, const char* end,
+                                bool& newline) {
+  const char* at = from;
+  std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(end - at), kChunk);
+  to = room(to, sizeof tag.text + chunk * kMaxReference + sizeof(Replacement) + sizeof kSpanEnd);
+  std::memcpy(to, tag.text, sizeof tag.text);
+  to += tag.size;
+  bool reachedNewline = false;
+  for (;;) {
+    const char* const stop = at + chunk;
+    while (at < stop) {
+      const unsigned char c = static_cast<unsigned char>(*at++);
+      const Replacement& replacement = kReplacements[c];
+      std::memcpy(to, &replacement, sizeof replacement);
+      to += replacement.size;
+      if (c == '\n') {
+        reachedNewline = true;
+        break;
       }
-      const char* const stop = at + chunk;
-      while (at < stop) {
+    }
+    if (reachedNewline || at == end) break;
+    chunk = std::min<std::size_t>(static_cast<std::size_t>(end - at), kChunk);
+    to = room(to, chunk * kMaxReference + sizeof(Replacement) + sizeof kSpanEnd);
+  }
+  std::memcpy(to, kSpanEnd, sizeof kSpanEnd);
+  from = at;
+  newline = reachedNewline;
+  return to + tag.closeSize;
+}
+
+char* CodeHtmlWriter::flush(char* to) {
+  out_.append(buffer_.data(), static_cast<std::size_t>(to - buffer_.data()));
+  return buffer_.data();
+}
+
+char* CodeHtmlWriter::openLine(char* to) {
+  if (!plainLines_) return openNumberedOrMarkedLine(to);
+  to = room(to, sizeof kPlainLineStart);
+  std::memcpy(to, kPlainLineStart, sizeof kPlainLineStart);
+  return to + kPlainLineStartSize;
+}
+
+char* CodeHtmlWriter::openNumberedOrMarkedLine(char* to) {
+  const bool marked = line_ < marked_.size() && marked_[line_];
+  const auto put = [this, &to](std::string_view text) {
+    to = room(to, text.size());
+    std::memcpy(to, text.data(), text.size());
+    to += text.size();
+  };
+  if (numbers_ == nullptr) {
+    put(marked ? "<span class=\"line hl\"><span class=\"cl\">" : "<span class=\"line\"><span class=\"cl\">");
+    return to;
+  }
+  put(marked ? "<span class=\"line hl\"><span class=\"ln\">" : "<span class=\"line\"><span class=\"ln\">");
+  to = room(to, LineNumbers::kMaxWidth);
+  to = numbers_->write(to, line_);
+  put("</span><span class=\"cl\">");
+  return to;
+}
+
+char* CodeHtmlWriter::closeLine(char* to) {
+  to = room(to, sizeof kLineEnd);
+  std::memcpy(to, kLineEnd, sizeof kLineEnd);
+  ++line_;
+  return to + kLineEndSize;
+}
+
+void CodeHtmlWriter::take(std::span<const Token> tokens) {
+  char* to = buffer_.data() + used_;
+  bool lineOpen = lineOpen_;
+  std::size_t line = line_;
+  // Members are read once: the compiler cannot tell that the bytes written
+  // leave them alone.
+  const std::array<SpanTag, kTokenKindCount>& tags = *tags_;
+  const std::size_t shortToken = plainLines_ ? kChunk : 0;
+  for (const Token& token : tokens) {
+    const SpanTag& tag = tags[static_cast<std::size_t>(token.kind)];
+    const char* at = token.text.data();
+    const char* const end = at + token.text.size();
+    if (token.text.size() > shortToken) [[unlikely]] {
+      lineOpen_ = lineOpen;
+      line_ = line;
+      to = writeToken(to, tag, at, end);
+      lineOpen = lineOpen_;
+      line = line_;
+      continue;
+    }
+    // The common case, written here rather than through writeToken's
+    // calls: a short token, lines neither marked nor numbered. One piece
+    // per line the token touches: the line's opening if it is not open yet,
+    // the span, the text escaped up to and including a newline, the span's
+    // end and, after a newline, the line's end.
+    for (;;) {
+      to = room(to, sizeof kPlainLineStart + sizeof tag.text +
+                        static_cast<std::size_t>(end - at) * kMaxReference + sizeof(Replacement) +
+                        sizeof kSpanEnd + sizeof kLineEnd);
+      if (!lineOpen) {
+        std::memcpy(to, kPlainLineStart, sizeof kPlainLineStart);
+        to += kPlainLineStartSize;
+        lineOpen = true;
+      }
+      std::memcpy(to, tag.text, sizeof tag.text);
+      to += tag.size;
+      bool newline = false;
+      while (at < end) {
         const unsigned char c = static_cast<unsigned char>(*at++);
-        std::memcpy(to, kReplacements[c].text, sizeof(Replacement::text));
-        to += kReplacements[c].size;
+        const Replacement& replacement = kReplacements[c];
+        std::memcpy(to, &replacement, sizeof replacement);
+        to += replacement.size;
         if (c == '\n') {
           newline = true;
           break;
         }
       }
-      used_ = static_cast<std::size_t>(to - buffer_.data());
-    } while (!newline && at < end);
-    std::memcpy(to, kSpanEnd, sizeof kSpanEnd);
-    used_ += tag.closeSize;
-    if (newline) closeLine();
+      std::memcpy(to, kSpanEnd, sizeof kSpanEnd);
+      to += tag.closeSize;
+      if (!newline) break;
+      std::memcpy(to, kLineEnd, sizeof kLineEnd);
+      to += kLineEndSize;
+      lineOpen = false;
+      ++line;
+      if (at == end) break;
+    }
   }
+  lineOpen_ = lineOpen;
+  line_ = line;
+  used_ = static_cast<std::size_t>(to - buffer_.data());
 }
 
-void CodeHtmlWriter::openLine() {
-  const bool marked = line_ < marked_.size() && marked_[line_];
-  if (numbers_ == nullptr) {
-    if (marked) {
-      putLiteral("<span class=\"line hl\"><span class=\"cl\">");
-    } else {
-      putLiteral("<span class=\"line\"><span class=\"cl\">");
+// Any token, in any layout; lineOpen_ and line_ are up to date.
+char* CodeHtmlWriter::writeToken(char* to, const SpanTag& tag, const char* at, const char* end) {
+  while (at < end) {
+    if (!lineOpen_) {
+      to = openLine(to);
+      lineOpen_ = true;
     }
-  } else {
-    if (marked) {
-      putLiteral("<span class=\"line hl\"><span class=\"ln\">");
-    } else {
-      putLiteral("<span class=\"line\"><span class=\"ln\">");
+    bool newline = false;
+    to = writeText(to, tag, at, end, newline);
+    if (newline) {
+      to = closeLine(to);
+      lineOpen_ = false;
     }
-    char* to = room(LineNumbers::kMaxWidth);
-    used_ = static_cast<std::size_t>(numbers_->write(to, line_) - buffer_.data());
-    putLiteral("</span><span class=\"cl\">");
   }
-  lineOpen_ = true;
-}
-
-void CodeHtmlWriter::closeLine() {
-  putLiteral("</span></span>");
-  lineOpen_ = false;
-  ++line_;
+  return to;
 }
 
 void CodeHtmlWriter::end() {
-  if (lineOpen_) closeLine();
-  putLiteral("</code></pre>");
-  flush();
+  char* to = buffer_.data() + used_;
+  if (lineOpen_) to = closeLine(to);
+  lineOpen_ = false;
+  constexpr char kEnd[] = "</code></pre>";
+  to = room(to, sizeof kEnd - 1);
+  std::memcpy(to, kEnd, sizeof kEnd - 1);
+  used_ = 0;
+  flush(to + sizeof kEnd - 1);
 }
 
 }  // namespace tolva::highlight

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,13 @@ class CodeHtmlWriter final : public TokenSink {
   CodeHtmlWriter(const CodeHtmlWriter&) = delete;
   CodeHtmlWriter& operator=(const CodeHtmlWriter&) = delete;
 
-  // Writes one token: its text escaped (& ' < > " as &amp; &#39; &lt; &gt;
-  // &#34;) in a span of its kind's class, bare for plain text. A newline
-  // ends the token's piece and its line; the next byte opens the next line.
-  // Adjacent tokens are expected to differ in kind (TokenWriter merges them).
-  void take(const Token& token) override;
+  // Writes each token: its text escaped (& ' < > " as &amp; &#39; &lt;
+  // &gt; &#34;) in a span of its kind's class, bare for plain text. A
+  // newline ends the token's piece and its line; the next byte opens the
+  // next line. Adjacent tokens are expected to differ in kind (TokenWriter
+  // merges them).
+  void take(std::span<const Token> tokens) override;
+  void take(const Token& token) { take(std::span<const Token>(&token, 1)); }
 
   // Closes the last line and the block and hands everything to `out`.
   // Until then part of the markup is held back in the writer: a caller that
@@ -49,29 +52,29 @@ class CodeHtmlWriter final : public TokenSink {
   static constexpr std::size_t kChunk = 512;
   static constexpr std::size_t kBufferSize = 8 * kChunk;
 
-  // A pointer to `size` free bytes of the buffer, emptied into `out` first
-  // if need be.
-  char* room(std::size_t size) {
-    if (kBufferSize - used_ < size) flush();
-    return buffer_.data() + used_;
+  // The writing position `to` (in the buffer) moved where `size` bytes are
+  // free: the buffer is emptied into `out` first if need be. Writing goes
+  // through a local position rather than used_, which the compiler would
+  // otherwise store and load again around every byte written.
+  char* room(char* to, std::size_t size) {
+    if (static_cast<std::size_t>(buffer_.data() + kBufferSize - to) < size) [[unlikely]] {
+      to = flush(to);
+    }
+    return to;
   }
-  template <std::size_t N>
-  void putLiteral(const char (&text)[N]) {
-    char* to = room(N - 1);
-    std::memcpy(to, text, N - 1);
-    used_ += N - 1;
-  }
-  void flush() {
-    out_.append(buffer_.data(), used_);
-    used_ = 0;
-  }
-  void openLine();
-  void closeLine();
+  char* flush(char* to);
+  // The line's opening and its end; written at `to`, which they return moved.
+  char* openLine(char* to);
+  char* openNumberedOrMarkedLine(char* to);
+  char* closeLine(char* to);
+  char* writeToken(char* to, const SpanTag& tag, const char* at, const char* end);
+  char* writeText(char* to, const SpanTag& tag, const char*& from, const char* end, bool& newline);
 
   std::string& out_;
   const std::vector<bool>& marked_;
   const LineNumbers* numbers_;
   const std::array<SpanTag, kTokenKindCount>* tags_;
+  bool plainLines_;  // neither marked lines nor numbers: every line opens alike
   std::size_t line_ = 0;
   bool lineOpen_ = false;
   std::size_t used_ = 0;

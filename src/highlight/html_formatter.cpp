@@ -114,7 +114,7 @@ void appendHighlighted(std::string& out, std::span<const Token> tokens, const Fo
   writeHighlighted(
       out, options, [tokens] { return countLines(tokens); },
       [tokens](TokenSink& sink) {
-        for (const Token& token : tokens) sink.take(token);
+        sink.take(tokens);
         return true;
       });
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Tokens: pieces of source text with their kind.
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,17 +18,20 @@ struct Token {
   std::string_view text;
 };
 
-// Receives tokens one by one, in source order (see TokenWriter).
+// Receives tokens in source order, a batch at a time (see TokenWriter).
 class TokenSink {
  public:
   virtual ~TokenSink() = default;
-  virtual void take(const Token& token) = 0;
+  virtual void take(std::span<const Token> tokens) = 0;
 };
 
 // What lexers write to: merges a token into the previous one when both have
 // the same kind and are adjacent in the source, and drops empty texts. The
-// tokens go to a list, or to a sink, which receives each token once the next
-// one shows it complete and the last one at finish().
+// tokens go to a list, or to a sink. The sink receives complete tokens in
+// batches, the rest at finish(): a call per batch rather than per token, so
+// that the sink's loop over a batch keeps its state at hand (a block's
+// tokens are short, six bytes on average, and a call per token cost as much
+// as writing one).
 //
 // Writing to a sink, the writer also checks that the tokens tile the source
 // it was given: each starts where the previous one ended and the last ends
@@ -54,22 +60,25 @@ class TokenWriter {
       return;
     }
     next_ += text.size();
-    // Tiled tokens are adjacent, so the same kind is all a merge needs.
-    if (pendingSize_ != 0 && pendingKind_ == kind) {
-      pendingSize_ += text.size();
+    // Tiled tokens are adjacent, so the same kind is all a merge needs. The
+    // last token of the batch stays open to merging until another kind comes.
+    if (count_ != 0 && batch_[count_ - 1].kind == kind) {
+      Token& last = batch_[count_ - 1];
+      last.text = std::string_view(last.text.data(), last.text.size() + text.size());
       return;
     }
-    if (pendingSize_ != 0)
-      sink_->take({pendingKind_, std::string_view(text.data() - pendingSize_, pendingSize_)});
-    pendingKind_ = kind;
-    pendingSize_ = text.size();
+    if (count_ == kBatch) {
+      sink_->take(std::span<const Token>(batch_.data(), count_));
+      count_ = 0;
+    }
+    batch_[count_++] = {kind, text};
   }
 
-  // Hands the last token to the sink; nothing to do for a list.
+  // Hands the tokens still held to the sink; nothing to do for a list.
   void finish() {
-    if (sink_ != nullptr && pendingSize_ != 0 && !broken_)
-      sink_->take({pendingKind_, std::string_view(next_ - pendingSize_, pendingSize_)});
-    pendingSize_ = 0;
+    if (sink_ != nullptr && count_ != 0 && !broken_)
+      sink_->take(std::span<const Token>(batch_.data(), count_));
+    count_ = 0;
   }
 
   // Writing to a sink: whether every token fitted and the source is covered
@@ -81,9 +90,11 @@ class TokenWriter {
   TokenSink* sink_ = nullptr;
   const char* next_ = nullptr;  // where the next token must start
   const char* end_ = nullptr;
-  std::size_t pendingSize_ = 0;  // the pending token ends at next_
-  TokenKind pendingKind_{};
   bool broken_ = false;
+  // Tokens not yet handed to the sink; the last one may still grow.
+  static constexpr std::size_t kBatch = 32;
+  std::size_t count_ = 0;
+  std::array<Token, kBatch> batch_;
 };
 
 }  // namespace tolva::highlight

@@ -91,5 +91,32 @@ TEST(CodeHtmlWriter, BlocksLargerThanTheBuffer) {
   EXPECT_EQ(written(tokens), "before|" + expected);
 }
 
+// Through a TokenWriter the writer receives tokens in batches; a run of one
+// kind that crosses a batch's end is still one token, and the form is the
+// one token by token gives.
+TEST(CodeHtmlWriter, TokensInBatchesWriteAsOneByOne) {
+  std::string source;
+  for (int i = 0; i < 300; ++i) source += i % 5 == 0 ? "<\n" : "ab";
+  const std::string_view view = source;
+  const auto kindOf = [](std::size_t piece) {
+    // Runs of one to three pieces of a kind, so that merges fall anywhere.
+    return (piece / (1 + piece % 3)) % 2 == 0 ? TokenKind::Keyword : TokenKind::Text;
+  };
+  std::vector<Token> merged;
+  TokenWriter list(merged);
+  for (std::size_t at = 0; at < view.size(); at += 2) list.emit(kindOf(at / 2), view.substr(at, 2));
+  ASSERT_GT(merged.size(), 64u);
+
+  std::string batched = "before|";
+  const std::vector<bool> noMarks;
+  CodeHtmlWriter writer(batched, noMarks, nullptr);
+  TokenWriter tokens(writer, view);
+  for (std::size_t at = 0; at < view.size(); at += 2) tokens.emit(kindOf(at / 2), view.substr(at, 2));
+  tokens.finish();
+  ASSERT_TRUE(tokens.tiled());
+  writer.end();
+  EXPECT_EQ(batched, written(merged));
+}
+
 }  // namespace
 }  // namespace tolva::highlight
