@@ -1,8 +1,9 @@
 #pragma once
 // Tokens: pieces of source text with their kind.
 
-#include <array>
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -62,22 +63,22 @@ class TokenWriter {
     next_ += text.size();
     // Tiled tokens are adjacent, so the same kind is all a merge needs. The
     // last token of the batch stays open to merging until another kind comes.
-    if (count_ != 0 && batch_[count_ - 1].kind == kind) {
-      Token& last = batch_[count_ - 1];
+    if (count_ != 0 && batch()[count_ - 1].kind == kind) {
+      Token& last = batch()[count_ - 1];
       last.text = std::string_view(last.text.data(), last.text.size() + text.size());
       return;
     }
     if (count_ == kBatch) {
-      sink_->take(std::span<const Token>(batch_.data(), count_));
+      sink_->take(std::span<const Token>(batch(), count_));
       count_ = 0;
     }
-    batch_[count_++] = {kind, text};
+    std::construct_at(batch() + count_, Token{kind, text});
+    ++count_;
   }
 
   // Hands the tokens still held to the sink; nothing to do for a list.
   void finish() {
-    if (sink_ != nullptr && count_ != 0 && !broken_)
-      sink_->take(std::span<const Token>(batch_.data(), count_));
+    if (sink_ != nullptr && count_ != 0 && !broken_) sink_->take(std::span<const Token>(batch(), count_));
     count_ = 0;
   }
 
@@ -92,9 +93,13 @@ class TokenWriter {
   const char* end_ = nullptr;
   bool broken_ = false;
   // Tokens not yet handed to the sink; the last one may still grow.
+  // The batch is raw storage where tokens are made as they come: an array
+  // of tokens would set every one of them up for each block, which cost as
+  // much as writing a short block.
   static constexpr std::size_t kBatch = 32;
+  Token* batch() { return std::launder(reinterpret_cast<Token*>(batchStorage_)); }
   std::size_t count_ = 0;
-  std::array<Token, kBatch> batch_;
+  alignas(Token) std::byte batchStorage_[kBatch * sizeof(Token)];
 };
 
 }  // namespace tolva::highlight
