@@ -85,7 +85,7 @@ class Scanner {
   // Emits the next `length` bytes (clamped to the end) as one token.
   void emit(TokenKind kind, std::size_t length) {
     if (length > source_.size() - pos_) length = source_.size() - pos_;
-    out_.emit(kind, source_.substr(pos_, length));
+    out_.emit(kind, std::string_view(source_.data() + pos_, length));  // pos_ never passes the end
     pos_ += length;
   }
   // Moves the cursor to `to` without emitting: for text that an embedded
