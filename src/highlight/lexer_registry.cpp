@@ -1,9 +1,13 @@
 #include "highlight/lexer_registry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "highlight/glob_match.h"
 #include "highlight/lexers/all_lexers.h"
@@ -49,59 +53,79 @@ auto buildLexers() {
                                       &yamlLexer()});
 }
 
-// Whether `a`, lower-cased, equals `lowerB`; without allocating.
-bool equalsLower(std::string_view a, std::string_view lowerB) {
-  if (a.size() != lowerB.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (c != lowerB[i]) return false;
-  }
-  return true;
-}
-
-// Whether `text` ends with `suffix`; the last bytes are compared first, as
-// they differ for almost every pattern tried.
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return suffix.empty() ||
-         (text.size() >= suffix.size() && text.back() == suffix.back() && text.ends_with(suffix));
-}
-
 constexpr std::string_view kFileNamePrefix = "filename.";
 
-// A lexer's file-name pattern, with "*.ext" (a star and no other wildcard)
-// told apart: such a pattern is a suffix test on the name, which needs
-// neither the glob matcher nor the joined file name.
-struct FilePattern {
-  std::string_view pattern;
-  bool suffixOnly = false;
+// What findLexer looks through, prepared once. Lexers are named by their
+// place in allLexers().
+struct LexerIndex {
+  // Names, then aliases (a name wins over another lexer's alias; among
+  // aliases the first lexer wins), as they are and lower-cased.
+  std::unordered_map<std::string_view, std::size_t> exact;
+  std::unordered_map<std::string, std::size_t> lowered;
+  // Patterns of a star followed by a literal ("*.py"): the name matches
+  // when it ends with the literal. They are kept by that suffix, with the
+  // lengths of all suffixes, so that a name's own suffixes are looked up
+  // rather than every pattern tried.
+  std::unordered_map<std::string_view, std::size_t> suffixes;
+  std::vector<std::size_t> suffixLengths;
+  // The other patterns, with the byte a name must start with to match one
+  // ('\0' when the pattern starts with a wildcard).
+  struct Glob {
+    std::string_view pattern;
+    std::size_t lexer;
+    char first;
+  };
+  std::vector<Glob> globs;
 };
 
-std::vector<std::vector<FilePattern>> buildFilePatterns(std::span<const Lexer* const> lexers) {
-  std::vector<std::vector<FilePattern>> all;
-  for (const Lexer* lexer : lexers) {
-    std::vector<FilePattern>& patterns = all.emplace_back();
-    for (std::string_view pattern : lexer->filenames) {
-      const bool suffixOnly =
-          pattern.starts_with('*') && pattern.find_first_of("*?[", 1) == std::string_view::npos;
-      patterns.push_back({pattern, suffixOnly});
-    }
-  }
-  return all;
+// Whether `candidate` wins over `best` among lexers whose patterns match:
+// the highest priority, then the first lexer.
+bool preferred(std::span<const Lexer* const> lexers, std::size_t candidate, std::optional<std::size_t> best) {
+  if (!best) return true;
+  const int priority = lexers[candidate]->priority;
+  const int bestPriority = lexers[*best]->priority;
+  return priority > bestPriority || (priority == bestPriority && candidate < *best);
 }
 
-// Whether `pattern` matches "filename." followed by `language`, or
-// `language` itself. `asFileName` holds the joined name once a glob needs it.
-bool matchesFileName(const FilePattern& pattern, std::string_view language, std::string& asFileName) {
-  if (pattern.suffixOnly) {
-    const std::string_view suffix = pattern.pattern.substr(1);
-    if (language.size() >= suffix.size()) return endsWith(language, suffix);
-    // The suffix reaches back into "filename.".
-    const std::size_t inPrefix = suffix.size() - language.size();
-    return inPrefix <= kFileNamePrefix.size() && endsWith(suffix, language) &&
-           endsWith(kFileNamePrefix, suffix.substr(0, inPrefix));
+LexerIndex buildIndex(std::span<const Lexer* const> lexers) {
+  LexerIndex index;
+  for (std::size_t i = 0; i < lexers.size(); ++i) index.exact.emplace(lexers[i]->name, i);
+  for (std::size_t i = 0; i < lexers.size(); ++i) {
+    for (std::string_view alias : lexers[i]->aliases) index.exact.emplace(alias, i);
   }
-  if (asFileName.empty()) asFileName = std::string(kFileNamePrefix) + std::string(language);
-  return globMatch(pattern.pattern, asFileName) || globMatch(pattern.pattern, language);
+  for (std::size_t i = 0; i < lexers.size(); ++i) index.lowered.emplace(text::asciiLower(lexers[i]->name), i);
+  for (std::size_t i = 0; i < lexers.size(); ++i) {
+    for (std::string_view alias : lexers[i]->aliases) index.lowered.emplace(text::asciiLower(alias), i);
+  }
+  for (std::size_t i = 0; i < lexers.size(); ++i) {
+    for (std::string_view pattern : lexers[i]->filenames) {
+      const bool suffixOnly =
+          pattern.starts_with('*') && pattern.find_first_of("*?[", 1) == std::string_view::npos;
+      if (!suffixOnly) {
+        const bool wild = pattern.empty() || pattern.find_first_of("*?[") == 0;
+        index.globs.push_back({pattern, i, wild ? '\0' : pattern[0]});
+        continue;
+      }
+      const std::string_view suffix = pattern.substr(1);
+      auto [entry, added] = index.suffixes.emplace(suffix, i);
+      if (!added && preferred(lexers, i, entry->second)) entry->second = i;
+      if (std::find(index.suffixLengths.begin(), index.suffixLengths.end(), suffix.size()) ==
+          index.suffixLengths.end()) {
+        index.suffixLengths.push_back(suffix.size());
+      }
+    }
+  }
+  return index;
+}
+
+// Whether the glob matches "filename." followed by `language`, or
+// `language` itself; a pattern that starts with a literal byte is only
+// tried on a name that starts with it.
+bool globMatches(const LexerIndex::Glob& glob, std::string_view language, std::string_view asFileName) {
+  const bool anyStart = glob.first == '\0';
+  return ((anyStart || glob.first == asFileName.front()) && globMatch(glob.pattern, asFileName)) ||
+         ((anyStart || (!language.empty() && glob.first == language.front())) &&
+          globMatch(glob.pattern, language));
 }
 
 template <class Word>
@@ -163,37 +187,22 @@ const Lexer& plainTextLexer() {
 
 const Lexer* findLexer(std::string_view language) {
   const auto lexers = allLexers();
-  for (const Lexer* lexer : lexers) {
-    if (lexer->name == language) return lexer;
+  static const LexerIndex index = buildIndex(lexers);
+  if (const auto found = index.exact.find(language); found != index.exact.end()) return lexers[found->second];
+  if (const auto found = index.lowered.find(text::asciiLower(language)); found != index.lowered.end()) {
+    return lexers[found->second];
   }
-  for (const Lexer* lexer : lexers) {
-    for (std::string_view alias : lexer->aliases) {
-      if (alias == language) return lexer;
-    }
+  const std::string asFileName = std::string(kFileNamePrefix) + std::string(language);
+  std::optional<std::size_t> best;
+  for (const std::size_t length : index.suffixLengths) {
+    if (length > asFileName.size()) continue;
+    const auto found = index.suffixes.find(std::string_view(asFileName).substr(asFileName.size() - length));
+    if (found != index.suffixes.end() && preferred(lexers, found->second, best)) best = found->second;
   }
-  const std::string lower = text::asciiLower(language);
-  for (const Lexer* lexer : lexers) {
-    if (equalsLower(lexer->name, lower)) return lexer;
+  for (const LexerIndex::Glob& glob : index.globs) {
+    if (preferred(lexers, glob.lexer, best) && globMatches(glob, language, asFileName)) best = glob.lexer;
   }
-  for (const Lexer* lexer : lexers) {
-    for (std::string_view alias : lexer->aliases) {
-      if (equalsLower(alias, lower)) return lexer;
-    }
-  }
-  static const auto filePatterns = buildFilePatterns(lexers);
-  std::string asFileName;
-  const Lexer* best = nullptr;
-  for (std::size_t i = 0; i < lexers.size(); ++i) {
-    const Lexer* lexer = lexers[i];
-    if (best != nullptr && lexer->priority <= best->priority) continue;
-    for (const FilePattern& pattern : filePatterns[i]) {
-      if (matchesFileName(pattern, language, asFileName)) {
-        best = lexer;
-        break;
-      }
-    }
-  }
-  return best;
+  return best ? lexers[*best] : nullptr;
 }
 
 }  // namespace tolva::highlight
