@@ -84,18 +84,39 @@ namespace {
 
 // ASCII takes a quick path; it must keep exactly what the Unicode tables
 // keep, for every byte.
+// What the Unicode tables make of an ASCII byte in an identifier.
+std::string asciiIdByte(int byte) {
+  const auto c = static_cast<char32_t>(byte);
+  const char32_t lower = text::simpleLowercase(c);
+  if (lower == U'-' || lower == U'_' || text::isUnicodeLetter(lower) || text::isUnicodeNumber(lower))
+    return std::string(1, static_cast<char>(lower));
+  return c == U' ' ? "-" : "";
+}
+
 TEST(GitHubIds, AsciiFollowsTheUnicodeTables) {
   for (int byte = 1; byte < 0x80; ++byte) {
-    const auto c = static_cast<char32_t>(byte);
-    const char32_t lower = text::simpleLowercase(c);
-    std::string expected = "a";
-    if (lower == U'-' || lower == U'_' || text::isUnicodeLetter(lower) || text::isUnicodeNumber(lower)) {
-      expected += static_cast<char>(lower);
-    } else if (c == U' ') {
-      expected += '-';
+    EXPECT_EQ(gitHubBaseId(std::string("a") + static_cast<char>(byte) + "b"), "a" + asciiIdByte(byte) + "b")
+        << byte;
+  }
+}
+
+// ASCII runs are taken eight bytes at a time: each byte, and a non-ASCII
+// letter, at every place of a text several such steps long.
+TEST(GitHubIds, LongAsciiRunsFollowTheUnicodeTables) {
+  const std::string words = "Getting Started_with-THE 2nd Tool";
+  for (int byte = 1; byte <= 0x80; ++byte) {
+    for (std::size_t at = 0; at <= words.size(); ++at) {
+      const std::string inserted = byte == 0x80 ? "\u00c9" : std::string(1, static_cast<char>(byte));
+      const std::string replacement = byte == 0x80 ? "\u00e9" : asciiIdByte(byte);
+      std::string expected;
+      for (std::size_t i = 0; i <= words.size(); ++i) {
+        if (i == at) expected += replacement;
+        if (i < words.size()) expected += asciiIdByte(static_cast<unsigned char>(words[i]));
+      }
+      if (expected.empty()) expected = "heading";
+      const std::string heading = words.substr(0, at) + inserted + words.substr(at);
+      ASSERT_EQ(gitHubBaseId(heading), expected) << byte << " at " << at;
     }
-    expected += "b";
-    EXPECT_EQ(gitHubBaseId(std::string("a") + static_cast<char>(byte) + "b"), expected) << byte;
   }
 }
 
