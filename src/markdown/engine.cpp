@@ -626,12 +626,18 @@ class PartOffers {
           rows_[kind].byContainer = true;
       }
     }
+    idle_.resize(kindLimit);
+    for (std::size_t kind = 0; kind < kindLimit; ++kind)
+      idle_[kind] = rows_[kind].plainFirst == rows_[kind].plainEnd && !rows_[kind].byContainer ? 1 : 0;
   }
 
   // Whether any transformer may be offered a part.
   bool any() const { return !all_.empty(); }
 
   void offer(Node& part, ParseContext& context) const {
+    const std::uint64_t notes = context.conversion->partNotes;
+    // Most parts: of a kind that only a note would have offered, and no note.
+    if (notes == 0 && part.kind < idle_.size() && idle_[part.kind] != 0) return;
     const std::size_t kindRow = std::min<std::size_t>(part.kind, rowsPerClass_ - 1);
     const Row* found = &rows_[kindRow];
     if (found->byContainer) {
@@ -639,7 +645,6 @@ class PartOffers {
       if (container < classRows_.size()) found = &rows_[classRows_[container] + kindRow];
     }
     const Row& row = *found;
-    const std::uint64_t notes = context.conversion->partNotes;
     if (notes == 0) {
       // Most parts: no transformer that waits for a note, and no test.
       for (std::uint32_t at = row.plainFirst; at < row.plainEnd; ++at) plain_[at]->transform(part, context);
@@ -683,6 +688,9 @@ class PartOffers {
   std::vector<std::uint32_t> classRows_;
   std::size_t rowsPerClass_ = 1;
   std::vector<Row> rows_;  // by container class, then by kind
+  // By kind (below the kinds that a transformer names): 1 when no
+  // transformer wants such a part in any container without a note.
+  std::vector<std::uint8_t> idle_;
   std::vector<const TreeTransformer*> plain_;
   std::vector<Entry> all_;
 };
@@ -703,9 +711,10 @@ void convertPartByPart(const Engine::Impl& engine, Document& document, ParseCont
   detail::renderNodeOnly(engine, renderContext, root, true);
   const PartOffers offers(transformers, *context.conversion);
   PartWalk walk(engine, document, context);
+  const bool offering = offers.any();
   auto part = [&](Node& node, bool made) {
     const Document::Mark mark = document.mark();
-    if (offers.any()) {
+    if (offering) {
       context.conversion->partNotes = 0;
       detail::parseInlines(engine, document, context, node);
       offers.offer(node, context);
