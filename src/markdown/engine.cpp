@@ -458,10 +458,17 @@ class SurveyMarks {
       const std::vector<std::uint64_t>& blocks = conversion.surveyByteBlocks;
       for (std::size_t word = 0; word < blocks.size(); ++word) {
         for (std::uint64_t bits = blocks[word]; bits != 0; bits &= bits - 1) {
-          const std::size_t start = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 64;
-          const std::string_view block = source_.substr(start, 64);
-          for (std::size_t at = block.find(last); at != std::string_view::npos; at = block.find(last, at + 1))
-            foundAt(start + at);
+          // Sixteen bytes at a time: in a text dense with marks, most blocks
+          // are noted, and a search call per place would cost more.
+          std::size_t at = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 64;
+          const std::size_t end = std::min(at + 64, source_.size());
+          for (; at + 16 <= end; at += 16) {
+            for (unsigned hits = text::hitsOfIn16(source_.data() + at, last); hits != 0; hits &= hits - 1)
+              foundAt(at + static_cast<std::size_t>(std::countr_zero(hits)));
+          }
+          for (; at < end; ++at) {
+            if (source_[at] == last) foundAt(at);
+          }
         }
       }
       return;

@@ -130,6 +130,21 @@ unsigned hitsIn16(const char* at) {
 #endif
 }
 
+// One bit per byte of the sixteen at `at` that is `byte`, a byte known only
+// at run time (bit 0 for the first); all sixteen must be readable.
+inline unsigned hitsOfIn16(const char* at, char byte) {
+#ifdef TOLVA_BYTE_SEARCH_SSE2
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(byte))));
+#else
+  unsigned mask = 0;
+  for (unsigned i = 0; i < 16; ++i) {
+    if (at[i] == byte) mask |= 1u << i;
+  }
+  return mask;
+#endif
+}
+
 // How many bytes of `text` are `Byte`.
 template <char Byte>
 std::size_t countOf(std::string_view text) {

@@ -35,6 +35,20 @@ TEST(ByteSearch, AgreesWithFindFirstOf) {
   }
 }
 
+// A byte given at run time, bytes above 0x7F among them, found in every lane.
+TEST(ByteSearch, HitsOfARunTimeByteInSixteen) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    char chunk[16];
+    for (char& c : chunk) c = "a^\xC3\xFF"[random() % 4];
+    for (const char byte : {'^', '\xC3', '\xFF', 'z'}) {
+      unsigned expected = 0;
+      for (unsigned i = 0; i < 16; ++i) expected |= chunk[i] == byte ? 1u << i : 0u;
+      ASSERT_EQ(hitsOfIn16(chunk, byte), expected);
+    }
+  }
+}
+
 // The first of the bytes, and the 64-byte blocks before it that hold a byte
 // given at run time, against a plain loop: texts whose lengths straddle the
 // blocks, the noted byte sparse or on every line, with bytes above 0x7F.
