@@ -31,15 +31,23 @@ constexpr std::array<bool, 256> kEscapedInPlainCode = [] {
   return set;
 }();
 
-// The language, escaped for the class attribute. Languages are short and
-// rarely hold anything to escape, so they are looked over byte by byte
-// first, without a branch per byte: the general escaping costs more to set
-// up than such a word.
-void appendLanguage(std::string& out, std::string_view language) {
-  bool escaped = false;
-  for (const char c : language) escaped |= kEscapedInPlainCode[static_cast<unsigned char>(c)];
-  if (escaped) return appendEscaped(out, language, EscapeSet::plainCode);
-  out += language;
+// The plain form, the language known to need escaping or not.
+void appendPlainCode(std::string& out, std::string_view language, bool languageNeedsEscaping,
+                     std::string_view code) {
+  out.reserve(out.size() + code.size() + code.size() / 8 + 64);
+  if (language.empty()) {
+    out += "<pre><code>";
+  } else {
+    out += "<pre><code class=\"language-";
+    if (languageNeedsEscaping) {
+      appendEscaped(out, language, EscapeSet::plainCode);
+    } else {
+      out += language;
+    }
+    out += "\">";
+  }
+  appendEscaped(out, code, EscapeSet::plainCode);
+  out += "</code></pre>\n";
 }
 
 }  // namespace
@@ -55,16 +63,9 @@ std::string renderPlainCode(std::string_view language, std::string_view code) {
 }
 
 void appendPlainCode(std::string& out, std::string_view language, std::string_view code) {
-  out.reserve(out.size() + code.size() + code.size() / 8 + 64);
-  if (language.empty()) {
-    out += "<pre><code>";
-  } else {
-    out += "<pre><code class=\"language-";
-    appendLanguage(out, language);
-    out += "\">";
-  }
-  appendEscaped(out, code, EscapeSet::plainCode);
-  out += "</code></pre>\n";
+  bool escaped = false;
+  for (const char c : language) escaped |= kEscapedInPlainCode[static_cast<unsigned char>(c)];
+  appendPlainCode(out, language, escaped, code);
 }
 
 std::string renderFencedCode(std::string_view info, std::string_view code) {
@@ -75,12 +76,19 @@ std::string renderFencedCode(std::string_view info, std::string_view code) {
 
 void appendFencedCode(std::string& out, std::string_view info, std::string_view code, LexerLookup* lookup) {
   const std::string_view language = codeLanguage(info);
-  const Lexer* lexer = language.empty()    ? nullptr
-                       : lookup != nullptr ? lookup->find(language)
-                                           : findLexer(language);
-  // Most blocks name no language the highlighter knows: their attributes
-  // cannot matter.
-  if (lexer == nullptr) return appendPlainCode(out, language, code);
+  // Most blocks name no language, or none the highlighter knows: their
+  // attributes cannot matter. What the lookup remembers of the language
+  // spares looking its name over for each block.
+  if (language.empty()) return appendPlainCode(out, language, false, code);
+  const Lexer* lexer;
+  if (lookup != nullptr) {
+    const LexerLookup::Language& known = lookup->findLanguage(language);
+    if (known.lexer == nullptr) return appendPlainCode(out, language, known.nameNeedsEscaping, code);
+    lexer = known.lexer;
+  } else {
+    lexer = findLexer(language);
+    if (lexer == nullptr) return appendPlainCode(out, language, code);
+  }
   CodeBlockAttributes attributes;
   if (std::size_t brace = info.find('{', language.size()); brace != std::string_view::npos) {
     attributes = parseCodeBlockAttributes(info.substr(brace));

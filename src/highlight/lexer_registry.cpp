@@ -160,25 +160,28 @@ std::span<const Lexer* const> allLexers() {
   return lexers;
 }
 
-const Lexer* LexerLookup::findRemembered(std::string_view language) {
+const LexerLookup::Language& LexerLookup::findRemembered(std::string_view name) {
   for (std::size_t i = 0; i < known_.size(); ++i) {
-    if (sameName(known_[i].first, language)) {
+    if (sameName(known_[i].first, name)) {
       answered(i);
-      return known_[i].second;
+      return last_;
     }
   }
-  const Lexer* lexer = findLexer(language);
+  Language language{findLexer(name), false};
+  for (const char c : name) language.nameNeedsEscaping |= c == '&' || c == '<' || c == '>' || c == '"';
   // A hostile document could name thousands of languages; the memory stays small.
-  if (known_.size() < 64) {
-    known_.emplace_back(language, lexer);
-    answered(known_.size() - 1);
+  if (known_.size() >= 64) {
+    unremembered_ = language;
+    return unremembered_;
   }
-  return lexer;
+  known_.emplace_back(name, language);
+  answered(known_.size() - 1);
+  return last_;
 }
 
 void LexerLookup::answered(std::size_t entry) {
   lastName_ = known_[entry].first;
-  lastLexer_ = known_[entry].second;
+  last_ = known_[entry].second;
 }
 
 const Lexer& plainTextLexer() {

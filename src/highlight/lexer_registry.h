@@ -25,26 +25,36 @@ const Lexer* findLexer(std::string_view language);
 // unknown one cost hundreds of matches per block. One per conversion.
 class LexerLookup {
  public:
+  // What is remembered of a language name: its lexer, and whether the name
+  // holds a byte HTML escapes (& < > "), so that the plain form of a block
+  // can write the name without looking it over each time.
+  struct Language {
+    const Lexer* lexer = nullptr;
+    bool nameNeedsEscaping = false;
+  };
+
   LexerLookup() = default;
   // Not copied: the last answer's name is a view of an entry.
   LexerLookup(const LexerLookup&) = delete;
   LexerLookup& operator=(const LexerLookup&) = delete;
 
-  const Lexer* find(std::string_view language) {
+  const Language& findLanguage(std::string_view name) {
     // Blocks in a row mostly share a language: the last answer, without a call.
-    if (language == lastName_ && !known_.empty()) return lastLexer_;
-    return findRemembered(language);
+    if (name == lastName_ && !known_.empty()) return last_;
+    return findRemembered(name);
   }
+  const Lexer* find(std::string_view name) { return findLanguage(name).lexer; }
 
  private:
-  const Lexer* findRemembered(std::string_view language);
+  const Language& findRemembered(std::string_view name);
   void answered(std::size_t entry);
 
-  std::vector<std::pair<std::string, const Lexer*>> known_;
+  std::vector<std::pair<std::string, Language>> known_;
   // The last answer: its name (a view of its entry, set again whenever the
-  // entries change) and lexer.
+  // entries change) and what is known of it.
   std::string_view lastName_;
-  const Lexer* lastLexer_ = nullptr;
+  Language last_;
+  Language unremembered_;  // the answer for a name past what the memory keeps
 };
 
 // The plain-text lexer: one untagged token (aliases "text", "plain",

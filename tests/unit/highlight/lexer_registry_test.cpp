@@ -158,15 +158,20 @@ namespace tolva::highlight {
 namespace {
 
 // The memo answers as findLexer does, asked once or again, known language
-// or not, and past the number of languages it remembers.
+// or not, and past the number of languages it remembers; and tells names
+// that HTML escapes.
 TEST(LexerLookup, AnswersAsFindLexer) {
   LexerLookup lookup;
   std::vector<std::string> languages = {"js",     "JS", "js",  "python", "example",  "example", "",
                                         "python", "",   "c++", "foo.rb", "Makefile", "js"};
   for (int i = 0; i < 80; ++i) languages.push_back("unknown" + std::to_string(i));
+  for (const char* odd : {"a<b", "x&y", "q\"", "c>d", "a'b"}) languages.push_back(odd);
   for (int round = 0; round < 2; ++round) {
-    for (const std::string& language : languages)
-      EXPECT_EQ(lookup.find(language), findLexer(language)) << language;
+    for (const std::string& language : languages) {
+      const LexerLookup::Language& known = lookup.findLanguage(language);
+      EXPECT_EQ(known.lexer, findLexer(language)) << language;
+      EXPECT_EQ(known.nameNeedsEscaping, language.find_first_of("&<>\"") != std::string::npos) << language;
+    }
   }
 }
 
