@@ -1,6 +1,7 @@
 #include "highlight/fenced_code.h"
 
 #include <array>
+#include <cstring>
 
 #include "highlight/code_attributes.h"
 #include "highlight/html_formatter.h"
@@ -35,16 +36,26 @@ constexpr std::array<bool, 256> kEscapedInPlainCode = [] {
 void appendPlainCode(std::string& out, std::string_view language, bool languageNeedsEscaping,
                      std::string_view code) {
   out.reserve(out.size() + code.size() + code.size() / 8 + 64);
+  constexpr std::string_view kOpen = "<pre><code class=\"language-";
+  constexpr std::string_view kClose = "\">";
   if (language.empty()) {
     out += "<pre><code>";
+  } else if (!languageNeedsEscaping && language.size() <= 64) {
+    // Most blocks: the opening put together first and appended at once,
+    // as each append costs a call and its checks.
+    char opening[kOpen.size() + 64 + kClose.size()];
+    std::memcpy(opening, kOpen.data(), kOpen.size());
+    std::memcpy(opening + kOpen.size(), language.data(), language.size());
+    std::memcpy(opening + kOpen.size() + language.size(), kClose.data(), kClose.size());
+    out.append(opening, kOpen.size() + language.size() + kClose.size());
   } else {
-    out += "<pre><code class=\"language-";
+    out += kOpen;
     if (languageNeedsEscaping) {
       appendEscaped(out, language, EscapeSet::plainCode);
     } else {
       out += language;
     }
-    out += "\">";
+    out += kClose;
   }
   appendEscaped(out, code, EscapeSet::plainCode);
   out += "</code></pre>\n";

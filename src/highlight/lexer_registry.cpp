@@ -128,31 +128,6 @@ bool globMatches(const LexerIndex::Glob& glob, std::string_view language, std::s
           globMatch(glob.pattern, language));
 }
 
-template <class Word>
-Word load(const char* at) {
-  Word word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// Text equality for the short names of the lookup's memory: names of 4 to
-// 16 bytes are compared as two words that may overlap, without a call.
-bool sameName(std::string_view a, std::string_view b) {
-  const std::size_t size = a.size();
-  if (size != b.size()) return false;
-  const char* x = a.data();
-  const char* y = b.data();
-  if (size >= 8 && size <= 16) {
-    return load<std::uint64_t>(x) == load<std::uint64_t>(y) &&
-           load<std::uint64_t>(x + size - 8) == load<std::uint64_t>(y + size - 8);
-  }
-  if (size >= 4 && size < 8) {
-    return load<std::uint32_t>(x) == load<std::uint32_t>(y) &&
-           load<std::uint32_t>(x + size - 4) == load<std::uint32_t>(y + size - 4);
-  }
-  return a == b;
-}
-
 }  // namespace
 
 std::span<const Lexer* const> allLexers() {
