@@ -4,29 +4,12 @@ namespace tolva::highlight::lexers {
 
 WordTable::WordTable() : slots_(16) {}
 
-std::uint64_t WordTable::hash(std::string_view word) {
-  // FNV-1a: words are short, and a multiply per byte costs less than
-  // setting up a stronger hash.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : word) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash ^ (hash >> 29);
-}
-
 // The slot that holds `word`, or the free slot where it would go.
 std::size_t WordTable::slotOf(std::string_view word) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = static_cast<std::size_t>(hash(word)) & mask;
-  while (!slots_[at].word.empty() && slots_[at].word != word) at = (at + 1) & mask;
+  while (!slots_[at].word.empty() && !sameWord(slots_[at].word, word)) at = (at + 1) & mask;
   return at;
-}
-
-const WordEntry* WordTable::find(std::string_view word) const {
-  if (word.empty()) return nullptr;
-  const Slot& slot = slots_[slotOf(word)];
-  return slot.word.empty() ? nullptr : &slot.entry;
 }
 
 WordEntry& WordTable::operator[](std::string_view word) {

@@ -1,10 +1,11 @@
 #pragma once
 // A language's words and what the lexer knows about each: an open-addressing
 // hash table over views of the language's constant word lists, built once
-// and then only read. Looking a word up hashes its bytes once and compares
-// it with the one or two entries its slot leads to.
+// and then only read. Looking a word up hashes a few of its bytes and
+// compares it with the one or two entries its slot leads to.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,17 @@ class WordTable {
   // The entry of `word`, made with the defaults if it is new. The word's
   // bytes must outlive the table. The empty word is never stored.
   WordEntry& operator[](std::string_view word);
-  // The entry of `word`, or null.
-  const WordEntry* find(std::string_view word) const;
+  // The entry of `word`, or null. Inline: the lexers ask it for every word
+  // of a block.
+  const WordEntry* find(std::string_view word) const {
+    if (word.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(hash(word)) & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.word.empty()) return nullptr;
+      if (sameWord(slot.word, word)) return &slot.entry;
+    }
+  }
   std::size_t size() const { return count_; }
 
  private:
@@ -36,7 +46,45 @@ class WordTable {
     std::string_view word;  // empty: a free slot
     WordEntry entry;
   };
-  static std::uint64_t hash(std::string_view word);
+
+  template <class Word>
+  static Word load(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  // Mixes the length with the first and last four bytes (all of a shorter
+  // word): a language's words differ there nearly always, a clash only
+  // costs a probe, and a word of any length costs the same few operations
+  // (hashing its every byte cost more than the rest of a look-up).
+  static std::uint64_t hash(std::string_view word) {
+    const std::size_t size = word.size();
+    const char* text = word.data();
+    std::uint64_t bits;
+    if (size >= 4) {
+      bits = std::uint64_t{load<std::uint32_t>(text)} << 32 | load<std::uint32_t>(text + size - 4);
+    } else {
+      bits = static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[size / 2]) << 8 |
+             static_cast<unsigned char>(text[size - 1]) << 16;
+    }
+    bits = (bits ^ size * 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
+    return bits ^ (bits >> 32);
+  }
+  // Text equality without a call for words of 4 to 16 bytes, compared as
+  // two pieces that may overlap.
+  static bool sameWord(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size >= 4 && size <= 8) {
+      return load<std::uint32_t>(a.data()) == load<std::uint32_t>(b.data()) &&
+             load<std::uint32_t>(a.data() + size - 4) == load<std::uint32_t>(b.data() + size - 4);
+    }
+    if (size > 8 && size <= 16) {
+      return load<std::uint64_t>(a.data()) == load<std::uint64_t>(b.data()) &&
+             load<std::uint64_t>(a.data() + size - 8) == load<std::uint64_t>(b.data() + size - 8);
+    }
+    return a == b;
+  }
   std::size_t slotOf(std::string_view word) const;
   void grow();
 
