@@ -137,7 +137,7 @@ std::span<const Lexer* const> allLexers() {
 
 const LexerLookup::Language& LexerLookup::findRemembered(std::string_view name) {
   for (std::size_t i = 0; i < known_.size(); ++i) {
-    if (sameName(known_[i].first, name)) {
+    if (sameShortText(known_[i].first, name)) {
       answered(i);
       return last_;
     }

@@ -1,8 +1,6 @@
 #pragma once
 // The built-in lexers and the lookup of a lexer by a code block's language.
 
-#include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "highlight/lexer.h"
+#include "highlight/short_text.h"
 
 namespace tolva::highlight {
 
@@ -42,34 +41,12 @@ class LexerLookup {
 
   const Language& findLanguage(std::string_view name) {
     // Blocks in a row mostly share a language: the last answer, without a call.
-    if (sameName(name, lastName_) && !known_.empty()) return last_;
+    if (sameShortText(name, lastName_) && !known_.empty()) return last_;
     return findRemembered(name);
   }
   const Lexer* find(std::string_view name) { return findLanguage(name).lexer; }
 
  private:
-  // Text equality for the short names of the memory: names of 4 to 16 bytes
-  // are compared as two words that may overlap, without a call.
-  static bool sameName(std::string_view a, std::string_view b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    if (size >= 8 && size <= 16) {
-      return load<std::uint64_t>(a.data()) == load<std::uint64_t>(b.data()) &&
-             load<std::uint64_t>(a.data() + size - 8) == load<std::uint64_t>(b.data() + size - 8);
-    }
-    if (size >= 4 && size < 8) {
-      return load<std::uint32_t>(a.data()) == load<std::uint32_t>(b.data()) &&
-             load<std::uint32_t>(a.data() + size - 4) == load<std::uint32_t>(b.data() + size - 4);
-    }
-    return a == b;
-  }
-  template <class Word>
-  static Word load(const char* at) {
-    Word word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-  }
-
   const Language& findRemembered(std::string_view name);
   void answered(std::size_t entry);
 

@@ -8,7 +8,7 @@ WordTable::WordTable() : slots_(16) {}
 std::size_t WordTable::slotOf(std::string_view word) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = static_cast<std::size_t>(hash(word)) & mask;
-  while (!slots_[at].word.empty() && !sameWord(slots_[at].word, word)) at = (at + 1) & mask;
+  while (!slots_[at].word.empty() && !sameShortText(slots_[at].word, word)) at = (at + 1) & mask;
   return at;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "highlight/short_text.h"
 #include "highlight/token.h"
 
 namespace tolva::highlight::lexers {
@@ -36,7 +37,7 @@ class WordTable {
     for (std::size_t at = static_cast<std::size_t>(hash(word)) & mask;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
       if (slot.word.empty()) return nullptr;
-      if (sameWord(slot.word, word)) return &slot.entry;
+      if (sameShortText(slot.word, word)) return &slot.entry;
     }
   }
   std::size_t size() const { return count_; }
@@ -69,21 +70,6 @@ class WordTable {
     }
     bits = (bits ^ size * 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
     return bits ^ (bits >> 32);
-  }
-  // Text equality without a call for words of 4 to 16 bytes, compared as
-  // two pieces that may overlap.
-  static bool sameWord(std::string_view a, std::string_view b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    if (size >= 4 && size <= 8) {
-      return load<std::uint32_t>(a.data()) == load<std::uint32_t>(b.data()) &&
-             load<std::uint32_t>(a.data() + size - 4) == load<std::uint32_t>(b.data() + size - 4);
-    }
-    if (size > 8 && size <= 16) {
-      return load<std::uint64_t>(a.data()) == load<std::uint64_t>(b.data()) &&
-             load<std::uint64_t>(a.data() + size - 8) == load<std::uint64_t>(b.data() + size - 8);
-    }
-    return a == b;
   }
   std::size_t slotOf(std::string_view word) const;
   void grow();
