@@ -77,7 +77,10 @@ void lexMarkup(std::string_view source, TokenWriter& out, bool html) {
   Scanner scan(source, out);
   while (!scan.atEnd()) {
     const char c = scan.peek();
-    if (c == '<') {
+    // Comments, CDATA, declarations and processing instructions start with
+    // "<!" or "<?"; tags, nearly every '<', are told apart on that byte.
+    const char next = c == '<' ? scan.peek(1) : '\0';
+    if (next == '!' || next == '?') {
       if (scan.startsWith("<!--")) {
         emitThrough(scan, K::CommentMultiline, "-->");
         continue;
@@ -90,10 +93,10 @@ void lexMarkup(std::string_view source, TokenWriter& out, bool html) {
         emitThrough(scan, K::CommentPreproc, ">");
         continue;
       }
-      if (scan.startsWith("<?")) {
-        emitThrough(scan, K::CommentPreproc, "?>");
-        continue;
-      }
+      emitThrough(scan, K::CommentPreproc, "?>");  // "<?"
+      continue;
+    }
+    if (c == '<') {
       const bool closing = scan.peek(1) == '/';
       const std::size_t nameStart = scan.pos() + (closing ? 2 : 1);
       if (nameStart < source.size() && isIdentifierStart(source[nameStart])) {
