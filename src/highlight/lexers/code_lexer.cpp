@@ -95,7 +95,12 @@ void CodeLexer::lexCode(char terminator) {
     }
     if (lang_.hook != nullptr && lang_.hook(ctx_)) continue;
     const bool marker = bytes_.has(c, ByteClasses::marker);
-    if ((marker && (comment() || preprocessor())) || prefixedString()) continue;
+    // Most token starts cannot open a string: they are told so here, on
+    // the byte, without a call.
+    if ((marker && (comment() || preprocessor())) ||
+        (bytes_.has(c, ByteClasses::stringStart) && prefixedString())) {
+      continue;
+    }
     if (isDigit(c) || (c == '.' && isDigit(scan_.peek(1)))) {
       lexNumber();
       continue;
@@ -205,10 +210,8 @@ bool CodeLexer::preprocessor() {
 }
 
 bool CodeLexer::prefixedString() {
+  // The cursor is on a byte of the stringStart class (see lexCode).
   const std::size_t start = scan_.pos();
-  // Most token starts cannot open a string: reject them on the first byte.
-  const char first = src_[start];
-  if (!bytes_.has(first, ByteClasses::stringStart)) return false;
   std::size_t prefixEnd = start;
   while (prefixEnd - start < 3 && prefixEnd < src_.size() &&
          bytes_.has(src_[prefixEnd], ByteClasses::stringPrefix)) {
