@@ -108,6 +108,7 @@ constexpr CodeLanguage kCpp = {
     .cOctal = true,
     .numberSeparators = "'",
     .hook = cppRawString,
+    .hookBytes = "uLUR",
 };
 
 // ---- C# --------------------------------------------------------------------

@@ -93,7 +93,7 @@ void CodeLexer::lexCode(char terminator) {
       scan_.emitTo(K::Text, scan_.skipWhile(scan_.pos(), isBlank));
       continue;
     }
-    if (lang_.hook != nullptr && lang_.hook(ctx_)) continue;
+    if (bytes_.has(c, ByteClasses::hook) && lang_.hook(ctx_)) continue;
     const bool marker = bytes_.has(c, ByteClasses::marker);
     // Most token starts cannot open a string: they are told so here, on
     // the byte, without a call.
@@ -717,7 +717,7 @@ std::size_t findClosing(std::string_view source, std::size_t bodyStart, char ope
 ByteClasses::ByteClasses(const CodeLanguage& language) {
   for (int byte = 1; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    std::uint8_t& classes = table_[static_cast<std::size_t>(byte)];
+    std::uint16_t& classes = table_[static_cast<std::size_t>(byte)];
     if (isIdentifierStart(c) || contains(language.identifierStartExtra, c)) classes |= wordStart;
     if (isIdentifierChar(c) || contains(language.identifierExtra, c)) classes |= wordChar;
     if (contains(language.operatorChars, c)) classes |= op;
@@ -732,6 +732,9 @@ ByteClasses::ByteClasses(const CodeLanguage& language) {
     for (std::string_view prefix : language.lineComments) marker |= prefix[0] == c;
     for (const Sigil& sigil : language.sigils) marker |= sigil.prefix[0] == c;
     if (marker) classes |= ByteClasses::marker;
+    if (language.hook != nullptr && (language.hookBytes.empty() || contains(language.hookBytes, c))) {
+      classes |= ByteClasses::hook;
+    }
   }
 }
 

@@ -96,6 +96,9 @@ struct CodeLanguage {
   std::string_view operatorChars = "+-*/%=&|^!<>~?:";
   std::string_view punctuationChars = "()[]{},;.";
   CodeHook hook = nullptr;
+  // The bytes at which the hook may lex something (the first byte of all
+  // it lexes), so that other token starts skip the call; empty: any byte.
+  std::string_view hookBytes;
 };
 
 // The byte sets of a language (identifier extras, operators, punctuation,
@@ -103,7 +106,7 @@ struct CodeLanguage {
 // every byte, and a table answers without searching a set. NUL is in none.
 class ByteClasses {
  public:
-  enum Class : std::uint8_t {
+  enum Class : std::uint16_t {
     wordStart = 1,      // starts an identifier
     wordChar = 2,       // continues an identifier
     op = 4,             // an operator character
@@ -114,15 +117,16 @@ class ByteClasses {
     // decorator: the first byte of any of these; other bytes skip the checks.
     marker = 64,
     stringOpen = 128,  // the first byte of a string opener
+    hook = 256,        // the language's hook may lex something here
   };
 
   explicit ByteClasses(const CodeLanguage& language);
-  bool has(char c, std::uint8_t classes) const {
+  bool has(char c, std::uint16_t classes) const {
     return (table_[static_cast<unsigned char>(c)] & classes) != 0;
   }
 
  private:
-  std::array<std::uint8_t, 256> table_{};
+  std::array<std::uint16_t, 256> table_{};
 };
 
 // A language compiled once for the lexer: its word table and byte classes.

@@ -96,6 +96,7 @@ constexpr CodeLanguage kPython = {
     .operatorChars = "+-*/%=&|^!<>~@",
     .punctuationChars = "()[]{},;.:",
     .hook = pythonDocstring,
+    .hookBytes = "\"'",
 };
 
 // ---- Ruby ------------------------------------------------------------------
@@ -530,6 +531,7 @@ constexpr CodeLanguage kBash = {
     .operatorChars = "=|&;<>!",
     .punctuationChars = "()[]{}",
     .hook = bashSpecial,
+    .hookBytes = "$#",
 };
 
 // ---- SQL -------------------------------------------------------------------

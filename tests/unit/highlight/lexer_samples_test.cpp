@@ -73,7 +73,8 @@ const std::vector<Sample>& samples() {
         {K::Punctuation, "{"}}},
       {"cpp",
        "// math\nnamespace geo {\nclass Point {\n public:\n  double norm() const;\n};\n}\n"
-       "auto s = R\"(raw \\n)\";\nstd::vector<int> v{1'000, 2};\nbool ok = true && nullptr == 0;\n",
+       "auto s = R\"(raw \\n)\";\nstd::vector<int> v{1'000, 2};\nbool ok = true && nullptr == 0;\n"
+       "auto w = u8R\"x(wide)x\" + LR\"(long)\";\n",
        {{K::CommentSingle, "// math"},
         {K::KeywordNamespace, "namespace"},
         {K::NameNamespace, "geo"},
@@ -82,6 +83,10 @@ const std::vector<Sample>& samples() {
         {K::KeywordType, "double"},
         {K::NameFunction, "norm"},
         {K::LiteralString, "(raw \\n)\""},
+        {K::LiteralStringAffix, "u8R"},
+        {K::LiteralString, "\"x(wide)x\""},
+        {K::LiteralStringAffix, "LR"},
+        {K::LiteralString, "\"(long)\""},
         {K::LiteralNumberInteger, "1'000"},
         {K::KeywordConstant, "true"},
         {K::KeywordConstant, "nullptr"}}},
