@@ -217,6 +217,24 @@ TEST(EngineExtension, ParsersAreCalledOnlyNextToTheirBytes) {
   }
 }
 
+// The scan passes text eight bytes a round: a trigger with and without the
+// byte its parser needs before it is judged right at every place in a line,
+// before, across and after the rounds' bounds and in the bytes left over.
+TEST(EngineExtension, FilteredTriggersAreJudgedAtEveryPlace) {
+  Engine engine = toyEngine();
+  auto parser = std::make_shared<FilteredParser>("f", "x", "");
+  engine.addInlineParser(parser, 10);
+  for (std::size_t n = 0; n <= 24; ++n) {
+    const std::string pad(n, 'y');
+    const std::string tail(n % 9, 'z');
+    const int callsBefore = parser->calls;
+    EXPECT_EQ(render(engine, pad + "x@a y@b" + tail + "x@c@d\n"),
+              "<p>" + pad + "x<i-toy>f:a</i-toy> y@b" + tail + "x<i-toy>f:c</i-toy>@d</p>\n")
+        << n;
+    EXPECT_EQ(parser->calls - callsBefore, 2) << n;
+  }
+}
+
 TEST(EngineExtension, LowerPriorityRenderFunctionWins) {
   Engine engine;
   engine.addRenderFunction(
