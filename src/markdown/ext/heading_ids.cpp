@@ -104,63 +104,66 @@ std::string_view gitHubIDs::keep(std::string_view id) {
   return {at, id.size()};
 }
 
-gitHubIDs::Entry& gitHubIDs::slot(std::string_view id, std::uint64_t hash) {
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
-    Entry& entry = table_[at];
-    if (!entry.taken || (entry.hash == hash && entry.id == id)) return entry;
+gitHubIDs::Slot& gitHubIDs::slot(std::string_view id, std::uint64_t hash) {
+  const std::size_t mask = slots_.size() - 1;
+  const auto half = static_cast<std::uint32_t>(hash);
+  for (std::size_t at = half & mask;; at = (at + 1) & mask) {
+    Slot& place = slots_[at];
+    if (place.entry == 0 || (place.hash == half && entries_[place.entry - 1].id == id)) return place;
   }
 }
 
-gitHubIDs::Entry& gitHubIDs::take(Entry& entry, std::string_view id, std::uint64_t hash) {
-  Entry* free = &entry;
-  if (2 * (count_ + 1) > table_.size()) {
-    std::vector<Entry> old(std::max<std::size_t>(64, 2 * table_.size()));
-    old.swap(table_);
-    for (const Entry& moved : old) {
-      if (moved.taken) slot(moved.id, moved.hash) = moved;
+gitHubIDs::Entry& gitHubIDs::take(Slot& place, std::string_view id, std::uint64_t hash) {
+  entries_.push_back(Entry{keep(id), 1});
+  place = Slot{static_cast<std::uint32_t>(entries_.size()), static_cast<std::uint32_t>(hash)};
+  if (2 * entries_.size() > slots_.size()) {
+    std::vector<Slot> old(2 * slots_.size());
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& moved : old) {
+      if (moved.entry == 0) continue;
+      std::size_t at = moved.hash & mask;
+      while (slots_[at].entry != 0) at = (at + 1) & mask;
+      slots_[at] = moved;
     }
-    free = &slot(id, hash);
   }
-  *free = Entry{keep(id), hash, 1, true};
-  ++count_;
-  return *free;
+  return entries_.back();
 }
 
 std::string_view gitHubIDs::generate(std::string_view headingText, std::string_view /*nodeKind*/) {
-  if (table_.empty()) table_.resize(64);
+  if (slots_.empty()) slots_.resize(64);
   // The base and the candidates are made in buffers kept between headings;
   // only identifiers given out are stored, once.
   if (base_.size() < baseIdRoom(headingText)) base_.resize(baseIdRoom(headingText));
   std::string_view baseText(base_.data(), writeBaseId(base_.data(), headingText));
   if (baseText.empty()) baseText = "heading";
   const std::uint64_t baseHash = text::shortHash(baseText);
-  Entry& base = slot(baseText, baseHash);
-  if (!base.taken) return take(base, baseText, baseHash).id;
+  Slot& basePlace = slot(baseText, baseHash);
+  if (basePlace.entry == 0) return take(basePlace, baseText, baseHash).id;
+  // By number: taking a candidate may move the entries.
+  const std::size_t base = basePlace.entry - 1;
   // The suffix always goes on the base, never on an earlier candidate.
-  const std::string_view baseId = base.id;
-  candidate_.assign(baseId);
+  candidate_.assign(entries_[base].id);
   candidate_ += '-';
   const std::size_t prefix = candidate_.size();
-  for (int suffix = base.nextSuffix;; ++suffix) {
+  for (int suffix = entries_[base].nextSuffix;; ++suffix) {
     candidate_.resize(prefix);
     char digits[16];
     const auto written = std::to_chars(digits, digits + sizeof digits, suffix).ptr;
     candidate_.append(digits, written);
     const std::uint64_t hash = text::shortHash(candidate_);
-    Entry& entry = slot(candidate_, hash);
-    if (entry.taken) continue;
-    // Before taking the candidate, which may move the entries.
-    base.nextSuffix = suffix + 1;
-    return take(entry, candidate_, hash).id;
+    Slot& place = slot(candidate_, hash);
+    if (place.entry != 0) continue;
+    entries_[base].nextSuffix = suffix + 1;
+    return take(place, candidate_, hash).id;
   }
 }
 
 void gitHubIDs::put(std::string_view id) {
-  if (table_.empty()) table_.resize(64);
+  if (slots_.empty()) slots_.resize(64);
   const std::uint64_t hash = text::shortHash(id);
-  Entry& entry = slot(id, hash);
-  if (!entry.taken) take(entry, id, hash);
+  Slot& place = slot(id, hash);
+  if (place.entry == 0) take(place, id, hash);
 }
 
 }  // namespace tolva::markdown::ext

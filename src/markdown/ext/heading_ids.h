@@ -26,29 +26,36 @@ class gitHubIDs : public IdentifierSource {
   void put(std::string_view id) override;
 
  private:
-  // One identifier given out. A page has a few hundred headings at most, so
-  // the set is a flat open-addressing table of views into the kept copies:
-  // a lookup is a hash and mostly one probe, and nothing is allocated per
-  // heading.
+  // One identifier given out, in the order given.
   struct Entry {
     std::string_view id;
-    std::uint64_t hash = 0;
     // For a base identifier, the first suffix counter not yet known to be
     // taken. The set only grows, so skipping counters already tried changes
     // no result and keeps many equal headings from costing quadratic time.
     int nextSuffix = 1;
-    bool taken = false;
+  };
+  // A place of the set: a page has a few hundred headings at most, so the
+  // set is a flat open-addressing table of eight-byte places (8 KiB for a
+  // thousand identifiers) holding an entry's number and the low half of its
+  // hash: a lookup is a hash and mostly one probe, a look at an entry only
+  // where the halves agree, and nothing is allocated per heading; growing
+  // moves places, not entries, and compares nothing.
+  struct Slot {
+    std::uint32_t entry = 0;  // index into entries_ + 1; 0 for a free place
+    std::uint32_t hash = 0;
   };
 
-  // The entry of `id`, or the free entry where it would go.
-  Entry& slot(std::string_view id, std::uint64_t hash);
-  // Records `id` (not yet taken) in `entry`, its free slot; returns the kept copy.
-  Entry& take(Entry& entry, std::string_view id, std::uint64_t hash);
+  // The place of `id`, or the free place where it would go.
+  Slot& slot(std::string_view id, std::uint64_t hash);
+  // Records `id` (not yet taken) at `place`, its free place; returns the
+  // new entry, whose id is the kept copy. Places move as the table grows:
+  // `place` is not valid afterwards.
+  Entry& take(Slot& place, std::string_view id, std::uint64_t hash);
   // A copy of `id` that lives as long as this generator.
   std::string_view keep(std::string_view id);
 
-  std::vector<Entry> table_;  // a power of two long, at most half full
-  std::size_t count_ = 0;
+  std::vector<Slot> slots_;  // a power of two long, at most half full
+  std::vector<Entry> entries_;
   static constexpr std::size_t kChunk = 4096;
   std::vector<std::unique_ptr<char[]>> chunks_;
   std::size_t chunkUsed_ = kChunk;
