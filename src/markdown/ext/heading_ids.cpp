@@ -92,56 +92,74 @@ std::string gitHubBaseId(std::string_view headingText) {
   return id;
 }
 
-std::string_view gitHubIDs::keep(std::string_view id) {
-  if (chunks_.empty() || id.size() > kChunk - chunkUsed_) {
+std::string_view gitHubIDs::keep(std::string_view bytes) {
+  if (chunks_.empty() || bytes.size() > kChunk - chunkUsed_) {
     // Written before it is read: no need to clear it first.
-    chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kChunk, id.size())));
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kChunk, bytes.size())));
     chunkUsed_ = 0;
   }
   char* at = chunks_.back().get() + chunkUsed_;
-  std::copy(id.begin(), id.end(), at);
-  chunkUsed_ += id.size();
-  return {at, id.size()};
+  std::copy(bytes.begin(), bytes.end(), at);
+  chunkUsed_ += bytes.size();
+  return {at, bytes.size()};
+}
+
+template <class Same>
+gitHubIDs::Slot& gitHubIDs::find(std::vector<Slot>& slots, std::uint64_t hash, const Same& same) {
+  const std::size_t mask = slots.size() - 1;
+  const auto half = static_cast<std::uint32_t>(hash);
+  for (std::size_t at = half & mask;; at = (at + 1) & mask) {
+    Slot& place = slots[at];
+    if (place.item == 0 || (place.hash == half && same(place.item - 1))) return place;
+  }
+}
+
+void gitHubIDs::fill(std::vector<Slot>& slots, Slot& place, std::size_t count, std::uint64_t hash) {
+  place = Slot{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(hash)};
+  if (2 * count <= slots.size()) return;
+  std::vector<Slot> old(2 * slots.size());
+  old.swap(slots);
+  const std::size_t mask = slots.size() - 1;
+  for (const Slot& moved : old) {
+    if (moved.item == 0) continue;
+    std::size_t at = moved.hash & mask;
+    while (slots[at].item != 0) at = (at + 1) & mask;
+    slots[at] = moved;
+  }
 }
 
 gitHubIDs::Slot& gitHubIDs::slot(std::string_view id, std::uint64_t hash) {
-  const std::size_t mask = slots_.size() - 1;
-  const auto half = static_cast<std::uint32_t>(hash);
-  for (std::size_t at = half & mask;; at = (at + 1) & mask) {
-    Slot& place = slots_[at];
-    if (place.entry == 0 || (place.hash == half && entries_[place.entry - 1].id == id)) return place;
-  }
+  return find(slots_, hash, [&](std::size_t entry) { return entries_[entry].id == id; });
 }
 
-gitHubIDs::Entry& gitHubIDs::take(Slot& place, std::string_view id, std::uint64_t hash) {
+std::size_t gitHubIDs::take(Slot& place, std::string_view id, std::uint64_t hash) {
   entries_.push_back(Entry{keep(id), 1});
-  place = Slot{static_cast<std::uint32_t>(entries_.size()), static_cast<std::uint32_t>(hash)};
-  if (2 * entries_.size() > slots_.size()) {
-    std::vector<Slot> old(2 * slots_.size());
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& moved : old) {
-      if (moved.entry == 0) continue;
-      std::size_t at = moved.hash & mask;
-      while (slots_[at].entry != 0) at = (at + 1) & mask;
-      slots_[at] = moved;
-    }
-  }
-  return entries_.back();
+  fill(slots_, place, entries_.size(), hash);
+  return entries_.size() - 1;
 }
 
 std::string_view gitHubIDs::generate(std::string_view headingText, std::string_view /*nodeKind*/) {
   if (slots_.empty()) slots_.resize(64);
-  // The base and the candidates are made in buffers kept between headings;
-  // only identifiers given out are stored, once.
-  if (base_.size() < baseIdRoom(headingText)) base_.resize(baseIdRoom(headingText));
-  std::string_view baseText(base_.data(), writeBaseId(base_.data(), headingText));
-  if (baseText.empty()) baseText = "heading";
-  const std::uint64_t baseHash = text::shortHash(baseText);
-  Slot& basePlace = slot(baseText, baseHash);
-  if (basePlace.entry == 0) return take(basePlace, baseText, baseHash).id;
-  // By number: taking a candidate may move the entries.
-  const std::size_t base = basePlace.entry - 1;
+  if (seenSlots_.empty()) seenSlots_.resize(64);
+  const std::uint64_t textHash = text::shortHash(headingText);
+  Slot& seen = find(seenSlots_, textHash, [&](std::size_t at) { return seen_[at].text == headingText; });
+  std::size_t base = 0;
+  if (seen.item != 0) {
+    base = seen_[seen.item - 1].base;
+  } else {
+    // The base is made in a buffer kept between headings; only identifiers
+    // given out are stored, once.
+    if (base_.size() < baseIdRoom(headingText)) base_.resize(baseIdRoom(headingText));
+    std::string_view baseText(base_.data(), writeBaseId(base_.data(), headingText));
+    if (baseText.empty()) baseText = "heading";
+    const std::uint64_t baseHash = text::shortHash(baseText);
+    Slot& basePlace = slot(baseText, baseHash);
+    const bool taken = basePlace.item != 0;
+    base = taken ? basePlace.item - 1 : take(basePlace, baseText, baseHash);
+    seen_.push_back(Seen{keep(headingText), base});
+    fill(seenSlots_, seen, seen_.size(), textHash);
+    if (!taken) return entries_[base].id;
+  }
   // The suffix always goes on the base, never on an earlier candidate.
   candidate_.assign(entries_[base].id);
   candidate_ += '-';
@@ -153,9 +171,9 @@ std::string_view gitHubIDs::generate(std::string_view headingText, std::string_v
     candidate_.append(digits, written);
     const std::uint64_t hash = text::shortHash(candidate_);
     Slot& place = slot(candidate_, hash);
-    if (place.entry != 0) continue;
+    if (place.item != 0) continue;
     entries_[base].nextSuffix = suffix + 1;
-    return take(place, candidate_, hash).id;
+    return entries_[take(place, candidate_, hash)].id;
   }
 }
 
@@ -163,7 +181,7 @@ void gitHubIDs::put(std::string_view id) {
   if (slots_.empty()) slots_.resize(64);
   const std::uint64_t hash = text::shortHash(id);
   Slot& place = slot(id, hash);
-  if (place.entry == 0) take(place, id, hash);
+  if (place.item == 0) take(place, id, hash);
 }
 
 }  // namespace tolva::markdown::ext

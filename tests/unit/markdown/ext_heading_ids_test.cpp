@@ -45,6 +45,9 @@ TEST(GitHubIds, DuplicatesGetSuffixesOnTheBase) {
       {{"a", "a", "a-1"}, {"a", "a-1", "a-1-1"}},
       {{"!!!", "???"}, {"heading", "heading-1"}},
       {{"a-1", "a", "a"}, {"a-1", "a", "a-2"}},
+      // A text met again goes on from the suffixes its base has given out,
+      // whichever text took them.
+      {{"A b", "a b", "A b", "a-b-1"}, {"a-b", "a-b-1", "a-b-2", "a-b-1-1"}},
   };
   for (const auto& [headings, expected] : cases) {
     gitHubIDs ids;
@@ -59,6 +62,9 @@ TEST(GitHubIds, PutMarksAnIdentifierAsTaken) {
   ids.put("intro");
   ids.put("intro-1");
   EXPECT_EQ(ids.generate("Intro", "heading"), "intro-2");
+  // Also after the text was met before.
+  ids.put("intro-3");
+  EXPECT_EQ(ids.generate("Intro", "heading"), "intro-4");
 }
 
 TEST(GitHubIds, FreshGeneratorsRepeatTheSameIdentifiers) {
