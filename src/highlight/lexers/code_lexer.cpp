@@ -10,8 +10,6 @@ using K = TokenKind;
 // Interpolations nest code in strings in code; deeper nesting is lexed as
 // plain string text so hostile input cannot exhaust the stack.
 constexpr int kMaxInterpolationDepth = 8;
-// Longest word looked up in the word table; longer words are never keywords.
-constexpr std::size_t kMaxWordLength = 64;
 
 bool contains(std::string_view set, char c) {
   return c != '\0' && set.find(c) != std::string_view::npos;
@@ -686,17 +684,13 @@ bool CodeContext::emitDelimited(TokenKind kind, std::size_t bodyStart, char open
   return CodeLexer(*this).emitDelimited(kind, bodyStart, open, close, multiline);
 }
 
-const WordEntry* CodeContext::findWord(std::string_view word) const {
-  if (word.size() > kMaxWordLength) return nullptr;
-  if (language.caseInsensitiveWords) {
-    char lower[kMaxWordLength];
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      char c = word[i];
-      lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return words.find(std::string_view(lower, word.size()));
+const WordEntry* CodeContext::findFoldedWord(std::string_view word) const {
+  char lower[kMaxWordLength];
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return words.find(word);
+  return words.find(std::string_view(lower, word.size()));
 }
 
 std::size_t findClosing(std::string_view source, std::size_t bodyStart, char open, char close) {

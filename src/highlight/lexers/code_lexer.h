@@ -168,7 +168,13 @@ class CodeContext {
   bool lexNumber();
   // The language's entry for a word, if any (case folded when the language
   // ignores case).
-  const WordEntry* findWord(std::string_view word) const;
+  const WordEntry* findWord(std::string_view word) const {
+    if (word.size() > kMaxWordLength) return nullptr;
+    if (language.caseInsensitiveWords) return findFoldedWord(word);
+    return words.find(word);
+  }
+  // Longest word looked up in the word table; longer words are never keywords.
+  static constexpr std::size_t kMaxWordLength = 64;
   // Whether an operand (rather than an operator) is expected next.
   bool expectsOperand() const {
     return previous == Previous::start || previous == Previous::open || previous == Previous::op ||
@@ -191,6 +197,10 @@ class CodeContext {
   WordRole pending = WordRole::none;  // the next name is declared as this
   int bracketDepth = 0;
   int pendingDepth = 0;
+
+ private:
+  // findWord for a language that ignores case: the word lower-cased first.
+  const WordEntry* findFoldedWord(std::string_view word) const;
 };
 
 // Tokenises `source` with `language`, compiled as `compiled` (see
