@@ -513,10 +513,13 @@ void CodeLexer::word() {
   } else if (magic) {
     kind = K::NameVariableMagic;
   } else {
-    const std::size_t after = scan_.skipWhile(end, isBlank);
-    const char next = after < src_.size() ? src_[after] : '\0';
-    if (lang_.cStyleFunctions && next == '(' &&
-        (ctx_.previous == Previous::word || ctx_.previous == Previous::type)) {
+    // "type name(": the byte after the blanks, looked for only where it matters.
+    const auto opensCall = [&] {
+      const std::size_t after = scan_.skipWhile(end, isBlank);
+      return after < src_.size() && src_[after] == '(';
+    };
+    if (lang_.cStyleFunctions && (ctx_.previous == Previous::word || ctx_.previous == Previous::type) &&
+        opensCall()) {
       kind = K::NameFunction;
     } else if (lang_.assignmentVariables && end < src_.size() && src_[end] == '=' &&
                (ctx_.previous == Previous::start || ctx_.previous == Previous::op ||
