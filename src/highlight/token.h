@@ -26,35 +26,40 @@ class TokenSink {
   virtual void take(std::span<const Token> tokens) = 0;
 };
 
+// A sink that keeps the tokens in a list.
+class TokenList final : public TokenSink {
+ public:
+  explicit TokenList(std::vector<Token>* tokens) : tokens_(tokens) {}
+  void take(std::span<const Token> tokens) override {
+    tokens_->insert(tokens_->end(), tokens.begin(), tokens.end());
+  }
+
+ private:
+  std::vector<Token>* tokens_;
+};
+
 // What lexers write to: merges a token into the previous one when both have
 // the same kind and are adjacent in the source, and drops empty texts. The
-// tokens go to a list, or to a sink. The sink receives complete tokens in
-// batches, the rest at finish(): a call per batch rather than per token, so
-// that the sink's loop over a batch keeps its state at hand (a block's
-// tokens are short, six bytes on average, and a call per token cost as much
-// as writing one).
+// tokens go to a sink, or to a list, in batches, the rest at finish(): a
+// call per batch rather than per token, so that the sink's loop over a
+// batch keeps its state at hand (a block's tokens are short, six bytes on
+// average, and a call per token cost as much as writing one).
 //
-// Writing to a sink, the writer also checks that the tokens tile the source
-// it was given: each starts where the previous one ended and the last ends
-// with the source. The first token that does not fit stops the stream, and
-// tiled() tells the caller to throw away what the sink made of it.
+// The writer also checks that the tokens tile the source it was given:
+// each starts where the previous one ended and the last ends with the
+// source. The first token that does not fit stops the stream, and tiled()
+// tells the caller to throw away what the sink made of it.
 class TokenWriter {
  public:
-  explicit TokenWriter(std::vector<Token>& tokens) : tokens_(&tokens) {}
+  TokenWriter(std::vector<Token>& tokens, std::string_view source)
+      : list_(&tokens), sink_(&list_), next_(source.data()), end_(source.data() + source.size()) {}
   TokenWriter(TokenSink& sink, std::string_view source)
       : sink_(&sink), next_(source.data()), end_(source.data() + source.size()) {}
+  TokenWriter(const TokenWriter&) = delete;
+  TokenWriter& operator=(const TokenWriter&) = delete;
 
   void emit(TokenKind kind, std::string_view text) {
     if (text.empty()) return;
-    if (tokens_ != nullptr) {
-      Token* last = tokens_->empty() ? nullptr : &tokens_->back();
-      if (last != nullptr && last->kind == kind && last->text.data() + last->text.size() == text.data()) {
-        last->text = std::string_view(last->text.data(), last->text.size() + text.size());
-        return;
-      }
-      tokens_->push_back({kind, text});
-      return;
-    }
     if (text.data() != next_) {
       broken_ = true;
       next_ = nullptr;  // nothing fits any more
@@ -76,18 +81,18 @@ class TokenWriter {
     ++count_;
   }
 
-  // Hands the tokens still held to the sink; nothing to do for a list.
+  // Hands the tokens still held to the sink.
   void finish() {
-    if (sink_ != nullptr && count_ != 0 && !broken_) sink_->take(std::span<const Token>(batch(), count_));
+    if (count_ != 0 && !broken_) sink_->take(std::span<const Token>(batch(), count_));
     count_ = 0;
   }
 
-  // Writing to a sink: whether every token fitted and the source is covered
-  // to its end (after finish()).
+  // Whether every token fitted and the source is covered to its end (after
+  // finish()).
   bool tiled() const { return !broken_ && next_ == end_; }
 
  private:
-  std::vector<Token>* tokens_ = nullptr;
+  TokenList list_{nullptr};  // the sink when writing to a list
   TokenSink* sink_ = nullptr;
   const char* next_ = nullptr;  // where the next token must start
   const char* end_ = nullptr;

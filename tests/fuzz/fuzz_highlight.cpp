@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Lexer* lexer = lexers[data[0] % lexers.size()];
   const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
   std::vector<Token> tokens;
-  TokenWriter writer(tokens);
+  TokenWriter writer(tokens, source);
   lexer->tokenizeFunction(source, writer);
+  writer.finish();
   std::string joined;
   joined.reserve(source.size());
   for (const Token& token : tokens) joined.append(token.text);

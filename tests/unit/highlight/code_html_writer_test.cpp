@@ -103,8 +103,9 @@ TEST(CodeHtmlWriter, TokensInBatchesWriteAsOneByOne) {
     return (piece / (1 + piece % 3)) % 2 == 0 ? TokenKind::Keyword : TokenKind::Text;
   };
   std::vector<Token> merged;
-  TokenWriter list(merged);
+  TokenWriter list(merged, view);
   for (std::size_t at = 0; at < view.size(); at += 2) list.emit(kindOf(at / 2), view.substr(at, 2));
+  list.finish();
   ASSERT_GT(merged.size(), 64u);
 
   std::string batched = "before|";
