@@ -161,12 +161,12 @@ void CodeHtmlWriter::take(std::span<const Token> tokens) {
   // Members are read once: the compiler cannot tell that the bytes written
   // leave them alone.
   const std::array<SpanTag, kTokenKindCount>& tags = *tags_;
-  const std::size_t shortToken = plainLines_ ? kChunk : 0;
+  const bool plainLines = plainLines_;
   for (const Token& token : tokens) {
     const SpanTag& tag = tags[static_cast<std::size_t>(token.kind)];
     const char* at = token.text.data();
     const char* const end = at + token.text.size();
-    if (token.text.size() > shortToken) [[unlikely]] {
+    if (token.text.size() > kChunk) [[unlikely]] {
       lineOpen_ = lineOpen;
       line_ = line;
       to = writeToken(to, tag, at, end);
@@ -175,19 +175,24 @@ void CodeHtmlWriter::take(std::span<const Token> tokens) {
       continue;
     }
     // The common case, written here rather than through writeToken's
-    // calls: a short token, lines neither marked nor numbered. One piece
-    // per line the token touches: the line's opening if it is not open yet,
-    // the span, the text escaped up to and including a newline, the span's
-    // end and, after a newline, the line's end.
+    // calls: a token that fits a chunk. One piece per line the token
+    // touches: the line's opening if it is not open yet, the span, the text
+    // escaped up to and including a newline, the span's end and, after a
+    // newline, the line's end.
     for (;;) {
-      to = room(to, sizeof kPlainLineStart + sizeof tag.text +
-                        static_cast<std::size_t>(end - at) * kMaxReference + sizeof(Replacement) +
-                        sizeof kSpanEnd + sizeof kLineEnd);
       if (!lineOpen) {
-        std::memcpy(to, kPlainLineStart, sizeof kPlainLineStart);
-        to += kPlainLineStartSize;
+        if (plainLines) {
+          to = room(to, sizeof kPlainLineStart);
+          std::memcpy(to, kPlainLineStart, sizeof kPlainLineStart);
+          to += kPlainLineStartSize;
+        } else {
+          line_ = line;
+          to = openNumberedOrMarkedLine(to);
+        }
         lineOpen = true;
       }
+      to = room(to, sizeof tag.text + static_cast<std::size_t>(end - at) * kMaxReference +
+                        sizeof(Replacement) + sizeof kSpanEnd + sizeof kLineEnd);
       std::memcpy(to, tag.text, sizeof tag.text);
       to += tag.size;
       bool newline = false;
