@@ -97,16 +97,15 @@ void Engine::Impl::rebuild() {
     inlineFilter[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(inlineBytesBefore.size());
     inlineBytesBefore.push_back(before);
   }
-  inlineStopRows.clear();
-  inlineStopRow.fill(nullptr);
+  inlineStopPairs.clear();
   if (inlineBytesBefore.size() == 1) return;
-  inlineStopRows.assign(256 * (1 + inlineBytesBefore.size()), 0);
-  for (std::size_t set = 0; set < inlineBytesBefore.size(); ++set) {
+  inlineStopPairs.resize(std::size_t{1} << 16);
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    if (!inlineSpecial[byte]) continue;
+    const ByteSet& before = inlineBytesBefore[inlineFilter[byte]];
     for (std::size_t previous = 0; previous < 256; ++previous)
-      inlineStopRows[256 * (1 + set) + previous] = inlineBytesBefore[set][previous] ? 1 : 0;
+      inlineStopPairs[byte << 8 | previous] = before[previous] ? 1 : 0;
   }
-  for (std::size_t byte = 0; byte < 256; ++byte)
-    inlineStopRow[byte] = inlineStopRows.data() + (inlineSpecial[byte] ? 256 * (1 + inlineFilter[byte]) : 0);
 }
 
 Engine::Engine() : impl_(std::make_unique<Impl>()) {

@@ -74,22 +74,11 @@ struct Engine::Impl {
   std::array<std::uint8_t, 256> inlineFilter{};
   std::vector<ByteSet> inlineBytesBefore;
   // With such filters, where scanning stops by the byte and the one before
-  // it: inlineStopRow[byte][byte before] is 1 for a stop. The rows, 256
-  // bytes each in inlineStopRows, are one of zeros for the bytes that never
-  // stop, then one per set of inlineBytesBefore (set 0, all ones, for the
-  // triggers without a filter); inlineStopRow points at each byte's row
-  // (the Impl stays where it was made, so the pointers stay valid). A
-  // trigger that the byte before rules out then costs the scan no more than
-  // any other byte of text (no stop, and no mispredicted branch out of the
-  // scanning loop and back into it), from about 3 KiB of tables that stay in
-  // the first-level cache; a byte is a load of its row and a test of one
-  // byte in it. inlineStopRows is empty without filters.
-  std::array<const std::uint8_t*, 256> inlineStopRow{};
-  std::vector<std::uint8_t> inlineStopRows;
-
-  Impl() = default;
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
+  // it, indexed by byte << 8 | byte before (one table of 64 KiB); empty
+  // without them. A trigger that the byte before rules out then costs the
+  // scan no more than any other byte of text: no stop, and no mispredicted
+  // branch out of the scanning loop and back into it.
+  std::vector<std::uint8_t> inlineStopPairs;
 
   void rebuild();
 };

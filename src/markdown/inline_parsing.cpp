@@ -4,7 +4,9 @@
 // stack bottoms so that hostile input stays linear.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "markdown/core_blocks.h"
 #include "markdown/entities.h"
@@ -111,8 +113,18 @@ int insertMatch(InlineState& state, int opener, int closer, int use) {
   return closer;
 }
 
+// The byte at `at` + 1 and the one before it, as an index into
+// Engine::Impl::inlineStopPairs: one load of two bytes.
+std::size_t bytePair(const char* at) {
+  std::uint16_t pair = 0;
+  std::memcpy(&pair, at, 2);
+  if constexpr (std::endian::native == std::endian::big)
+    pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+  return pair;
+}
+
 // The first byte at or after `pos` where inline scanning stops: a trigger
-// byte; with the tables of pairs (kPairs), past the first byte, one that the
+// byte; with the table of pairs (kPairs), past the first byte, one that the
 // byte before it does not rule out.
 template <bool kPairs>
 std::size_t textEnd(const Engine::Impl& engine, std::string_view subject, std::size_t pos) {
@@ -127,26 +139,9 @@ std::size_t textEnd(const Engine::Impl& engine, std::string_view subject, std::s
     if (size == 0 || engine.inlineSpecial[static_cast<unsigned char>(subject[0])]) return 0;
     pos = 1;
   }
-  const auto* text = reinterpret_cast<const unsigned char*>(subject.data());
-  const std::uint8_t* const* rowOf = engine.inlineStopRow.data();
-  const unsigned char* at = text + pos;
-  const unsigned char* const end = text + size;
-  std::size_t before = at[-1];
-  // Each byte is a load of its row and a test of the byte before in it;
-  // eight bytes a round, with one test of the end.
-  for (; end - at >= 8; at += 8) {
-    for (std::size_t k = 0; k < 8; ++k) {
-      const std::size_t byte = at[k];
-      if (rowOf[byte][before] != 0) return static_cast<std::size_t>(at + k - text);
-      before = byte;
-    }
-  }
-  for (; at < end; ++at) {
-    const std::size_t byte = *at;
-    if (rowOf[byte][before] != 0) break;
-    before = byte;
-  }
-  return static_cast<std::size_t>(at - text);
+  const std::uint8_t* stops = engine.inlineStopPairs.data();
+  while (pos < size && stops[bytePair(subject.data() + pos - 1)] == 0) ++pos;
+  return pos;
 }
 
 // Whether the parsers of the byte at `pos`, where scanning stopped, may take
@@ -183,12 +178,9 @@ void parseBlockInlines(InlineState& state) {
   int line = 0;
   while (pos < size) {
     std::size_t start = pos;
+    pos = textEnd<kPairs>(engine, subject, pos);
     // A trigger whose parsers all need another byte before it stays text.
-    // (One call of textEnd, so that it is inlined.)
-    for (std::size_t from = pos;; from = pos + 1) {
-      pos = textEnd<kPairs>(engine, subject, from);
-      if (pos >= size || mayTrigger(engine, subject, pos)) break;
-    }
+    while (pos < size && !mayTrigger(engine, subject, pos)) pos = textEnd<kPairs>(engine, subject, pos + 1);
     appendText(state, start, pos);
     if (pos >= size) break;
     const auto byte = static_cast<unsigned char>(subject[pos]);
@@ -448,7 +440,7 @@ void parseInlines(const Engine::Impl& engine, Document& document, ParseContext& 
   state.document = &document;
   state.context = &context;
   context.conversion->inlines = &state;
-  const bool pairs = !engine.inlineStopRows.empty();
+  const bool pairs = !engine.inlineStopPairs.empty();
   Node* node = &top;
   while (node) {
     bool descend = false;
