@@ -64,7 +64,8 @@ void appendPlainCode(std::string& out, std::string_view language, bool languageN
 }  // namespace
 
 std::string_view codeLanguage(std::string_view info) {
-  return info.substr(0, info.find(' '));
+  // A tab ends the word as a space does, as in the core renderer's class.
+  return info.substr(0, info.find_first_of(" \t"));
 }
 
 std::string renderPlainCode(std::string_view language, std::string_view code) {

@@ -9,7 +9,7 @@
 
 namespace tolva::highlight {
 
-// The language of an info string: its text up to the first space.
+// The language of an info string: its text up to the first space or tab.
 std::string_view codeLanguage(std::string_view info);
 
 // Renders a fenced code block. `info` is the info string with backslash

@@ -23,6 +23,8 @@ TEST(FencedCode, JsonIsHighlightedWithOneLineSpanPairPerLine) {
             "<span class=\"p\">:</span> <span class=\"mi\">1</span><span class=\"p\">}</span>\n</span></span>"
             "<span class=\"line\"><span class=\"cl\"><span class=\"p\">[]</span>\n</span></span>"
             "</code></pre>");
+  // A word after a tab is not part of the language.
+  EXPECT_EQ(renderFencedCode("json\tlabel", "[]\n"), renderFencedCode("json", "[]\n"));
 }
 
 TEST(FencedCode, PlainForms) {
@@ -38,8 +40,10 @@ TEST(FencedCode, PlainForms) {
       {"no-such-language", "x\n", "<pre><code class=\"language-no-such-language\">x\n</code></pre>\n"},
       {"a\"<b> rest", "x\n", "<pre><code class=\"language-a&quot;&lt;b&gt;\">x\n</code></pre>\n"},
       {"mermaid {linenos=table}", "", "<pre><code class=\"language-mermaid\"></code></pre>\n"},
-      // The language runs to the first space, braces included.
+      // The language runs to the first space or tab, braces included.
       {"text{nohl}", "x\n", "<pre><code class=\"language-text{nohl}\">x\n</code></pre>\n"},
+      {"zz\ttitle", "x\n", "<pre><code class=\"language-zz\">x\n</code></pre>\n"},
+      {"json\t{nohl}", "{}\n", "<pre><code class=\"language-json\">{}\n</code></pre>\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(renderFencedCode(c.info, c.code), c.html) << c.info;
 }
