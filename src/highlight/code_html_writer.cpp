@@ -68,6 +68,25 @@ constexpr std::size_t kPlainLineStartSize = sizeof "<span class=\"line\"><span c
 constexpr char kLineEnd[16] = "</span></span>";
 constexpr std::size_t kLineEndSize = sizeof "</span></span>" - 1;
 
+// Writes the bytes from `at` up to `stop`, each through its replacement,
+// and stops after a newline, setting `newline`. Every replacement is copied
+// whole (eight bytes) and the position moves by its size, so `to` needs
+// room for eight bytes past the last one. Small enough to be inlined into
+// both writing loops.
+inline char* writeEscaped(char* to, const char*& at, const char* stop, bool& newline) {
+  while (at < stop) {
+    const unsigned char c = static_cast<unsigned char>(*at++);
+    const Replacement& replacement = kReplacements[c];
+    std::memcpy(to, &replacement, sizeof replacement);
+    to += replacement.size;
+    if (c == '\n') {
+      newline = true;
+      break;
+    }
+  }
+  return to;
+}
+
 }  // namespace
 
 CodeHtmlWriter::CodeHtmlWriter(std::string& out, const std::vector<bool>& marked, const LineNumbers* numbers)
@@ -96,17 +115,7 @@ char* CodeHtmlWriter::writeText(char* to, const SpanTag& tag, const char*& from,
   to += tag.size;
   bool reachedNewline = false;
   for (;;) {
-    const char* const stop = at + chunk;
-    while (at < stop) {
-      const unsigned char c = static_cast<unsigned char>(*at++);
-      const Replacement& replacement = kReplacements[c];
-      std::memcpy(to, &replacement, sizeof replacement);
-      to += replacement.size;
-      if (c == '\n') {
-        reachedNewline = true;
-        break;
-      }
-    }
+    to = writeEscaped(to, at, at + chunk, reachedNewline);
     if (reachedNewline || at == end) break;
     chunk = std::min<std::size_t>(static_cast<std::size_t>(end - at), kChunk);
     to = room(to, chunk * kMaxReference + sizeof(Replacement) + sizeof kSpanEnd);
@@ -196,16 +205,7 @@ void CodeHtmlWriter::take(std::span<const Token> tokens) {
       std::memcpy(to, tag.text, sizeof tag.text);
       to += tag.size;
       bool newline = false;
-      while (at < end) {
-        const unsigned char c = static_cast<unsigned char>(*at++);
-        const Replacement& replacement = kReplacements[c];
-        std::memcpy(to, &replacement, sizeof replacement);
-        to += replacement.size;
-        if (c == '\n') {
-          newline = true;
-          break;
-        }
-      }
+      to = writeEscaped(to, at, end, newline);
       std::memcpy(to, kSpanEnd, sizeof kSpanEnd);
       to += tag.closeSize;
       if (!newline) break;
