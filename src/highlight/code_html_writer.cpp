@@ -132,7 +132,10 @@ char* CodeHtmlWriter::flush(char* to) {
 }
 
 char* CodeHtmlWriter::openLine(char* to) {
-  if (!plainLines_) return openNumberedOrMarkedLine(to);
+  return plainLines_ ? openPlainLine(to) : openNumberedOrMarkedLine(to);
+}
+
+char* CodeHtmlWriter::openPlainLine(char* to) {
   to = room(to, sizeof kPlainLineStart);
   std::memcpy(to, kPlainLineStart, sizeof kPlainLineStart);
   return to + kPlainLineStartSize;
@@ -191,9 +194,7 @@ void CodeHtmlWriter::take(std::span<const Token> tokens) {
     for (;;) {
       if (!lineOpen) {
         if (plainLines) {
-          to = room(to, sizeof kPlainLineStart);
-          std::memcpy(to, kPlainLineStart, sizeof kPlainLineStart);
-          to += kPlainLineStartSize;
+          to = openPlainLine(to);
         } else {
           line_ = line;
           to = openNumberedOrMarkedLine(to);

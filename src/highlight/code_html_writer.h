@@ -65,6 +65,7 @@ class CodeHtmlWriter final : public TokenSink {
   char* flush(char* to);
   // The line's opening and its end; written at `to`, which they return moved.
   char* openLine(char* to);
+  char* openPlainLine(char* to);
   char* openNumberedOrMarkedLine(char* to);
   char* closeLine(char* to);
   char* writeToken(char* to, const SpanTag& tag, const char* at, const char* end);

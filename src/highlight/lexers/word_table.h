@@ -5,7 +5,6 @@
 // compares it with the one or two entries its slot leads to.
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -48,12 +47,6 @@ class WordTable {
     WordEntry entry;
   };
 
-  template <class Word>
-  static Word load(const char* at) {
-    Word word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-  }
   // Mixes the length with the first and last four bytes (all of a shorter
   // word): a language's words differ there nearly always, a clash only
   // costs a probe, and a word of any length costs the same few operations
@@ -63,7 +56,7 @@ class WordTable {
     const char* text = word.data();
     std::uint64_t bits;
     if (size >= 4) {
-      bits = std::uint64_t{load<std::uint32_t>(text)} << 32 | load<std::uint32_t>(text + size - 4);
+      bits = std::uint64_t{loadWord<std::uint32_t>(text)} << 32 | loadWord<std::uint32_t>(text + size - 4);
     } else {
       bits = static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[size / 2]) << 8 |
              static_cast<unsigned char>(text[size - 1]) << 16;
