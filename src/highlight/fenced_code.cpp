@@ -1,7 +1,6 @@
 #include "highlight/fenced_code.h"
 
 #include <array>
-#include <cstring>
 
 #include "highlight/code_attributes.h"
 #include "highlight/html_formatter.h"
@@ -36,26 +35,18 @@ constexpr std::array<bool, 256> kEscapedInPlainCode = [] {
 void appendPlainCode(std::string& out, std::string_view language, bool languageNeedsEscaping,
                      std::string_view code) {
   out.reserve(out.size() + code.size() + code.size() / 8 + 64);
-  constexpr std::string_view kOpen = "<pre><code class=\"language-";
-  constexpr std::string_view kClose = "\">";
   if (language.empty()) {
     out += "<pre><code>";
-  } else if (!languageNeedsEscaping && language.size() <= 64) {
-    // Most blocks: the opening put together first and appended at once,
-    // as each append costs a call and its checks.
-    char opening[kOpen.size() + 64 + kClose.size()];
-    std::memcpy(opening, kOpen.data(), kOpen.size());
-    std::memcpy(opening + kOpen.size(), language.data(), language.size());
-    std::memcpy(opening + kOpen.size() + language.size(), kClose.data(), kClose.size());
-    out.append(opening, kOpen.size() + language.size() + kClose.size());
   } else {
-    out += kOpen;
+    // Appended piece by piece: a copy of the opening put together on the
+    // stack first becomes a slow string instruction for short lengths.
+    out += "<pre><code class=\"language-";
     if (languageNeedsEscaping) {
       appendEscaped(out, language, EscapeSet::plainCode);
     } else {
       out += language;
     }
-    out += kClose;
+    out += "\">";
   }
   appendEscaped(out, code, EscapeSet::plainCode);
   out += "</code></pre>\n";
@@ -65,7 +56,10 @@ void appendPlainCode(std::string& out, std::string_view language, bool languageN
 
 std::string_view codeLanguage(std::string_view info) {
   // A tab ends the word as a space does, as in the core renderer's class.
-  return info.substr(0, info.find_first_of(" \t"));
+  // A loop rather than find_first_of, which calls memchr for each byte.
+  std::size_t end = 0;
+  while (end < info.size() && info[end] != ' ' && info[end] != '\t') ++end;
+  return info.substr(0, end);
 }
 
 std::string renderPlainCode(std::string_view language, std::string_view code) {
