@@ -5,6 +5,7 @@
 #include "highlight/code_attributes.h"
 #include "highlight/html_formatter.h"
 #include "highlight/lexer_registry.h"
+#include "text/byte_search.h"
 
 namespace tolva::highlight {
 namespace {
@@ -56,10 +57,8 @@ void appendPlainCode(std::string& out, std::string_view language, bool languageN
 
 std::string_view codeLanguage(std::string_view info) {
   // A tab ends the word as a space does, as in the core renderer's class.
-  // A loop rather than find_first_of, which calls memchr for each byte.
-  std::size_t end = 0;
-  while (end < info.size() && info[end] != ' ' && info[end] != '\t') ++end;
-  return info.substr(0, end);
+  // Not find_first_of, which calls memchr for each byte.
+  return info.substr(0, text::findFirstOf<' ', '\t'>(info, 0));
 }
 
 std::string renderPlainCode(std::string_view language, std::string_view code) {

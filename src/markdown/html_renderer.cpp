@@ -2,6 +2,7 @@
 
 #include "markdown/engine_impl.h"
 #include "markdown/html_escape.h"
+#include "text/byte_search.h"
 
 namespace tolva::markdown::detail {
 
@@ -66,7 +67,8 @@ WalkStatus renderCodeBlock(RenderContext& context, const Node& node, bool enteri
   out.append("<pre><code");
   if (node.kind == kinds::FencedCode && !node.extra.empty()) {
     std::string_view info = node.extra;
-    std::size_t space = info.find_first_of(" \t\n");
+    // Not find_first_of, which calls memchr for each byte.
+    const std::size_t space = text::findFirstOf<' ', '\t', '\n'>(info, 0);
     out.append(" class=\"language-");
     escapeHtml(out, info.substr(0, space));
     out.push_back('"');
