@@ -5,7 +5,6 @@
 #include "highlight/code_attributes.h"
 #include "highlight/html_formatter.h"
 #include "highlight/lexer_registry.h"
-#include "text/byte_search.h"
 
 namespace tolva::highlight {
 namespace {
@@ -35,7 +34,6 @@ constexpr std::array<bool, 256> kEscapedInPlainCode = [] {
 // The plain form, the language known to need escaping or not.
 void appendPlainCode(std::string& out, std::string_view language, bool languageNeedsEscaping,
                      std::string_view code) {
-  out.reserve(out.size() + code.size() + code.size() / 8 + 64);
   if (language.empty()) {
     out += "<pre><code>";
   } else {
@@ -53,13 +51,27 @@ void appendPlainCode(std::string& out, std::string_view language, bool languageN
   out += "</code></pre>\n";
 }
 
-}  // namespace
+// A block with a lexer: highlighted unless its attributes say not to. Kept
+// apart from the plain path, which most blocks take, so that path does not
+// set up what this one needs.
+[[gnu::noinline]] void appendHighlightedBlock(std::string& out, const Lexer& lexer, std::string_view language,
+                                              std::string_view info, std::string_view code) {
+  CodeBlockAttributes attributes;
+  if (std::size_t brace = info.find('{', language.size()); brace != std::string_view::npos) {
+    attributes = parseCodeBlockAttributes(info.substr(brace));
+  }
+  if (attributes.noHighlight) return highlight::appendPlainCode(out, language, code);
 
-std::string_view codeLanguage(std::string_view info) {
-  // A tab ends the word as a space does, as in the core renderer's class.
-  // Not find_first_of, which calls memchr for each byte.
-  return info.substr(0, text::findFirstOf<' ', '\t'>(info, 0));
+  std::string normalized;
+  const std::string_view source = normalizeLineEndings(code, normalized);
+  FormatOptions options;
+  options.lineNumbers = attributes.lineNumbers;
+  options.lineNumberStart = attributes.lineNumberStart;
+  options.highlightedLines = std::move(attributes.highlightedLines);
+  if (!appendHighlightedSource(out, lexer, source, options)) highlight::appendPlainCode(out, language, code);
 }
+
+}  // namespace
 
 std::string renderPlainCode(std::string_view language, std::string_view code) {
   std::string out;
@@ -80,33 +92,22 @@ std::string renderFencedCode(std::string_view info, std::string_view code) {
 }
 
 void appendFencedCode(std::string& out, std::string_view info, std::string_view code, LexerLookup* lookup) {
-  const std::string_view language = codeLanguage(info);
   // Most blocks name no language, or none the highlighter knows: their
   // attributes cannot matter. What the lookup remembers of the language
   // spares looking its name over for each block.
-  if (language.empty()) return appendPlainCode(out, language, false, code);
+  std::string_view language;
   const Lexer* lexer;
   if (lookup != nullptr) {
-    const LexerLookup::Language& known = lookup->findLanguage(language);
+    const LexerLookup::Language known = lookup->findInfoLanguage(info, language);
     if (known.lexer == nullptr) return appendPlainCode(out, language, known.nameNeedsEscaping, code);
     lexer = known.lexer;
   } else {
+    language = codeLanguage(info);
+    if (language.empty()) return appendPlainCode(out, language, false, code);
     lexer = findLexer(language);
     if (lexer == nullptr) return appendPlainCode(out, language, code);
   }
-  CodeBlockAttributes attributes;
-  if (std::size_t brace = info.find('{', language.size()); brace != std::string_view::npos) {
-    attributes = parseCodeBlockAttributes(info.substr(brace));
-  }
-  if (attributes.noHighlight) return appendPlainCode(out, language, code);
-
-  std::string normalized;
-  const std::string_view source = normalizeLineEndings(code, normalized);
-  FormatOptions options;
-  options.lineNumbers = attributes.lineNumbers;
-  options.lineNumberStart = attributes.lineNumberStart;
-  options.highlightedLines = std::move(attributes.highlightedLines);
-  if (!appendHighlightedSource(out, *lexer, source, options)) appendPlainCode(out, language, code);
+  appendHighlightedBlock(out, *lexer, language, info, code);
 }
 
 }  // namespace tolva::highlight

@@ -9,9 +9,6 @@
 
 namespace tolva::highlight {
 
-// The language of an info string: its text up to the first space or tab.
-std::string_view codeLanguage(std::string_view info);
-
 // Renders a fenced code block. `info` is the info string with backslash
 // escapes and entities already resolved; `code` the block's literal text.
 // Highlighted form when the block has a language, a lexer is found for it

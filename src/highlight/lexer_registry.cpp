@@ -11,6 +11,7 @@
 
 #include "highlight/glob_match.h"
 #include "highlight/lexers/all_lexers.h"
+#include "text/byte_search.h"
 #include "text/utf8.h"
 
 namespace tolva::highlight {
@@ -130,6 +131,12 @@ bool globMatches(const LexerIndex::Glob& glob, std::string_view language, std::s
 
 }  // namespace
 
+std::string_view codeLanguage(std::string_view info) {
+  // A tab ends the word as a space does, as in the core renderer's class.
+  // Not find_first_of, which calls memchr for each byte.
+  return info.substr(0, text::findFirstOf<' ', '\t'>(info, 0));
+}
+
 std::span<const Lexer* const> allLexers() {
   static const auto lexers = buildLexers();
   return lexers;
@@ -152,6 +159,19 @@ const LexerLookup::Language& LexerLookup::findRemembered(std::string_view name) 
   known_.emplace_back(name, language);
   answered(known_.size() - 1);
   return last_;
+}
+
+LexerLookup::Language LexerLookup::findInfoRemembered(std::string_view info, std::string_view& name) {
+  name = codeLanguage(info);
+  const Language answer = name.empty() ? Language{} : findLanguage(name);
+  // Long info strings are not kept: comparing them would cost more than looking again.
+  lastInfoKnown_ = info.size() <= 64;
+  if (lastInfoKnown_) {
+    lastInfo_.assign(info);
+    lastInfoNameSize_ = name.size();
+    lastInfoAnswer_ = answer;
+  }
+  return answer;
 }
 
 void LexerLookup::answered(std::size_t entry) {

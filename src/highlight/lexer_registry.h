@@ -21,6 +21,10 @@ std::span<const Lexer* const> allLexers();
 // language itself, the highest priority winning. Null when none matches.
 const Lexer* findLexer(std::string_view language);
 
+// The language of a fenced block's info string: its text up to the first
+// space or tab.
+std::string_view codeLanguage(std::string_view info);
+
 // findLexer with a memory of the languages asked for so far. A document's
 // code blocks use few languages, while the file-name patterns tried for an
 // unknown one cost hundreds of matches per block. One per conversion.
@@ -46,8 +50,21 @@ class LexerLookup {
   }
   const Lexer* find(std::string_view name) { return findLanguage(name).lexer; }
 
+  // What is known of the language of a fenced block's info string, whose
+  // language (codeLanguage) `name` is set to; an empty name has no lexer.
+  // Blocks in a row mostly carry the same info string: the last one's
+  // answer comes without looking for its language again.
+  Language findInfoLanguage(std::string_view info, std::string_view& name) {
+    if (lastInfoKnown_ && sameShortText(info, lastInfo_)) {
+      name = info.substr(0, lastInfoNameSize_);
+      return lastInfoAnswer_;
+    }
+    return findInfoRemembered(info, name);
+  }
+
  private:
   const Language& findRemembered(std::string_view name);
+  Language findInfoRemembered(std::string_view info, std::string_view& name);
   void answered(std::size_t entry);
 
   std::vector<std::pair<std::string, Language>> known_;
@@ -56,6 +73,12 @@ class LexerLookup {
   std::string_view lastName_;
   Language last_;
   Language unremembered_;  // the answer for a name past what the memory keeps
+  // The last info string (a copy: the tree that held it may be gone), the
+  // size of its language and the answer for it.
+  std::string lastInfo_;
+  bool lastInfoKnown_ = false;
+  std::size_t lastInfoNameSize_ = 0;
+  Language lastInfoAnswer_;
 };
 
 // The plain-text lexer: one untagged token (aliases "text", "plain",

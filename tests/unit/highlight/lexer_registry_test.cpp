@@ -175,5 +175,28 @@ TEST(LexerLookup, AnswersAsFindLexer) {
   }
 }
 
+// Asked by info string, the memo answers for the info string's first word,
+// also when the same info string comes again after its text was dropped,
+// when only what follows the word differs, and for info strings too long
+// to be kept.
+TEST(LexerLookup, AnswersForTheFirstWordOfAnInfoString) {
+  LexerLookup lookup;
+  std::vector<std::string> infos = {
+      "python", "python", "python {linenos=true}", "py\ttitle", "", "", "example", "example x",
+      "a<b c",  "c++",    "js  extra words",       "js"};
+  infos.push_back("rust" + std::string(100, ' ') + "long");
+  infos.push_back(infos.back());
+  for (const std::string& kept : infos) {
+    const std::string info = kept;  // a copy, dropped after the question
+    std::string_view name;
+    const LexerLookup::Language known = lookup.findInfoLanguage(info, name);
+    const std::string_view expected = codeLanguage(info);
+    EXPECT_EQ(name, expected) << info;
+    EXPECT_EQ(name.data(), info.data()) << info;
+    EXPECT_EQ(known.lexer, expected.empty() ? nullptr : findLexer(expected)) << info;
+    EXPECT_EQ(known.nameNeedsEscaping, expected.find_first_of("&<>\"") != std::string::npos) << info;
+  }
+}
+
 }  // namespace
 }  // namespace tolva::highlight
