@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
   }
   std::string input(static_cast<std::size_t>(size), '\0');
   std::ifstream(argv[1], std::ios::binary).read(input.data(), static_cast<std::streamsize>(input.size()));
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
+  // Each configuration's best of 300 rounds (about six seconds in all): on a
+  // shared machine the best of 100 still swung the ratios by 0.03 from run
+  // to run, the best of 300 by 0.01.
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
 
   auto all = layers();
   const int only = argc > 3 ? std::atoi(argv[3]) : -1;
