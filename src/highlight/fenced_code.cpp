@@ -1,7 +1,5 @@
 #include "highlight/fenced_code.h"
 
-#include <array>
-
 #include "highlight/code_attributes.h"
 #include "highlight/html_formatter.h"
 #include "highlight/lexer_registry.h"
@@ -23,13 +21,6 @@ std::string_view normalizeLineEndings(std::string_view code, std::string& storag
   out.append(code, start);
   return out;
 }
-
-// The bytes that the plain form escapes.
-constexpr std::array<bool, 256> kEscapedInPlainCode = [] {
-  std::array<bool, 256> set{};
-  for (const char c : {'&', '<', '>', '"'}) set[static_cast<unsigned char>(c)] = true;
-  return set;
-}();
 
 // The plain form, the language known to need escaping or not.
 void appendPlainCode(std::string& out, std::string_view language, bool languageNeedsEscaping,
@@ -80,9 +71,7 @@ std::string renderPlainCode(std::string_view language, std::string_view code) {
 }
 
 void appendPlainCode(std::string& out, std::string_view language, std::string_view code) {
-  bool escaped = false;
-  for (const char c : language) escaped |= kEscapedInPlainCode[static_cast<unsigned char>(c)];
-  appendPlainCode(out, language, escaped, code);
+  appendPlainCode(out, language, languageNeedsEscaping(language), code);
 }
 
 std::string renderFencedCode(std::string_view info, std::string_view code) {

@@ -142,23 +142,18 @@ std::span<const Lexer* const> allLexers() {
   return lexers;
 }
 
-const LexerLookup::Language& LexerLookup::findRemembered(std::string_view name) {
-  for (std::size_t i = 0; i < known_.size(); ++i) {
-    if (sameShortText(known_[i].first, name)) {
-      answered(i);
-      return last_;
-    }
+bool languageNeedsEscaping(std::string_view name) {
+  return text::findFirstOf<'&', '<', '>', '"'>(name, 0) != name.size();
+}
+
+LexerLookup::Language LexerLookup::findLanguage(std::string_view name) {
+  for (const auto& [known, language] : known_) {
+    if (sameShortText(known, name)) return language;
   }
-  Language language{findLexer(name), false};
-  for (const char c : name) language.nameNeedsEscaping |= c == '&' || c == '<' || c == '>' || c == '"';
+  const Language language{findLexer(name), languageNeedsEscaping(name)};
   // A hostile document could name thousands of languages; the memory stays small.
-  if (known_.size() >= 64) {
-    unremembered_ = language;
-    return unremembered_;
-  }
-  known_.emplace_back(name, language);
-  answered(known_.size() - 1);
-  return last_;
+  if (known_.size() < 64) known_.emplace_back(name, language);
+  return language;
 }
 
 LexerLookup::Language LexerLookup::findInfoRemembered(std::string_view info, std::string_view& name) {
@@ -172,11 +167,6 @@ LexerLookup::Language LexerLookup::findInfoRemembered(std::string_view info, std
     lastInfoAnswer_ = answer;
   }
   return answer;
-}
-
-void LexerLookup::answered(std::size_t entry) {
-  lastName_ = known_[entry].first;
-  last_ = known_[entry].second;
 }
 
 const Lexer& plainTextLexer() {

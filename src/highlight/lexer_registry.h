@@ -25,30 +25,24 @@ const Lexer* findLexer(std::string_view language);
 // space or tab.
 std::string_view codeLanguage(std::string_view info);
 
+// Whether a language name holds a byte that HTML escapes (& < > "): the
+// plain form of a block writes such a name escaped.
+bool languageNeedsEscaping(std::string_view name);
+
 // findLexer with a memory of the languages asked for so far. A document's
 // code blocks use few languages, while the file-name patterns tried for an
 // unknown one cost hundreds of matches per block. One per conversion.
 class LexerLookup {
  public:
   // What is remembered of a language name: its lexer, and whether the name
-  // holds a byte HTML escapes (& < > "), so that the plain form of a block
-  // can write the name without looking it over each time.
+  // needs escaping, so that the plain form of a block can write the name
+  // without looking it over each time.
   struct Language {
     const Lexer* lexer = nullptr;
     bool nameNeedsEscaping = false;
   };
 
-  LexerLookup() = default;
-  // Not copied: the last answer's name is a view of an entry.
-  LexerLookup(const LexerLookup&) = delete;
-  LexerLookup& operator=(const LexerLookup&) = delete;
-
-  const Language& findLanguage(std::string_view name) {
-    // Blocks in a row mostly share a language: the last answer, without a call.
-    if (sameShortText(name, lastName_) && !known_.empty()) return last_;
-    return findRemembered(name);
-  }
-  const Lexer* find(std::string_view name) { return findLanguage(name).lexer; }
+  Language findLanguage(std::string_view name);
 
   // What is known of the language of a fenced block's info string, whose
   // language (codeLanguage) `name` is set to; an empty name has no lexer.
@@ -63,16 +57,9 @@ class LexerLookup {
   }
 
  private:
-  const Language& findRemembered(std::string_view name);
   Language findInfoRemembered(std::string_view info, std::string_view& name);
-  void answered(std::size_t entry);
 
   std::vector<std::pair<std::string, Language>> known_;
-  // The last answer: its name (a view of its entry, set again whenever the
-  // entries change) and what is known of it.
-  std::string_view lastName_;
-  Language last_;
-  Language unremembered_;  // the answer for a name past what the memory keeps
   // The last info string (a copy: the tree that held it may be gone), the
   // size of its language and the answer for it.
   std::string lastInfo_;
