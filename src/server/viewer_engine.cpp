@@ -1,6 +1,8 @@
 #include "server/viewer_engine.h"
 
+#include "markdown/ext/alert.h"
 #include "markdown/ext/footnote.h"
+#include "markdown/ext/front_matter.h"
 #include "markdown/ext/gfm.h"
 #include "math/math_extension.h"
 #include "server/code_block_renderer.h"
@@ -15,10 +17,13 @@ markdown::Engine buildEngine(EngineMode mode) {
   // 1. math
   // 2. GitHub extensions: autolinks, tables, strikethrough, task lists
   // 3. footnotes
-  // 4. code highlighting (class names, not inline styles)
+  // 4. GitHub's additions to its own syntax: alerts, front matter
+  // 5. code highlighting (class names, not inline styles)
   engine.use(math::mathExtension());
   engine.use(markdown::ext::GfmExtension{});
   engine.use(markdown::ext::FootnoteExtension{});
+  engine.use(markdown::ext::AlertExtension{});
+  engine.use(markdown::ext::FrontMatterExtension{});
   registerCodeBlockRenderer(engine);
 
   engine.setHeadingIds(true);

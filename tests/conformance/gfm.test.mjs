@@ -91,6 +91,8 @@ for (const [index, example] of extensionExamples.entries()) {
 // the math extension's and examples whose fenced code gets highlighted are the
 // highlighter's; both are left out here.
 const extensionSyntax = new Map([
+  // Two "---" lines that open the document are an empty front matter block.
+  [98, ''],
   [602, '<p>&lt;<a href="https://foo.bar/baz">https://foo.bar/baz</a> bim&gt;</p>\n'],
   [606, '<p>&lt;<a href="mailto:foo+@bar.example.com">foo+@bar.example.com</a>&gt;</p>\n'],
   [608, '<p>&lt; <a href="https://foo.bar">https://foo.bar</a> &gt;</p>\n'],
