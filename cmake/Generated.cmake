@@ -56,3 +56,12 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/gen_entities.py" --output ${TOLVA_ENTITY_SOURCES}
   DEPENDS "${CMAKE_SOURCE_DIR}/tools/gen_entities.py"
   COMMENT "Generating HTML entity table")
+
+# GitHub's emoji shortcodes (npm gemoji) for the Markdown engine.
+set(TOLVA_EMOJI_SOURCES "${TOLVA_GENERATED}/markdown/emoji_table.inc")
+add_custom_command(
+  OUTPUT ${TOLVA_EMOJI_SOURCES}
+  COMMAND ${Python3_EXECUTABLE} "${CMAKE_SOURCE_DIR}/tools/gen_emoji.py"
+          --gemoji "${nm}/gemoji/index.js" --output ${TOLVA_EMOJI_SOURCES}
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/gen_emoji.py" "${nm}/gemoji/index.js"
+  COMMENT "Generating emoji shortcode table")

@@ -92,7 +92,8 @@ void Engine::Impl::rebuild() {
     if (!filtered || inlineBytesBefore.size() > 255) continue;
     ByteSet before{};
     for (const InlineEntry& entry : parsers) {
-      for (char c : entry.parser->bytesBefore(trigger)) before[static_cast<unsigned char>(c)] = true;
+      for (char c : entry.parser->bytesBefore(trigger))
+        before[c == '\0' ? kNoByte : static_cast<unsigned char>(c)] = true;
     }
     inlineFilter[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(inlineBytesBefore.size());
     inlineBytesBefore.push_back(before);

@@ -28,6 +28,8 @@ class InlineParser {
   virtual Node* parse(Node& parent, Reader& reader, ParseContext& context) const = 0;
   // The bytes of which one must stand right before `trigger` for parse() to
   // take anything there; empty (the default) when any byte, or none, may.
+  // A NUL byte in the set stands for "none" (the trigger starts the text);
+  // the text itself holds no NUL (it is replaced by U+FFFD).
   // Where every parser of a trigger byte names such bytes, the scan passes
   // over the trigger as text when none of them is before it, without a call.
   virtual std::string_view bytesBefore(char /*trigger*/) const { return {}; }

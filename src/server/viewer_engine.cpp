@@ -1,6 +1,7 @@
 #include "server/viewer_engine.h"
 
 #include "markdown/ext/alert.h"
+#include "markdown/ext/emoji.h"
 #include "markdown/ext/footnote.h"
 #include "markdown/ext/front_matter.h"
 #include "markdown/ext/gfm.h"
@@ -17,13 +18,14 @@ markdown::Engine buildEngine(EngineMode mode) {
   // 1. math
   // 2. GitHub extensions: autolinks, tables, strikethrough, task lists
   // 3. footnotes
-  // 4. GitHub's additions to its own syntax: alerts, front matter
+  // 4. GitHub's additions to its own syntax: alerts, front matter, emoji shortcodes
   // 5. code highlighting (class names, not inline styles)
   engine.use(math::mathExtension());
   engine.use(markdown::ext::GfmExtension{});
   engine.use(markdown::ext::FootnoteExtension{});
   engine.use(markdown::ext::AlertExtension{});
   engine.use(markdown::ext::FrontMatterExtension{});
+  engine.use(markdown::ext::EmojiExtension{});
   registerCodeBlockRenderer(engine);
 
   engine.setHeadingIds(true);
