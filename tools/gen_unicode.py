@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the Unicode property tables used by src/text/unicode.cpp.
 
-Reads UnicodeData.txt, CaseFolding.txt and (when present) PropList.txt from
---data-dir and writes a C++ include file with sorted, merged code point ranges
+Reads UnicodeData.txt, CaseFolding.txt, EastAsianWidth.txt, Scripts.txt,
+emoji/emoji-data.txt and (when present) PropList.txt from --data-dir and writes a C++ include file with sorted, merged code point ranges
 per property and sorted one-to-one mappings. The output depends only on the
 input files, so repeated runs give identical bytes.
 """
@@ -89,21 +89,27 @@ def read_case_folding(path):
 
 
 def read_property(path, wanted):
-    ranges = []
+    return read_property_values(path, [wanted])[wanted]
+
+
+def read_property_values(path, values):
+    """The ranges of each of `values` of a property file ("first..last ; value # ...")."""
+    found = {value: [] for value in values}
     for line_no, line in enumerate(read_lines(path), 1):
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
         fields = [f.strip() for f in line.split(";")]
-        if len(fields) < 2 or fields[1] != wanted:
+        if len(fields) < 2 or fields[1] not in found:
             continue
         bounds = fields[0].split("..")
         first = parse_hex(bounds[0], path, line_no)
         last = parse_hex(bounds[-1], path, line_no)
-        ranges.append((first, last))
-    if not ranges:
-        fail("%s: property %s not found" % (path, wanted))
-    return ranges
+        found[fields[1]].append((first, last))
+    for value, ranges in found.items():
+        if not ranges:
+            fail("%s: property value %s not found" % (path, value))
+    return found
 
 
 def merge(ranges):
@@ -150,7 +156,10 @@ def main():
     unicode_data = os.path.join(args.data_dir, "UnicodeData.txt")
     case_folding = os.path.join(args.data_dir, "CaseFolding.txt")
     prop_list = os.path.join(args.data_dir, "PropList.txt")
-    for required in (unicode_data, case_folding):
+    east_asian_width = os.path.join(args.data_dir, "EastAsianWidth.txt")
+    scripts = os.path.join(args.data_dir, "Scripts.txt")
+    emoji_data = os.path.join(args.data_dir, "emoji", "emoji-data.txt")
+    for required in (unicode_data, case_folding, east_asian_width, scripts, emoji_data):
         if not os.path.isfile(required):
             fail("missing %s (install Debian's unicode-data package or pass --data-dir)" % required)
 
@@ -190,6 +199,13 @@ def main():
     emit_ranges(out, "kSpaceSeparator", select(categories, lambda c: c == "Zs"), "General category Zs")
     emit_ranges(out, "kMark", select(categories, lambda c: c.startswith("M")), "General category M*")
     emit_ranges(out, "kWhiteSpace", white_space, white_space_note)
+    widths = read_property_values(east_asian_width, ["F", "H", "W", "Na", "A"])
+    for value, name in (("F", "Fullwidth"), ("H", "Halfwidth"), ("W", "Wide"), ("Na", "Narrow"),
+                        ("A", "Ambiguous")):
+        emit_ranges(out, "kEastAsian" + name, merge(widths[value]), "East_Asian_Width %s" % value)
+    emit_ranges(out, "kHangulScript", merge(read_property(scripts, "Hangul")), "Script Hangul")
+    emit_ranges(out, "kEmojiPresentation", merge(read_property(emoji_data, "Emoji_Presentation")),
+                "Emoji_Presentation of emoji-data.txt")
     emit_pairs(out, "kSimpleLowercase", lowercase, "Simple lower-case mapping of UnicodeData.txt")
     emit_pairs(out, "kSimpleUppercase", uppercase, "Simple upper-case mapping of UnicodeData.txt")
     emit_pairs(out, "kSimpleCaseFold", folding, "Case folding, statuses C and S")

@@ -1,6 +1,8 @@
 // tolva-render: converts Markdown from a file or standard input to an HTML
-// fragment on standard output. "--core" uses CommonMark alone; the default
-// is the viewer's full configuration.
+// fragment on standard output. "--core" uses CommonMark alone, "--gfm" the
+// viewer's configuration without GitHub's additions and CJK-friendly
+// emphasis (for comparisons with GFM engines); the default is the viewer's
+// full configuration.
 
 #include <algorithm>
 #include <cstdio>
@@ -18,12 +20,13 @@ namespace {
 
 struct Arguments {
   bool core = false;
+  bool gfm = false;
   bool headingIds = true;  // the full configuration gives headings ids
   bool examples = false;   // test batch mode: length-framed inputs and outputs
   std::optional<std::string> file;
 };
 
-constexpr std::string_view kUsage = "usage: tolva-render [--core] [--no-heading-ids] [FILE]\n";
+constexpr std::string_view kUsage = "usage: tolva-render [--core | --gfm] [--no-heading-ids] [FILE]\n";
 
 std::optional<Arguments> parseArguments(int argc, char** argv, std::string& error) {
   Arguments arguments;
@@ -32,6 +35,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv, std::string& erro
     std::string_view argument = argv[i];
     if (!endOfOptions && argument == "--core") {
       arguments.core = true;
+    } else if (!endOfOptions && argument == "--gfm") {
+      arguments.gfm = true;
     } else if (!endOfOptions && argument == "--no-heading-ids") {
       arguments.headingIds = false;
     } else if (!endOfOptions && argument == "--examples") {
@@ -125,8 +130,9 @@ int main(int argc, char** argv) {
     std::cerr << "tolva-render: " << error << "\n";
     return 1;
   }
-  markdown::Engine coreEngine;
-  const markdown::Engine& engine = arguments->core ? coreEngine : server::viewerEngine();
+  markdown::Engine otherEngine;
+  if (arguments->gfm && !arguments->core) otherEngine = server::buildEngine(server::EngineMode::Gfm);
+  const markdown::Engine& engine = arguments->core || arguments->gfm ? otherEngine : server::viewerEngine();
   const bool headingIds = !arguments->core && arguments->headingIds;
   if (arguments->examples) return renderExamples(engine, headingIds, *input);
   markdown::ext::gitHubIDs ids;

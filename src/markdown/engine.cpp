@@ -174,6 +174,13 @@ bool Engine::headingIds() const {
   return impl_->headingIds;
 }
 
+void Engine::setCjkFriendlyEmphasis(bool on) {
+  impl_->cjkFriendlyEmphasis = on;
+}
+bool Engine::cjkFriendlyEmphasis() const {
+  return impl_->cjkFriendlyEmphasis;
+}
+
 namespace {
 
 // Line endings become "\n" and NUL becomes U+FFFD, so that the parsers see

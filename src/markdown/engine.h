@@ -59,6 +59,12 @@ class Engine {
   void setHeadingIds(bool on);
   bool headingIds() const;
 
+  // When on, emphasis follows the CJK-friendly amendment of CommonMark's
+  // flanking rules (markdown/cjk_flanking.h): "**마크다운(Markdown)**을" is
+  // strong emphasis. Off, the engine is CommonMark's.
+  void setCjkFriendlyEmphasis(bool on);
+  bool cjkFriendlyEmphasis() const;
+
   // Converts `source` (UTF-8; invalid bytes pass through) and appends the
   // HTML fragment to `out`. Returns an error message on failure.
   std::optional<std::string> convert(std::string_view source, std::string& out, ParseContext& context) const;

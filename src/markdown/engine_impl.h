@@ -48,6 +48,7 @@ struct Engine::Impl {
                : nullptr;
   }
   bool headingIds = false;
+  bool cjkFriendlyEmphasis = false;
   const BlockParser* paragraphParser = nullptr;  // the fallback for text lines
   int registrations = 0;
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "markdown/cjk_flanking.h"
 #include "markdown/core_blocks.h"
 #include "markdown/entities.h"
 #include "markdown/inline_state.h"
@@ -495,17 +496,26 @@ Node* ParseContext::pushDelimiterRun(Reader& reader, const DelimiterProcessor& p
 
   char32_t before = pos == 0 ? U'\n' : text::decodeUtf8Before(subject, pos).codePoint;
   char32_t after = end >= subject.size() ? U'\n' : text::decodeUtf8(subject, end).codePoint;
-  bool beforeSpace = text::isUnicodeWhitespace(before);
-  bool afterSpace = text::isUnicodeWhitespace(after);
-  bool beforePunct = text::isUnicodePunctuation(before);
-  bool afterPunct = text::isUnicodePunctuation(after);
-  bool leftFlanking = !afterSpace && (!afterPunct || beforeSpace || beforePunct);
-  bool rightFlanking = !beforeSpace && (!beforePunct || afterSpace || afterPunct);
-  bool canOpen = leftFlanking;
-  bool canClose = rightFlanking;
-  if (character == '_') {
-    canOpen = leftFlanking && (!rightFlanking || beforePunct);
-    canClose = rightFlanking && (!leftFlanking || afterPunct);
+  bool canOpen = false;
+  bool canClose = false;
+  // Below U+1100 the amended rules answer as CommonMark's.
+  if (state.engine->cjkFriendlyEmphasis && (before >= 0x1100 || after >= 0x1100)) {
+    const detail::Flanking flanking = detail::cjkFriendlyFlanking(subject, pos, end, character);
+    canOpen = flanking.canOpen;
+    canClose = flanking.canClose;
+  } else {
+    bool beforeSpace = text::isUnicodeWhitespace(before);
+    bool afterSpace = text::isUnicodeWhitespace(after);
+    bool beforePunct = text::isUnicodePunctuation(before);
+    bool afterPunct = text::isUnicodePunctuation(after);
+    bool leftFlanking = !afterSpace && (!afterPunct || beforeSpace || beforePunct);
+    bool rightFlanking = !beforeSpace && (!beforePunct || afterSpace || afterPunct);
+    canOpen = leftFlanking;
+    canClose = rightFlanking;
+    if (character == '_') {
+      canOpen = leftFlanking && (!rightFlanking || beforePunct);
+      canClose = rightFlanking && (!leftFlanking || afterPunct);
+    }
   }
   Node* text = document().newNode(kinds::Text);
   text->literal = subject.substr(pos, end - pos);

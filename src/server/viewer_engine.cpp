@@ -23,12 +23,15 @@ markdown::Engine buildEngine(EngineMode mode) {
   engine.use(math::mathExtension());
   engine.use(markdown::ext::GfmExtension{});
   engine.use(markdown::ext::FootnoteExtension{});
-  engine.use(markdown::ext::AlertExtension{});
-  engine.use(markdown::ext::FrontMatterExtension{});
-  engine.use(markdown::ext::EmojiExtension{});
+  if (mode == EngineMode::Full) {
+    engine.use(markdown::ext::AlertExtension{});
+    engine.use(markdown::ext::FrontMatterExtension{});
+    engine.use(markdown::ext::EmojiExtension{});
+  }
   registerCodeBlockRenderer(engine);
 
   engine.setHeadingIds(true);
+  engine.setCjkFriendlyEmphasis(mode == EngineMode::Full);
   return engine;
 }
 

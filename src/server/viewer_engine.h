@@ -7,7 +7,14 @@ namespace tolva::server {
 
 enum class EngineMode {
   Core,  // CommonMark alone
-  Full,  // the viewer's configuration: math, GitHub extensions, footnotes, highlighting, heading ids
+  // The viewer's: math, the GitHub extensions, footnotes, GitHub's additions
+  // (alerts, front matter, emoji shortcodes), highlighting, heading ids and
+  // CJK-friendly emphasis.
+  Full,
+  // Full without GitHub's additions and CJK-friendly emphasis: GitHub
+  // Flavored Markdown as its specification has it, to compare with engines
+  // that implement that.
+  Gfm,
 };
 
 // A new engine configured for `mode`.

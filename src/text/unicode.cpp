@@ -66,6 +66,24 @@ bool isWhiteSpaceProperty(char32_t c) {
   return inRanges(tables::kWhiteSpace, c);
 }
 
+EastAsianWidth eastAsianWidth(char32_t c) {
+  if (c < 0x80) return c >= 0x20 && c < 0x7F ? EastAsianWidth::Narrow : EastAsianWidth::Neutral;
+  if (inRanges(tables::kEastAsianWide, c)) return EastAsianWidth::Wide;
+  if (inRanges(tables::kEastAsianAmbiguous, c)) return EastAsianWidth::Ambiguous;
+  if (inRanges(tables::kEastAsianFullwidth, c)) return EastAsianWidth::Fullwidth;
+  if (inRanges(tables::kEastAsianHalfwidth, c)) return EastAsianWidth::Halfwidth;
+  if (inRanges(tables::kEastAsianNarrow, c)) return EastAsianWidth::Narrow;
+  return EastAsianWidth::Neutral;
+}
+
+bool isHangulScript(char32_t c) {
+  return c >= 0x1100 && inRanges(tables::kHangulScript, c);
+}
+
+bool isEmojiPresentation(char32_t c) {
+  return inRanges(tables::kEmojiPresentation, c);
+}
+
 char32_t simpleLowercase(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
   return mapped(tables::kSimpleLowercase, c);

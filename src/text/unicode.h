@@ -4,6 +4,10 @@
 
 namespace tolva::text {
 
+// The East_Asian_Width property (EastAsianWidth.txt); Neutral for code
+// points the file does not list.
+enum class EastAsianWidth { Neutral, Ambiguous, Halfwidth, Wide, Fullwidth, Narrow };
+
 // General category L* (letters).
 bool isUnicodeLetter(char32_t c);
 // General category N* (Nd, Nl, No).
@@ -20,6 +24,11 @@ bool isUnicodeWhitespace(char32_t c);
 bool isUnicodeMark(char32_t c);
 // The White_Space property (PropList.txt) when available, else Zs + controls 9-13, 0x85.
 bool isWhiteSpaceProperty(char32_t c);
+EastAsianWidth eastAsianWidth(char32_t c);
+// Script=Hangul (Scripts.txt).
+bool isHangulScript(char32_t c);
+// The Emoji_Presentation property (emoji-data.txt): shown as an emoji by default.
+bool isEmojiPresentation(char32_t c);
 // Simple (one-to-one) lower-case mapping of UnicodeData.txt; c itself when none.
 char32_t simpleLowercase(char32_t c);
 // Simple (one-to-one) upper-case mapping of UnicodeData.txt; c itself when none.

@@ -8,6 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 
+import { compareCjk } from '../fuzz/differential/cjk.mjs';
 import { formatReport, runMode, unexplained } from '../fuzz/differential/differential.mjs';
 import { commonmarkJs } from '../fuzz/differential/reference-fixes.mjs';
 import { htmlForm, readExamples } from './examples.mjs';
@@ -19,6 +20,7 @@ const require = createRequire(import.meta.url);
 // input.
 const CORE_SEEDS = 10000;
 const EXTENSION_SEEDS = 1500;
+const CJK_SEEDS = 20000;
 const everyInput = { maxShrinks: Infinity };
 
 test('the mended commonmark.js still passes its own suite', () => {
@@ -42,4 +44,12 @@ test(`extension: ${EXTENSION_SEEDS} documents against cmark-gfm`, () => {
   assert.equal(unexplained(run).length, 0, formatReport(run));
   // The references agree on the base syntax of most documents.
   assert.ok(run.counts.base < EXTENSION_SEEDS / 4, formatReport(run));
+});
+
+test(`CJK-friendly emphasis: ${CJK_SEEDS} paragraphs against markdown-it-cjk-friendly`, () => {
+  const differences = compareCjk(1, CJK_SEEDS);
+  assert.deepEqual(differences.slice(0, 5), [], `${differences.length} of ${CJK_SEEDS} differ`);
+  // The paragraphs are ones where the amendment matters: CommonMark's own
+  // flanking rules (the configuration without it) differ on many.
+  assert.ok(compareCjk(1, 2000, ['--gfm']).length >= 50);
 });

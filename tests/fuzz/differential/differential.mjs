@@ -107,7 +107,9 @@ export function renderMode(mode, inputs, paths = tools(), options = {}) {
       ...(options.secondOpinion ? { second: normalise(second[i]) } : {}),
     }));
   }
-  const ours = renderFramed(paths.tolva, ['--no-heading-ids', '--examples'], inputs);
+  // The viewer without GitHub's additions (alerts, emoji, CJK-friendly
+  // emphasis, ...), which cmark-gfm does not have; cjk.mjs checks the last.
+  const ours = renderFramed(paths.tolva, ['--gfm', '--no-heading-ids', '--examples'], inputs);
   const reference = renderFramed(paths.cmarkGfm, [], inputs);
   const base = renderFramed(paths.cmarkGfm, ['--core'], inputs);
   // The viewer's core on the same input, shown in reports only.

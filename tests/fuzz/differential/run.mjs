@@ -2,11 +2,13 @@
 // The differential run from the command line.
 //   node tests/fuzz/differential/run.mjs [--core N] [--extension N] [--first SEED] [--max-shrinks N]
 //   node tests/fuzz/differential/run.mjs --show MODE SEED   (print one input and its outputs)
+//   node tests/fuzz/differential/run.mjs --cjk N [--first SEED]   (CJK-friendly emphasis, cjk.mjs)
 // Defaults: 50000 core and 20000 extension inputs from seed 1, every
 // differing input shrunk (a class left unshrunk is shown with a raw input,
 // whose signature may split one cause into many classes). The exit
 // status is 1 when a class of differences is not explained as a known
 // reference fault.
+import { compareCjk } from './cjk.mjs';
 import { documentFor, formatReport, renderMode, runMode, signature, unexplained, verdict } from './differential.mjs';
 
 const args = process.argv.slice(2);
@@ -22,6 +24,13 @@ const option = (name, fallback) => {
   return at >= 0 ? Number(args[at + 1]) : fallback;
 };
 const first = option('--first', 1);
+if (args.includes('--cjk')) {
+  const count = option('--cjk', 20000);
+  const differences = compareCjk(first, count);
+  console.log(`CJK-friendly emphasis: ${count} paragraphs from seed ${first}, ${differences.length} differ`);
+  for (const difference of differences.slice(0, 20)) console.log(JSON.stringify(difference));
+  process.exit(differences.length > 0 ? 1 : 0);
+}
 const plan = [
   ['core', option('--core', 50000)],
   ['extension', option('--extension', 20000)],
