@@ -1,5 +1,6 @@
-// ESLint for the page script: current syntax (const and let, arrow
-// callbacks) and the recommended checks, run by ./test.sh.
+// ESLint for the page script, one ES module a feature under web/app/:
+// current syntax (const and let, arrow callbacks) and the recommended
+// checks, run by ./test.sh.
 import js from "@eslint/js";
 import globals from "globals";
 
@@ -9,8 +10,8 @@ export default [
     files: ["web/**/*.js"],
     languageOptions: {
       ecmaVersion: 2022,
-      // A classic script: it runs in strict mode by its own directive.
-      sourceType: "script",
+      // Modules, strict by themselves, bundled into one script at build time.
+      sourceType: "module",
       globals: { ...globals.browser },
     },
     rules: {
@@ -22,7 +23,7 @@ export default [
       "no-implicit-globals": "error",
       "no-shadow": "error",
       eqeqeq: "error",
-      strict: ["error", "function"],
+      strict: ["error", "never"],
       curly: "error",
       "no-unused-vars": ["error", { caughtErrors: "none" }],
     },

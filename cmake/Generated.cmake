@@ -17,8 +17,20 @@ set(nm "${TOLVA_NODE_MODULES}")
 if(NOT EXISTS "${nm}/katex/dist/katex.min.js")
   message(FATAL_ERROR "Web libraries missing in ${nm}: run 'npm ci' first (./test.sh and ./run.sh do).")
 endif()
+# The page script: the modules under web/app/ bundled by esbuild into one
+# script that needs no module loader.
+file(GLOB page_script_modules CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/app/*.js")
+set(TOLVA_PAGE_SCRIPT "${TOLVA_GENERATED}/web/app.js")
+file(MAKE_DIRECTORY "${TOLVA_GENERATED}/web")
+add_custom_command(
+  OUTPUT ${TOLVA_PAGE_SCRIPT}
+  COMMAND "${nm}/.bin/esbuild" web/app/main.js --bundle --format=iife --target=es2022
+          --charset=utf8 --log-level=warning "--outfile=${TOLVA_PAGE_SCRIPT}"
+  DEPENDS ${page_script_modules}
+  WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+  COMMENT "Bundling the page script")
 set(embedded
-  "assets/app.js=${CMAKE_SOURCE_DIR}/web/app.js"
+  "assets/app.js=${TOLVA_PAGE_SCRIPT}"
   "assets/katex.min.css=${nm}/katex/dist/katex.min.css"
   "assets/katex.min.js=${nm}/katex/dist/katex.min.js"
   "assets/katex-auto-render.min.js=${nm}/katex/dist/contrib/auto-render.min.js"

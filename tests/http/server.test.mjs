@@ -211,7 +211,9 @@ describe("with a document", { skip }, () => {
     assert.equal(app.headers["cache-control"], "public, max-age=31536000, immutable");
     assert.equal(app.headers["x-content-type-options"], "nosniff");
     assert.equal(app.headers["last-modified"], undefined);
-    assert.equal(app.body.toString(), fs.readFileSync(new URL("../../web/app.js", import.meta.url), "utf8"));
+    // The page script as bundled beside the executable, from web/app/.
+    const bundled = path.join(path.dirname(viewerBinary), "generated", "web", "app.js");
+    assert.equal(app.body.toString(), fs.readFileSync(bundled, "utf8"));
 
     const css = await request(viewer.port, "/__tolva/assets/katex.min.css");
     assert.equal(css.body.length, 25146);

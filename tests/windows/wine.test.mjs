@@ -240,7 +240,7 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       assert.match(script.headers["content-type"], /^(text|application)\/javascript/);
       assert.equal(script.headers["cache-control"], "public, max-age=31536000, immutable");
       assert.equal(script.headers["x-content-type-options"], "nosniff");
-      assert.deepEqual(script.body, fs.readFileSync(path.join(repoRoot, "web", "app.js")));
+      assert.deepEqual(script.body, fs.readFileSync(path.join(path.dirname(exe), "generated", "web", "app.js")));
       const font = await request(`${base}__tolva/assets/katex/fonts/KaTeX_Main-Regular.woff2`);
       assert.equal(font.status, 200);
       assert.match(font.headers["content-type"], /^(font|application)\//);

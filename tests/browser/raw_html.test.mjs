@@ -1,0 +1,93 @@
+// Raw HTML in a document cannot stop the page script: an element left open
+// (a comment, a textarea) would swallow scripts that stood after the
+// article, and a named image or form hides the document's method of that
+// name. Each page keeps its contents, search and live update, and shows the
+// document again by itself once the file is fixed.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { it } from "node:test";
+import { describeWithViewer, openPage, patience } from "./harness.mjs";
+
+const fixed = "# Fixed title\n\nThe alpha text is back.\n\n## Later part\n\nMore alpha.\n";
+
+// Elements whose names hide methods and accessors of the document that the
+// page script uses.
+const namedElements = [
+  '<img name="getElementById" alt="">',
+  '<form name="querySelector"></form>',
+  '<img name="querySelectorAll" alt="">',
+  '<img name="body" alt="">',
+  '<img name="title" alt="">',
+  '<img name="activeElement" alt="">',
+  '<embed name="createTreeWalker">',
+  '<img name="createRange" alt="">',
+].join("\n");
+
+const cases = [
+  {
+    name: "an unclosed textarea at the top, after named elements",
+    text: `${namedElements}\n\n<textarea>\n\n# Inside\n\nalpha inside the box\n`,
+    // The textarea holds the rest of the page as its text: no heading, and
+    // search does not look into form fields.
+    headings: [],
+    hits: "결과 없음",
+  },
+  {
+    name: "an unclosed comment",
+    text: "# Shown\n\nalpha before the comment\n\n<!--\n\n# Hidden\n\nalpha hidden\n",
+    headings: ["Shown"],
+    hits: "1/1",
+  },
+  {
+    name: "named elements among headings",
+    text: `# First\n\n${namedElements}\n\nalpha one\n\n## Second\n\nalpha two\n`,
+    headings: ["First", "Second"],
+    hits: "1/2",
+    // The fixed file keeps them, so the page fetched anew hides the same names.
+    fixed: `${namedElements}\n\n${fixed}`,
+  },
+];
+
+const files = Object.fromEntries(cases.map((c, i) => [`case${i}.md`, c.text]));
+
+const tocEntries = (page) => page.evaluate(() => [...Document.prototype.querySelectorAll.call(document, "#toc a")].map((a) => a.textContent));
+
+async function searchFor(page, text) {
+  await page.click("#search-open");
+  await page.fill("#search-input", text);
+  await page.waitForFunction(
+    () => {
+      const count = Document.prototype.getElementById.call(document, "search-count").textContent;
+      return count !== "..." && !count.endsWith("…");
+    },
+    null,
+    { timeout: patience }
+  );
+  return page.textContent("#search-count");
+}
+
+describeWithViewer("raw HTML that would stop the page", { files, document: "case0.md" }, (state) => {
+  cases.forEach((c, i) => {
+    it(`${c.name}: contents, search and live update keep working`, async () => {
+      const file = path.join(state.viewer.docsDir, `case${i}.md`);
+      fs.writeFileSync(file, c.text);
+      const page = await state.browser.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await openPage(page, `${state.viewer.url}case${i}.md`);
+      assert.deepEqual(await tocEntries(page), c.headings);
+      assert.equal(await searchFor(page, "alpha"), c.hits);
+      await page.click("#search-close");
+
+      const stamp = await page.evaluate(() => window.__TOLVA__.stamp);
+      fs.writeFileSync(file, c.fixed ?? fixed);
+      await page.waitForFunction((old) => window.__TOLVA__.stamp !== old, stamp, { timeout: patience });
+      assert.match(await page.locator("article").innerText(), /The alpha text is back/);
+      assert.deepEqual(await tocEntries(page), ["Fixed title", "Later part"]);
+      assert.equal(await searchFor(page, "alpha"), "1/2");
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  });
+});

@@ -1,0 +1,231 @@
+// Live update: the page asks the server once a second whether its file
+// changed, fetches the page anew and replaces the article in place, once
+// its math and diagrams are ready, keeping the block that was at the top
+// of the window where it was.
+
+import {
+  adoptNode,
+  article,
+  config,
+  createElement,
+  createFragment,
+  createRange,
+  onWindow,
+  pageTitle,
+  queryAllIn,
+  queryIn,
+  setPageTitle,
+  titleOf,
+} from "./page.js";
+import { adoptTheme, resolvedTheme } from "./theme.js";
+import { renderMermaidDiagrams } from "./diagrams.js";
+import { markPageKind, prepareContent, showsPlaceholder } from "./content.js";
+import { articleNodes, articleParts } from "./blocks.js";
+import { tidyParts } from "./parts.js";
+import { markLongArticle, noteAnchor } from "./anchoring.js";
+import { buildToc, headingsMoved } from "./contents.js";
+import { resumeSearch, suspendSearch } from "./search.js";
+import { restoreAnchor } from "./reading.js";
+import { currentAnchor, forgetAnchor, saveState } from "./state.js";
+import { statusStamp } from "./status.js";
+
+// What must be the same for new content to fit this page: the style
+// sheets' text, the scripts and their nonce, and the buttons.
+function shellOf(doc) {
+  const parts = [];
+  for (const element of queryAllIn(doc, "head > style, head > link[rel~='stylesheet']")) {
+    parts.push(element.localName, element.id, element.getAttribute("href") || "", element.textContent);
+  }
+  for (const script of queryAllIn(doc, "head > script, body > script")) {
+    parts.push(script.getAttribute("src") || "inline", script.nonce || script.getAttribute("nonce") || "");
+  }
+  for (const button of queryAllIn(doc, "#controls button, #search-panel button")) {
+    parts.push(button.id);
+  }
+  return parts.join("\u0000");
+}
+
+export function configOf(doc) {
+  const script = queryIn(doc, "head > script:not([src])");
+  const text = script ? script.textContent : "";
+  const start = text.indexOf("{");
+  const end = text.lastIndexOf("}");
+  if (start < 0 || end < start) {
+    return null;
+  }
+  try {
+    const value = JSON.parse(text.slice(start, end + 1));
+    return value !== null && typeof value === "object" && typeof value.stamp === "string" ? value : null;
+  } catch {
+    return null;
+  }
+}
+
+function imagesReady(within, limit) {
+  const loading = [...within.querySelectorAll("img")]
+    .filter((img) => !img.complete)
+    .map((img) => img.decode().catch(() => {}));
+  if (loading.length === 0) {
+    return Promise.resolve();
+  }
+  return Promise.race([Promise.all(loading), new Promise((resolve) => setTimeout(resolve, limit))]);
+}
+
+function fullReload() {
+  saveState({ anchor: true });
+  window.location.reload();
+}
+
+// The server's HTML of each top-level node of the article as it was
+// sent, before this script changed anything in it. An update replaces only
+// the nodes between the unchanged ones at the start and at the end, so the
+// browser lays out only what changed and the rest keeps its math, diagrams
+// and place.
+let sentKeys = [];
+
+export const nodeKey = (node) => (node.nodeType === Node.ELEMENT_NODE ? node.outerHTML : `#${node.nodeType}:${node.nodeValue}`);
+
+function moveChildren(from, to) {
+  const range = createRange();
+  range.selectNodeContents(from);
+  to.appendChild(range.extractContents());
+}
+
+let updating = false;
+
+// Fetches this page anew and shows what changed in place once its math is
+// typeset and its diagrams drawn; the old content stays until then.
+async function updateInPlace() {
+  if (updating) {
+    return;
+  }
+  updating = true;
+  try {
+    const response = await fetch(window.location.pathname + window.location.search, { cache: "no-store" });
+    if (!response.ok) {
+      throw new Error(`status ${response.status}`);
+    }
+    const next = new DOMParser().parseFromString(await response.text(), "text/html");
+    const nextConfig = configOf(next);
+    const nextArticle = queryIn(next, "article.markdown-body");
+    if (!nextConfig || !nextArticle || shellOf(next) !== shellOf(document)) {
+      fullReload();
+      return;
+    }
+    const nextKeys = Array.from(nextArticle.childNodes, nodeKey);
+    const change = changedRange(sentKeys, articleNodes().length, nextKeys);
+    // The new nodes of the changed range, prepared apart from the page.
+    const staged = createElement("article");
+    staged.className = "markdown-body";
+    const nodes = nextArticle.childNodes;
+    const fragment = createFragment();
+    for (let i = change.start; i < change.endNew; i++) {
+      fragment.appendChild(nodes[change.start]);
+    }
+    staged.appendChild(adoptNode(fragment));
+    prepareContent(staged);
+    const themeDrawn = resolvedTheme();
+    await renderMermaidDiagrams(staged);
+    await imagesReady(staged, 2000);
+    showContent({ staged, change, nextKeys, nextConfig, title: titleOf(next) });
+    if (resolvedTheme() !== themeDrawn) {
+      renderMermaidDiagrams();
+    }
+  } catch {
+    fullReload();
+  } finally {
+    updating = false;
+  }
+}
+
+// The range of top-level nodes that differ between the nodes sent before
+// (`oldKeys`, of which the page now has `oldLength`) and the new ones:
+// [start, endOld) of the page's and [start, endNew) of the new ones.
+export function changedRange(oldKeys, oldLength, nextKeys) {
+  if (oldLength !== oldKeys.length) {
+    // Something reshaped the article: replace it whole.
+    return { start: 0, endOld: oldLength, endNew: nextKeys.length };
+  }
+  let start = 0;
+  while (start < oldLength && start < nextKeys.length && oldKeys[start] === nextKeys[start]) {
+    start++;
+  }
+  let endOld = oldLength;
+  let endNew = nextKeys.length;
+  while (endOld > start && endNew > start && oldKeys[endOld - 1] === nextKeys[endNew - 1]) {
+    endOld--;
+    endNew--;
+  }
+  return { start, endOld, endNew };
+}
+
+function showContent({ staged, change, nextKeys, nextConfig, title }) {
+  const sameDocument = title === pageTitle();
+  const anchor = sameDocument ? currentAnchor() : null;
+  const search = suspendSearch();
+
+  // The nodes may stand in several parts: a range from the first to the
+  // last takes them out of whichever part holds them.
+  const live = articleNodes();
+  const following = live[change.endOld] || null;
+  const preceding = change.start > 0 ? live[change.start - 1] : null;
+  if (change.start < change.endOld) {
+    const old = createRange();
+    old.setStartBefore(live[change.start]);
+    old.setEndAfter(live[change.endOld - 1]);
+    old.deleteContents();
+  }
+  const fresh = createFragment();
+  moveChildren(staged, fresh);
+  if (following) {
+    following.parentNode.insertBefore(fresh, following);
+  } else if (preceding) {
+    preceding.parentNode.appendChild(fresh);
+  } else {
+    (articleParts()[0] || article).appendChild(fresh);
+  }
+  sentKeys = nextKeys;
+  tidyParts(preceding, following);
+
+  config.stamp = nextConfig.stamp;
+  if (typeof nextConfig.theme === "string" && nextConfig.theme !== config.theme) {
+    config.theme = nextConfig.theme;
+    adoptTheme(nextConfig.theme);
+  }
+  setPageTitle(title);
+  markPageKind();
+  markLongArticle();
+  buildToc();
+  if (!sameDocument) {
+    forgetAnchor();
+    window.scrollTo({ top: 0, behavior: "instant" });
+  } else if (anchor && !showsPlaceholder()) {
+    restoreAnchor(anchor);
+  }
+  headingsMoved({ now: true });
+  resumeSearch(search);
+  noteAnchor();
+  saveState();
+}
+
+export function setupPolling() {
+  setInterval(() => {
+    statusStamp(config.path || "/")
+      .then((current) => {
+        const pageStamp = typeof config.stamp === "string" ? config.stamp : "";
+        if (current !== pageStamp) {
+          updateInPlace();
+        }
+      })
+      .catch(() => {
+        // The server may be gone or busy: the next tick tries again.
+      });
+  }, 1000);
+  onWindow("pagehide", () => saveState({ anchor: true }));
+}
+
+// Notes the article's nodes as the server sent them, before anything else
+// changes them.
+export function noteSentContent() {
+  sentKeys = Array.from(article.childNodes, nodeKey);
+}

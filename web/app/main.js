@@ -1,0 +1,60 @@
+// tolva page script: theme, contents, math, diagrams, search, copy buttons,
+// printing and live update, one feature a module, bundled into one script
+// that gains the page no global names; the document's own scripts cannot
+// run (the page's content security policy admits only nonce-carrying
+// scripts).
+//
+// Every step over the document is linear in its size: one query or one tree
+// walk per feature, layout read in one pass and never between writes, and
+// search reading in slices that let the browser paint in between.
+//
+// The set-up order below matters where noted.
+
+import { article } from "./page.js";
+import { drawControlIcons } from "./icons.js";
+import { setupTheme } from "./theme.js";
+import { setupOpenFile } from "./open-file.js";
+import { setupPrint } from "./print.js";
+import { setupMath } from "./math.js";
+import { prepareMermaid } from "./diagrams.js";
+import { setupCodeCopy } from "./copy.js";
+import { markLinksAndTasks, markPageKind } from "./content.js";
+import { partArticle, setupParts } from "./parts.js";
+import { setupToc } from "./contents.js";
+import { setupScrollAnchoring } from "./anchoring.js";
+import { setupSearch } from "./search.js";
+import { restoreState } from "./state.js";
+import { noteSentContent, setupPolling } from "./live.js";
+
+function setup() {
+  if ("scrollRestoration" in history) {
+    // The page puts the reader back itself, once its content has settled.
+    history.scrollRestoration = "manual";
+  }
+  // First, before any step changes the article.
+  noteSentContent();
+  drawControlIcons();
+  setupTheme();
+  setupOpenFile();
+  setupPrint();
+  // Math before the contents, so contents links carry typeset heading text;
+  // diagrams before copy buttons, so diagram blocks get no button.
+  setupMath();
+  prepareMermaid();
+  setupCodeCopy();
+  markLinksAndTasks(article);
+  markPageKind();
+  // Parts before the contents and anchoring, which read the parts.
+  partArticle();
+  setupParts();
+  setupToc();
+  setupScrollAnchoring();
+  setupSearch();
+  // After the panels exist, whose state it puts back.
+  restoreState();
+  setupPolling();
+}
+
+if (article) {
+  setup();
+}

@@ -1,0 +1,175 @@
+// Math: the formulas the server hands over in spans, typeset with KaTeX,
+// and "$tex$" or "\\(tex\\)" left as text in raw HTML, handed to KaTeX's
+// automatic renderer.
+
+import { article, createFragment, createTextNode, createTreeWalker } from "./page.js";
+
+const mathSkippedTags = new Set(["script", "noscript", "style", "textarea", "pre", "code", "option"]);
+const mathSkippedClasses = ["katex", "tolva-math", "tolva-mermaid"];
+const mathOptions = {
+  delimiters: [
+    { left: "$$", right: "$$", display: true },
+    { left: "\\[", right: "\\]", display: true },
+    { left: "\\(", right: "\\)", display: false },
+  ],
+  throwOnError: false,
+  ignoredTags: [...mathSkippedTags],
+  ignoredClasses: mathSkippedClasses,
+};
+
+export function setupMath() {
+  typesetMath(article);
+}
+
+export function typesetMath(within) {
+  renderProtectedMath(within);
+  if (typeof window.renderMathInElement !== "function") {
+    return;
+  }
+  // The automatic renderer walks whatever it is given; hand it only the
+  // elements whose own text may hold a delimiter, not the whole article.
+  for (const parent of protectInlineDollarMath(within)) {
+    window.renderMathInElement(parent, { ...mathOptions, ignoredTags: mathOptions.ignoredTags.slice() });
+  }
+}
+
+// Typesets the spans in which the server hands over each formula's TeX.
+function renderProtectedMath(within) {
+  // Without the library an element of the article named "katex" would
+  // stand in its place.
+  if (typeof window.katex !== "object" || window.katex === null || typeof window.katex.render !== "function") {
+    return;
+  }
+  for (const span of within.querySelectorAll(".tolva-math")) {
+    if (span.getAttribute("data-rendered") === "true") {
+      continue;
+    }
+    const tex = span.textContent;
+    const display = span.getAttribute("data-display") === "true";
+    try {
+      window.katex.render(tex, span, { displayMode: display, throwOnError: false });
+      span.setAttribute("data-rendered", "true");
+    } catch (error) {
+      span.classList.add("is-error");
+      span.title = error && error.message ? error.message : String(error);
+    }
+  }
+}
+
+const mathSkippedSelector = [...mathSkippedTags, ...mathSkippedClasses.map((name) => `.${name}`)].join(",");
+
+// Rewrites "$tex$" left as plain text (raw HTML, escaped Markdown) into
+// "\(tex\)", which the automatic renderer knows; a lone "$" is not among
+// its delimiters because prices would then turn into formulas. Gives the
+// outermost elements whose text holds a "$" or a backslash, where the
+// automatic renderer has work to do.
+//
+// The walk has no filter, which the browser would call for every element
+// of the article: only the few text nodes that hold either character are
+// looked at further, and left alone inside code, math or a diagram.
+function protectInlineDollarMath(within) {
+  const walker = createTreeWalker(within, NodeFilter.SHOW_TEXT);
+  const candidates = [];
+  const parents = new Set();
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.data;
+    const dollar = text.indexOf("$") >= 0;
+    if (!dollar && text.indexOf("\\") < 0) {
+      continue;
+    }
+    const skipped = node.parentElement.closest(mathSkippedSelector);
+    if (skipped && skipped !== within && within.contains(skipped)) {
+      continue;
+    }
+    parents.add(node.parentNode);
+    if (dollar) {
+      candidates.push(node);
+    }
+  }
+  for (const textNode of candidates) {
+    wrapDollarMath(textNode);
+  }
+  return [...parents].filter((parent) => {
+    for (let up = parent.parentNode; up && up !== within; up = up.parentNode) {
+      if (parents.has(up)) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+function wrapDollarMath(textNode) {
+  const parts = dollarMathParts(textNode.data);
+  if (parts === null) {
+    return;
+  }
+  const replacement = createFragment();
+  for (const part of parts) {
+    replacement.appendChild(createTextNode(part));
+  }
+  textNode.parentNode.replaceChild(replacement, textNode);
+}
+
+// The pieces of `t` with each "$tex$" written as "\(tex\)", or null when
+// it holds no formula.
+export function dollarMathParts(t) {
+  const parts = [];
+  let p = 0;
+  let i = 0;
+  while (i < t.length) {
+    if (!isSingleDollar(t, i)) {
+      i++;
+      continue;
+    }
+    let j = -1;
+    for (let k = i + 1; k < t.length && t[k] !== "\n"; k++) {
+      if (isSingleDollar(t, k)) {
+        j = k;
+        break;
+      }
+    }
+    if (j < 0) {
+      i++;
+      continue;
+    }
+    const source = t.slice(i + 1, j);
+    if (looksLikeInlineMath(source)) {
+      if (i > p) {
+        parts.push(t.slice(p, i));
+      }
+      parts.push(`\\(${source}\\)`);
+      p = j + 1;
+    }
+    // A rejected pair's closing dollar never opens another formula.
+    i = j + 1;
+  }
+  if (parts.length === 0) {
+    return null;
+  }
+  if (p < t.length) {
+    parts.push(t.slice(p));
+  }
+  return parts;
+}
+
+const isSingleDollar = (t, i) =>
+  t[i] === "$" && (i === 0 || t[i - 1] !== "$") && (i + 1 >= t.length || t[i + 1] !== "$") && !isEscaped(t, i);
+
+function isEscaped(t, i) {
+  let run = 0;
+  for (let k = i - 1; k >= 0 && t[k] === "\\"; k--) {
+    run++;
+  }
+  return run % 2 === 1;
+}
+
+// The same content test as the server's: some math character, or a lone
+// letter with optional digits (x, a1), so "$5 and $10" stays prose.
+const mathCharacters = /[\\_^{}=+\-*/<>\u2211\u222B\u221A\u221E\u2248\u2260\u2264\u2265]/;
+const letterWithDigits = /^[A-Za-z][0-9]*$/;
+
+export function looksLikeInlineMath(source) {
+  const s = source.trim();
+  return s !== "" && (mathCharacters.test(s) || letterWithDigits.test(s));
+}
