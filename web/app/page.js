@@ -13,8 +13,19 @@ const method = (proto, name) => {
   const f = proto[name];
   return (target, ...args) => f.apply(target, args);
 };
+// The accessor `name` of `proto` or of the first prototype above it that
+// has one.
+const descriptor = (proto, name) => {
+  for (let at = proto; at; at = Object.getPrototypeOf(at)) {
+    const found = Object.getOwnPropertyDescriptor(at, name);
+    if (found) {
+      return found;
+    }
+  }
+  return {};
+};
 const getter = (proto, name) => {
-  const get = Object.getOwnPropertyDescriptor(proto, name).get;
+  const { get } = descriptor(proto, name);
   return (target) => get.call(target);
 };
 const onDocumentProto = (name) => {
@@ -26,7 +37,7 @@ const listen = method(EventTarget.prototype, "addEventListener");
 const queryIn = method(documentProto, "querySelector");
 const queryAllIn = method(documentProto, "querySelectorAll");
 const titleGet = getter(documentProto, "title");
-const titleSet = Object.getOwnPropertyDescriptor(documentProto, "title").set;
+const titleSet = descriptor(documentProto, "title").set;
 const bodyOf = getter(documentProto, "body");
 const activeOf = getter(documentProto, "activeElement");
 const scrollerOf = getter(documentProto, "scrollingElement");
