@@ -124,7 +124,7 @@ if [ "$build" = build ]; then
   done
 fi
 
-node_suites=(tests/conformance tests/http)
+node_suites=(tests/client tests/conformance tests/http)
 [ "$build" = build-tsan ] && node_suites=(tests/http)
 [ "$build" = build ] && node_suites+=(tests/browser tests/install)
 node_files=()
