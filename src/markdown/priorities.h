@@ -28,6 +28,15 @@ inline constexpr int kEmphasis = 500;
 // Paragraph transformers.
 inline constexpr int kLinkReferenceDefinitions = 100;
 
+// Tree transformers of the bundled extensions, in the order they run, each
+// placed after the one whose result it needs.
+// Code spans in table cells are finished before any text is looked at.
+inline constexpr int kCellCodeSpans = 100;
+// Addresses become links in text that is final, code spans left alone.
+inline constexpr int kEmailAutolinks = kCellCodeSpans + 100;
+// The note list is gathered last, from notes whose text is complete.
+inline constexpr int kFootnoteList = kEmailAutolinks + 100;
+
 // Render functions and plain-text functions: for each kind the lowest
 // priority wins, so an extension's function below this replaces the core's.
 inline constexpr int kCoreRender = 1000;

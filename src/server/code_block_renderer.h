@@ -3,12 +3,12 @@
 // engine as the render function of the fenced-code node kind.
 
 #include "markdown/engine.h"
+#include "markdown/priorities.h"
 
 namespace tolva::server {
 
-// Below the core renderer's priority (1000), so the highlighter's function
-// is the one used.
-inline constexpr int kCodeBlockRendererPriority = 500;
+// Before the core renderer's, so the highlighter's function is the one used.
+inline constexpr int kCodeBlockRendererPriority = markdown::priority::kExtensionRender;
 
 // Registers the highlighting renderer for fenced code blocks on `engine`.
 // Indented code blocks keep the core's plain form.

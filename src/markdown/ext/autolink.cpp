@@ -199,7 +199,7 @@ void AutolinkExtension::extend(Engine& engine) const {
   // Takes nothing, so its place matters not either.
   engine.addInlineParser(std::make_shared<AtNoteParser>(), priority::kLink + 60);
   // After the table's code spans (100), before the footnotes' back-links (300).
-  engine.addTreeTransformer(std::make_shared<EmailTransformer>(), 200);
+  engine.addTreeTransformer(std::make_shared<EmailTransformer>(), priority::kEmailAutolinks);
 }
 
 }  // namespace tolva::markdown::ext

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "markdown/priorities.h"
 #include "text/byte_search.h"
 #include "text/short_hash.h"
 
@@ -500,7 +501,7 @@ void FootnoteExtension::extend(Engine& engine) const {
   // After code spans, before links: "[^1]" is no link.
   engine.addInlineParser(std::make_shared<ReferenceParser>(), priority::kCodeSpan + 1);
   // After the autolinks, so back-links come after the last text's links.
-  engine.addTreeTransformer(std::make_shared<NoteListTransformer>(), 300);
+  engine.addTreeTransformer(std::make_shared<NoteListTransformer>(), priority::kFootnoteList);
   engine.addRenderFunction(footnoteReferenceKind(), renderReference, priority::kExtensionRender);
   engine.addPlainTextFunction(footnoteReferenceKind(), referenceAsText, priority::kExtensionRender);
   engine.addRenderFunction(footnoteBacklinkKind(), renderBacklink, priority::kExtensionRender);

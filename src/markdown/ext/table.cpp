@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "markdown/ext/table_scan.h"
+#include "markdown/priorities.h"
 
 namespace tolva::markdown::ext {
 namespace {
@@ -13,9 +14,6 @@ namespace {
 // setext underlines, thematic breaks and list items first), before the
 // paragraph.
 constexpr int kTablePriority = priority::kParagraph - 50;
-// The first of the bundled tree transformers: code spans in cells are
-// finished before the autolinks look at the text.
-constexpr int kCellCodeSpanPriority = 100;
 
 std::string_view lineBytes(std::string_view source, const Segment& segment) {
   std::string_view line = source.substr(segment.start, segment.stop - segment.start);
@@ -305,7 +303,7 @@ bool isInsideTableCell(const Node& node) {
 void TableExtension::extend(Engine& engine) const {
   engine.addBlockParser(std::make_shared<TableParser>(), kTablePriority);
   engine.addInlineParser(std::make_shared<CellPipeParser>(), priority::kCodeSpan);
-  engine.addTreeTransformer(std::make_shared<CellCodeSpanTransformer>(), kCellCodeSpanPriority);
+  engine.addTreeTransformer(std::make_shared<CellCodeSpanTransformer>(), priority::kCellCodeSpans);
   auto rows = std::make_shared<RowMaker>();
   engine.setChildMaker(tableHeadKind(), rows);
   engine.setChildMaker(tableBodyKind(), rows);
