@@ -64,12 +64,6 @@ void appendPlainCode(std::string& out, std::string_view language, bool languageN
 
 }  // namespace
 
-std::string renderPlainCode(std::string_view language, std::string_view code) {
-  std::string out;
-  appendPlainCode(out, language, code);
-  return out;
-}
-
 void appendPlainCode(std::string& out, std::string_view language, std::string_view code) {
   appendPlainCode(out, language, languageNeedsEscaping(language), code);
 }

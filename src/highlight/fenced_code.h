@@ -20,10 +20,8 @@ std::string renderFencedCode(std::string_view info, std::string_view code);
 void appendFencedCode(std::string& out, std::string_view info, std::string_view code,
                       LexerLookup* lookup = nullptr);
 
-// The plain form: "<pre><code", the language class when `language` is not
-// empty, ">", the escaped code, "</code></pre>" and a newline.
-std::string renderPlainCode(std::string_view language, std::string_view code);
-// The same, appended to `out`.
+// Appends the plain form: "<pre><code", the language class when `language`
+// is not empty, ">", the escaped code, "</code></pre>" and a newline.
 void appendPlainCode(std::string& out, std::string_view language, std::string_view code);
 
 }  // namespace tolva::highlight

@@ -79,10 +79,6 @@ bool writeHighlighted(std::string& out, const FormatOptions& options, LineCount 
 
 }  // namespace
 
-void appendTokenEscaped(std::string& out, std::string_view text) {
-  appendEscaped(out, text, EscapeSet::tokenText);
-}
-
 void appendEscaped(std::string& out, std::string_view text, EscapeSet set) {
   text::appendHtmlEscaped(
       out, text,

@@ -35,9 +35,6 @@ void appendHighlighted(std::string& out, std::span<const Token> tokens, const Fo
 bool appendHighlightedSource(std::string& out, const Lexer& lexer, std::string_view source,
                              const FormatOptions& options = {});
 
-// Escapes text for the highlighted form: & ' < > " (as &#39; and &#34;).
-void appendTokenEscaped(std::string& out, std::string_view text);
-
 // The two escapings of code text: token text (& ' < > " as &amp; &#39; &lt;
 // &gt; &#34;) and the plain form (& < > " as &amp; &lt; &gt; &quot;).
 enum class EscapeSet { tokenText, plainCode };

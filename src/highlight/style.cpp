@@ -95,10 +95,6 @@ constexpr std::array<Style, 2> kStyles = {{
 
 }  // namespace
 
-std::span<const Style> builtinStyles() {
-  return kStyles;
-}
-
 const Style& findStyle(std::string_view name) {
   const std::string lower = text::asciiLower(name);
   for (const Style& style : kStyles) {

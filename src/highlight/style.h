@@ -28,7 +28,4 @@ struct Style {
 // fallback style ("github") when the name is unknown.
 const Style& findStyle(std::string_view name);
 
-// The names of all built-in styles.
-std::span<const Style> builtinStyles();
-
 }  // namespace tolva::highlight

@@ -79,18 +79,6 @@ void Node::appendChild(Node* child) {
   lastChild = child;
 }
 
-void Node::prependChild(Node* child) {
-  child->unlink();
-  child->parent = this;
-  child->next = firstChild;
-  if (firstChild) {
-    firstChild->prev = child;
-  } else {
-    lastChild = child;
-  }
-  firstChild = child;
-}
-
 void Node::insertBefore(Node* sibling) {
   sibling->unlink();
   sibling->parent = parent;

@@ -40,10 +40,6 @@ inline bool mathDisplay(const markdown::Node& node) {
 
 // A new unlinked mathBlockNode opened by `parser`, with no lines yet.
 markdown::Node* newMathBlockNode(markdown::Document& document, const markdown::BlockParser* parser);
-// Always true: the engine never parses a math block's lines for inline syntax.
-inline bool mathBlockIsRaw() {
-  return true;
-}
 // The TeX of a mathBlockNode: its lines' texts (padding, bytes, forced line
 // break) concatenated; `source` is the document text.
 std::string mathBlockTeX(const markdown::Node& node, std::string_view source);

@@ -35,7 +35,6 @@ TEST(MathNodes, BlockTeXJoinsSegmentTexts) {
   const std::string source = "$$ a\n\tb\n$$";
   markdown::Document document(source);
   markdown::Node* block = newMathBlockNode(document, nullptr);
-  EXPECT_TRUE(mathBlockIsRaw());
   EXPECT_FALSE(block->block->inlineContent);
   block->block->lines.push_back({2, 5, 0, false});  // " a\n"
   block->block->lines.push_back({6, 7, 2, true});   // "b" after half a tab, line break forced
