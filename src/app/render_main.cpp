@@ -100,10 +100,10 @@ int renderExamples(const tolva::markdown::Engine& engine, bool headingIds, std::
       return 1;
     }
     std::string html;
-    tolva::markdown::ext::gitHubIDs ids;
+    tolva::markdown::ext::GitHubIds ids;
     tolva::markdown::ParseContext context(headingIds ? &ids : nullptr);
-    if (auto failure = engine.convert(input.substr(0, length), html, context)) {
-      std::cerr << "tolva-render: " << *failure << "\n";
+    if (const auto result = engine.convert(input.substr(0, length), html, context); !result.ok()) {
+      std::cerr << "tolva-render: " << result.error() << "\n";
       return 1;
     }
     input.remove_prefix(length);
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   const markdown::Engine& engine = arguments->core || arguments->gfm ? otherEngine : server::viewerEngine();
   const bool headingIds = !arguments->core && arguments->headingIds;
   if (arguments->examples) return renderExamples(engine, headingIds, *input);
-  markdown::ext::gitHubIDs ids;
+  markdown::ext::GitHubIds ids;
   markdown::ParseContext context(headingIds ? &ids : nullptr);
   // The HTML goes out as it is written, so a long document's output is
   // never held whole.
@@ -145,9 +145,9 @@ int main(int argc, char** argv) {
     written = std::fwrite(html.data(), 1, html.size(), stdout) == html.size();
     return written;
   };
-  const auto failure = engine.convert(*input, toStandardOutput, context);
-  if (failure && written) {
-    std::cerr << "tolva-render: " << *failure << "\n";
+  const auto result = engine.convert(*input, toStandardOutput, context);
+  if (!result.ok() && written) {
+    std::cerr << "tolva-render: " << result.error() << "\n";
     return 1;
   }
   if (std::fflush(stdout) != 0 || !written) {

@@ -756,27 +756,25 @@ void convertPartByPart(const Engine::Impl& engine, Document& document, ParseCont
 
 }  // namespace
 
-std::optional<std::string> Engine::convert(std::string_view source, std::string& out,
-                                           ParseContext& context) const {
+ConvertResult Engine::convert(std::string_view source, std::string& out, ParseContext& context) const {
   return convertInto(source, out, nullptr, context);
 }
 
-std::optional<std::string> Engine::convert(std::string_view source, const HtmlSink& sink,
-                                           ParseContext& context) const {
+ConvertResult Engine::convert(std::string_view source, const HtmlSink& sink, ParseContext& context) const {
   std::string out;
-  auto error = convertInto(source, out, &sink, context);
-  if (!error && !out.empty() && !sink(out))
-    return std::string("markdown conversion failed: ") + OutputClosed().what();
-  return error;
+  ConvertResult result = convertInto(source, out, &sink, context);
+  if (result.ok() && !out.empty() && !sink(out))
+    return ConvertResult::failed(std::string("markdown conversion failed: ") + OutputClosed().what());
+  return result;
 }
 
-std::optional<std::string> Engine::convertInto(std::string_view source, std::string& out,
-                                               const HtmlSink* sink, ParseContext& context) const {
+ConvertResult Engine::convertInto(std::string_view source, std::string& out, const HtmlSink* sink,
+                                  ParseContext& context) const {
   // Nothing inside throws on purpose; running out of memory is the one
   // failure left, and it is reported as a value like any other.
   // Line lists count in 32 bits; no document that size is ever read.
   if (source.size() >= kLargestSource)
-    return std::string("markdown conversion failed: the text is too large");
+    return ConvertResult::failed("markdown conversion failed: the text is too large");
   try {
     std::string normalised;
     const std::optional<char> markByte = surveyMarkByte(*impl_);
@@ -788,7 +786,7 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
       normalised = normalise(source);
       source = normalised;
       if (source.size() >= kLargestSource)
-        return std::string("markdown conversion failed: the text is too large");
+        return ConvertResult::failed("markdown conversion failed: the text is too large");
     }
     context.reset();
     Document document(source);
@@ -817,10 +815,10 @@ std::optional<std::string> Engine::convertInto(std::string_view source, std::str
       detail::renderHtml(*impl_, renderContext, document.root());
     }
     context.conversion = nullptr;
-    return std::nullopt;
+    return ConvertResult::done();
   } catch (const std::exception& error) {
     context.conversion = nullptr;
-    return std::string("markdown conversion failed: ") + error.what();
+    return ConvertResult::failed(std::string("markdown conversion failed: ") + error.what());
   }
 }
 

@@ -7,11 +7,11 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "markdown/block_parser.h"
+#include "markdown/convert_result.h"
 #include "markdown/inline_parser.h"
 #include "markdown/node.h"
 #include "markdown/parse_context.h"
@@ -66,8 +66,8 @@ class Engine {
   bool cjkFriendlyEmphasis() const;
 
   // Converts `source` (UTF-8; invalid bytes pass through) and appends the
-  // HTML fragment to `out`. Returns an error message on failure.
-  std::optional<std::string> convert(std::string_view source, std::string& out, ParseContext& context) const;
+  // HTML fragment to `out`; on failure the result holds the message.
+  ConvertResult convert(std::string_view source, std::string& out, ParseContext& context) const;
 
   // Receives the HTML of a conversion in pieces, in order; answers false
   // to stop the conversion (nobody reads any more), which then fails.
@@ -76,16 +76,15 @@ class Engine {
   // is written (whole parts, some tens of kilobytes at a time) instead of
   // keeping all of it, so long documents need no room for their whole
   // output.
-  std::optional<std::string> convert(std::string_view source, const HtmlSink& sink,
-                                     ParseContext& context) const;
+  ConvertResult convert(std::string_view source, const HtmlSink& sink, ParseContext& context) const;
 
   // Engine-private.
   struct Impl;
   const Impl& impl() const { return *impl_; }
 
  private:
-  std::optional<std::string> convertInto(std::string_view source, std::string& out, const HtmlSink* sink,
-                                         ParseContext& context) const;
+  ConvertResult convertInto(std::string_view source, std::string& out, const HtmlSink* sink,
+                            ParseContext& context) const;
 
   std::unique_ptr<Impl> impl_;
 };

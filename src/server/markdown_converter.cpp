@@ -7,8 +7,8 @@
 namespace tolva::server {
 
 MarkdownConverter viewerConverter() {
-  return [](std::string_view source, std::string& out, const HtmlSink* sink) -> std::optional<std::string> {
-    markdown::ext::gitHubIDs ids;  // identifiers start afresh on every page
+  return [](std::string_view source, std::string& out, const HtmlSink* sink) -> markdown::ConvertResult {
+    markdown::ext::GitHubIds ids;  // identifiers start afresh on every page
     markdown::ParseContext context(&ids);
     if (sink != nullptr) return viewerEngine().convert(source, *sink, context);
     return viewerEngine().convert(source, out, context);

@@ -112,9 +112,9 @@ void PageShell::render(http::Response& response, PageRequest request) const {
   std::string page;
   fill(page, request, [&](std::string& out) {
     const std::size_t bodyStart = out.size();
-    if (std::optional<std::string> error = converter_(request.markdown, out, nullptr)) {
+    if (const markdown::ConvertResult result = converter_(request.markdown, out, nullptr); !result.ok()) {
       out.resize(bodyStart);
-      out += renderingErrorFragment(*error);
+      out += renderingErrorFragment(result.error());
     }
   });
   response.setBody(std::move(page));
@@ -148,9 +148,9 @@ void PageShell::produce(PageRequest& request, const http::BodyWriter& write) con
         reading = reading && write(html);
         return reading;
       };
-      if (std::optional<std::string> error = converter_(request.markdown, out, &sink)) {
+      if (const markdown::ConvertResult result = converter_(request.markdown, out, &sink); !result.ok()) {
         // What was sent stays: the error ends the body where it happened.
-        if (reading) out += renderingErrorFragment(*error);
+        if (reading) out += renderingErrorFragment(result.error());
       }
     });
     if (reading) send(out);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "http/response.h"
+#include "markdown/convert_result.h"
 #include "server/page_template.h"
 
 namespace tolva::server {
@@ -20,10 +21,9 @@ using HtmlSink = std::function<bool(std::string_view html)>;
 
 // Converts Markdown to an HTML fragment with a fresh heading-identifier
 // source and appends it to `out`; with a sink, hands it to the sink in
-// pieces instead (`out` is then only room to work in). Returns an error
-// message on failure.
-using MarkdownConverter = std::function<std::optional<std::string>(std::string_view source, std::string& out,
-                                                                   const HtmlSink* sink)>;
+// pieces instead (`out` is then only room to work in).
+using MarkdownConverter =
+    std::function<markdown::ConvertResult(std::string_view source, std::string& out, const HtmlSink* sink)>;
 
 // Documents of this size or more get a page that is sent while it is
 // converted, instead of being converted whole first: the page of a large

@@ -17,19 +17,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tolva;
   const std::string_view source(reinterpret_cast<const char*>(data), size);
-  markdown::ext::gitHubIDs ids;
+  markdown::ext::GitHubIds ids;
   markdown::ParseContext context(&ids);
   std::string html;
-  const auto error = server::viewerEngine().convert(source, html, context);
-  if (!error && text::isValidUtf8(source) && !text::isValidUtf8(html)) std::abort();
-  markdown::ext::gitHubIDs pieceIds;
+  const auto result = server::viewerEngine().convert(source, html, context);
+  if (result.ok() && text::isValidUtf8(source) && !text::isValidUtf8(html)) std::abort();
+  markdown::ext::GitHubIds pieceIds;
   markdown::ParseContext pieceContext(&pieceIds);
   std::string pieces;
   const markdown::Engine::HtmlSink sink = [&](std::string_view piece) {
     pieces += piece;
     return true;
   };
-  if (server::viewerEngine().convert(source, sink, pieceContext) != error || (!error && pieces != html))
+  if (server::viewerEngine().convert(source, sink, pieceContext) != result || (result.ok() && pieces != html))
     std::abort();
   return 0;
 }

@@ -17,7 +17,7 @@ std::string renderCore(std::string_view markdown) {
   static const Engine engine;
   std::string html;
   ParseContext context;
-  EXPECT_FALSE(engine.convert(markdown, html, context).has_value());
+  EXPECT_TRUE(engine.convert(markdown, html, context).ok());
   return html;
 }
 

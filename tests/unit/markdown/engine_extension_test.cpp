@@ -20,8 +20,7 @@ namespace {
 std::string render(const Engine& engine, std::string_view markdown, IdentifierSource* ids = nullptr) {
   std::string html;
   ParseContext context(ids);
-  auto error = engine.convert(markdown, html, context);
-  EXPECT_FALSE(error.has_value());
+  EXPECT_TRUE(engine.convert(markdown, html, context).ok());
   return html;
 }
 

@@ -14,49 +14,16 @@
 #include "markdown/ext/footnote.h"
 #include "markdown/ext/gfm.h"
 #include "markdown/ext/heading_ids.h"
+#include "unit/support/commonmark_examples.h"
 
 namespace tolva::markdown {
 namespace {
-
-struct Example {
-  int number = 0;
-  std::string markdown;
-  std::string html;
-};
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-// The examples of the suite's spec.txt; tabs are written there as "→".
-std::vector<Example> loadExamples() {
-  const char* sourceDir = std::getenv("TOLVA_SOURCE_DIR");
-  std::string path = std::string(sourceDir ? sourceDir : ".") + "/node_modules/commonmark-spec/spec.txt";
-  std::ifstream in(path);
-  std::vector<Example> examples;
-  const std::string fence(32, '`');
-  std::string line;
-  int state = 0;  // 0 outside, 1 markdown, 2 html
-  Example current;
-  while (std::getline(in, line)) {
-    if (state == 0 && line == fence + " example") {
-      current = Example{static_cast<int>(examples.size()) + 1, "", ""};
-      state = 1;
-    } else if (state == 1 && line == ".") {
-      state = 2;
-    } else if (state == 2 && line == fence) {
-      current.markdown = replaceAll(current.markdown, "→", "\t");
-      current.html = replaceAll(current.html, "→", "\t");
-      examples.push_back(current);
-      state = 0;
-    } else if (state != 0) {
-      (state == 1 ? current.markdown : current.html) += line + "\n";
-    }
-  }
-  return examples;
 }
 
 // The suite writes void elements as XHTML; the engine writes HTML.
@@ -73,17 +40,16 @@ std::string htmlForm(std::string html) {
 std::string render(const Engine& engine, std::string_view markdown) {
   std::string html;
   ParseContext context;
-  auto error = engine.convert(markdown, html, context);
-  EXPECT_FALSE(error.has_value());
+  EXPECT_TRUE(engine.convert(markdown, html, context).ok());
   return html;
 }
 
 TEST(EngineRobustness, CommonMarkSuitePasses) {
-  std::vector<Example> examples = loadExamples();
+  const std::vector<testing::CommonMarkExample> examples = testing::commonMarkSuiteExamples();
   ASSERT_EQ(examples.size(), 652u) << "spec.txt not found or changed (TOLVA_SOURCE_DIR)";
   Engine engine;
   int failures = 0;
-  for (const Example& example : examples) {
+  for (const testing::CommonMarkExample& example : examples) {
     std::string html = render(engine, example.markdown);
     if (html != htmlForm(example.html) && ++failures <= 10) {
       ADD_FAILURE() << "example " << example.number << "\n" << example.markdown << "got\n" << html;
@@ -156,10 +122,10 @@ std::string readSource(const char* relative) {
 }
 
 std::string renderWithIds(const Engine& engine, std::string_view markdown) {
-  ext::gitHubIDs ids;
+  ext::GitHubIds ids;
   std::string html;
   ParseContext context(&ids);
-  EXPECT_FALSE(engine.convert(markdown, html, context).has_value());
+  EXPECT_TRUE(engine.convert(markdown, html, context).ok());
   return html;
 }
 
@@ -227,7 +193,7 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
           << (extended ? "extended: " : "core: ") << document.substr(0, 200);
       // Handed over in pieces, by both paths, the HTML is the same.
       for (const Engine* engine : {&blockByBlock, &wholeTree}) {
-        ext::gitHubIDs ids;
+        ext::GitHubIds ids;
         ParseContext context(&ids);
         std::string joined;
         int pieces = 0;
@@ -236,7 +202,7 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
           ++pieces;
           return true;
         };
-        ASSERT_FALSE(engine->convert(document, sink, context).has_value());
+        ASSERT_TRUE(engine->convert(document, sink, context).ok());
         ASSERT_EQ(joined, whole) << document.substr(0, 200);
         if (engine == &blockByBlock && document.size() > 200000) {
           EXPECT_GT(pieces, 1);
@@ -249,13 +215,13 @@ TEST(EngineRobustness, BlockByBlockWritingMatchesTheWholeTree) {
 // A sink that answers false (its reader went away) stops the conversion.
 TEST(EngineRobustness, ASinkThatStopsEndsTheConversion) {
   Engine engine;
-  std::string long_text;
-  for (int i = 0; i < 20000; ++i) long_text += "para " + std::to_string(i) + "\n\n";
+  std::string longText;
+  for (int i = 0; i < 20000; ++i) longText += "para " + std::to_string(i) + "\n\n";
   int calls = 0;
   ParseContext context;
-  const auto error = engine.convert(
-      long_text, Engine::HtmlSink([&](std::string_view) { return ++calls > 2 ? false : true; }), context);
-  ASSERT_TRUE(error.has_value());
+  const auto result = engine.convert(
+      longText, Engine::HtmlSink([&](std::string_view) { return ++calls > 2 ? false : true; }), context);
+  ASSERT_FALSE(result.ok());
   EXPECT_EQ(calls, 3);
 }
 

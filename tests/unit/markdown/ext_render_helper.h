@@ -24,10 +24,11 @@ inline const Engine& extendedEngine() {
 }
 
 inline std::string render(std::string_view markdown) {
-  gitHubIDs ids;
+  GitHubIds ids;
   ParseContext context(&ids);
   std::string html;
-  if (auto error = extendedEngine().convert(markdown, html, context)) return "error: " + *error;
+  if (const auto result = extendedEngine().convert(markdown, html, context); !result.ok())
+    return "error: " + result.error();
   return html;
 }
 

@@ -18,7 +18,7 @@ inline markdown::Engine coreEngine() {
 
 inline markdown::Engine mathEngine(bool withTables = false) {
   markdown::Engine engine;
-  engine.use(mathExtension());
+  engine.use(MathExtension());
   if (withTables) engine.use(markdown::ext::TableExtension());
   return engine;
 }
@@ -26,7 +26,8 @@ inline markdown::Engine mathEngine(bool withTables = false) {
 inline std::string render(const markdown::Engine& engine, std::string_view source) {
   markdown::ParseContext context;
   std::string out;
-  if (auto error = engine.convert(source, out, context)) return "error: " + *error;
+  if (const auto result = engine.convert(source, out, context); !result.ok())
+    return "error: " + result.error();
   return out;
 }
 

@@ -16,8 +16,8 @@ namespace {
 std::string convert(const markdown::Engine& engine, std::string_view source) {
   std::string out;
   markdown::ParseContext context;
-  auto error = engine.convert(source, out, context);
-  EXPECT_FALSE(error.has_value()) << *error;
+  const auto result = engine.convert(source, out, context);
+  EXPECT_TRUE(result.ok()) << result.error();
   return out;
 }
 

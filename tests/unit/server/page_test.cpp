@@ -42,14 +42,14 @@ std::string render(const PageShell& shell, const std::string& path, const std::s
 
 // Writes the source in a paragraph, in two pieces when handed a sink.
 const MarkdownConverter echoConverter = [](std::string_view source, std::string& out,
-                                           const HtmlSink* sink) -> std::optional<std::string> {
+                                           const HtmlSink* sink) -> markdown::ConvertResult {
   const std::string html = "<p>" + std::string(source) + "</p>";
   if (sink == nullptr) {
     out += html;
   } else if (!(*sink)(html.substr(0, 2)) || !(*sink)(html.substr(2))) {
-    return "closed";
+    return markdown::ConvertResult::failed("closed");
   }
-  return std::nullopt;
+  return markdown::ConvertResult::done();
 };
 
 TEST(Page, HeadersAndNonceEverywhere) {
@@ -118,9 +118,9 @@ TEST(Page, ValuesAreEscapedForTheirPlace) {
 
 TEST(Page, ConversionErrorBecomesTheErrorFragment) {
   const PageShell shell =
-      makeShell([](std::string_view, std::string& out, const HtmlSink*) -> std::optional<std::string> {
+      makeShell([](std::string_view, std::string& out, const HtmlSink*) -> markdown::ConvertResult {
         out += "partial";
-        return "bad <input> & \"more\"";
+        return markdown::ConvertResult::failed("bad <input> & \"more\"");
       });
   http::Response response;
   const std::string page = render(shell, "/", "t", "auto", response);
@@ -153,9 +153,9 @@ TEST(Page, LargeDocumentsArePagesSentWhileConverted) {
 
 TEST(Page, AStreamedPageEndsItsBodyWithTheErrorAndStopsWhenNobodyReads) {
   const PageShell shell = makeShell(
-      [](std::string_view, std::string&, const HtmlSink* sink) -> std::optional<std::string> {
+      [](std::string_view, std::string&, const HtmlSink* sink) -> markdown::ConvertResult {
         (*sink)("<p>sent</p>");
-        return "failed <here>";
+        return markdown::ConvertResult::failed("failed <here>");
       },
       1);
   http::Response response;
