@@ -42,7 +42,7 @@ std::vector<std::unique_ptr<Layer>> layers() {
     auto layer = std::make_unique<Layer>();
     layer->name = kNames[depth];
     if (depth >= 1) {
-      layer->engine.use(tolva::math::mathExtension());
+      layer->engine.use(tolva::math::MathExtension());
       layer->engine.use(tolva::markdown::ext::GfmExtension{});
     }
     if (depth >= 2) {
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     for (int index = 0; index < static_cast<int>(all.size()); ++index) {
       if (only >= 0 && index != only) continue;
       auto& layer = all[static_cast<std::size_t>(index)];
-      tolva::markdown::ext::gitHubIDs ids;
+      tolva::markdown::ext::GitHubIds ids;
       tolva::markdown::ParseContext context(layer->headingIds ? &ids : nullptr);
       std::string html;
       const double start = cpuSeconds();

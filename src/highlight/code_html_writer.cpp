@@ -51,10 +51,10 @@ const std::array<SpanTag, kTokenKindCount>& spanTags() {
       const std::string_view cssClass = tokenClass(static_cast<TokenKind>(kind));
       if (cssClass.empty()) continue;
       const std::string tag = "<span class=\"" + std::string(cssClass) + "\">";
-      SpanTag& made_ = made[static_cast<std::size_t>(kind)];
-      std::memcpy(made_.text, tag.data(), std::min(tag.size(), sizeof made_.text));
-      made_.size = tag.size();
-      made_.closeSize = sizeof kSpanEnd - 1;
+      SpanTag& spanTag = made[static_cast<std::size_t>(kind)];
+      std::memcpy(spanTag.text, tag.data(), std::min(tag.size(), sizeof spanTag.text));
+      spanTag.size = tag.size();
+      spanTag.closeSize = sizeof kSpanEnd - 1;
     }
     return made;
   }();

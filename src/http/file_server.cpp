@@ -173,7 +173,7 @@ void FileServer::serve(Response& response, const Request& request) const {
     return;
   }
   const fs::path target =
-      toFsPath(platform::joinPath(platform::nativePathStyle, root_, std::string_view(name).substr(1)));
+      toFsPath(platform::joinPath(platform::kNativePathStyle, root_, std::string_view(name).substr(1)));
 
   std::error_code error;
   const fs::file_status status = fs::status(target, error);

@@ -26,6 +26,8 @@ class BlockParser;
 using NodeKind = std::uint16_t;
 
 namespace kinds {
+// Named as the enumerators of a closed kind list would be.
+// NOLINTBEGIN(readability-identifier-naming)
 inline constexpr NodeKind Document = 0;
 inline constexpr NodeKind Paragraph = 1;
 // ATX or setext; level in Node::level, identifier in Node::extra ("" when none)
@@ -52,6 +54,7 @@ inline constexpr NodeKind Image = 17;     // destination in literal, title in ex
 inline constexpr NodeKind AutoLink = 18;  // href (unescaped) in literal, shown text in extra
 inline constexpr NodeKind RawHtml = 19;   // inline HTML in literal
 inline constexpr NodeKind CoreCount = 20;
+// NOLINTEND(readability-identifier-naming)
 }  // namespace kinds
 
 // The kind registered under `name`, registering it on first use. Thread-safe;
@@ -300,7 +303,6 @@ struct Node {
   bool isBlock() const { return block != nullptr; }
 
   void appendChild(Node* child);
-  void prependChild(Node* child);
   void insertBefore(Node* sibling);  // puts `sibling` just before this node
   void insertAfter(Node* sibling);   // puts `sibling` just after this node
   void unlink();                     // detaches this node (and its subtree) from its parent

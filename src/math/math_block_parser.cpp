@@ -26,11 +26,11 @@ void consumeLine(markdown::Reader& reader, std::string_view lineBytes) {
 
 }  // namespace
 
-std::string_view mathBlockParser::triggers() const {
+std::string_view MathBlockParser::triggers() const {
   return "$";
 }
 
-markdown::BlockOpenResult mathBlockParser::open(markdown::Node&, markdown::Reader& reader,
+markdown::BlockOpenResult MathBlockParser::open(markdown::Node&, markdown::Reader& reader,
                                                 markdown::ParseContext& context) const {
   const std::optional<markdown::Reader::Line> line = reader.peekLine();
   const int offset = context.blockOffset();
@@ -51,7 +51,7 @@ markdown::BlockOpenResult mathBlockParser::open(markdown::Node&, markdown::Reade
   return {node, markdown::BlockState::NoChildren};
 }
 
-markdown::BlockState mathBlockParser::continueBlock(markdown::Node& node, markdown::Reader& reader,
+markdown::BlockState MathBlockParser::continueBlock(markdown::Node& node, markdown::Reader& reader,
                                                     markdown::ParseContext&) const {
   const std::optional<markdown::Reader::Line> line = reader.peekLine();
   if (!line) return markdown::BlockState::Close;
@@ -71,6 +71,6 @@ markdown::BlockState mathBlockParser::continueBlock(markdown::Node& node, markdo
   return markdown::BlockState::Continue | markdown::BlockState::NoChildren;
 }
 
-void mathBlockParser::close(markdown::Node&, markdown::ParseContext&) const {}
+void MathBlockParser::close(markdown::Node&, markdown::ParseContext&) const {}
 
 }  // namespace tolva::math

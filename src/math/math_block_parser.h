@@ -1,5 +1,5 @@
 #pragma once
-// mathBlockParser: display blocks fenced by "$$" lines, written like fenced
+// MathBlockParser: display blocks fenced by "$$" lines, written like fenced
 // code. The opening line starts with "$$" (after at most three columns of
 // indentation) and holds no other "$$"; the block ends at the first later
 // line that ends with an unescaped "$$", or with its container.
@@ -14,10 +14,10 @@
 
 namespace tolva::math {
 
-// Engine priority of mathBlockParser: after block quotes, before HTML blocks.
+// Engine priority of MathBlockParser: after block quotes, before HTML blocks.
 inline constexpr int kMathBlockParserPriority = markdown::priority::kBlockQuote + 50;
 
-class mathBlockParser : public markdown::BlockParser {
+class MathBlockParser : public markdown::BlockParser {
  public:
   // "$".
   std::string_view triggers() const override;

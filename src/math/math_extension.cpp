@@ -9,11 +9,11 @@
 
 namespace tolva::math {
 
-void mathExtension::extend(markdown::Engine& engine) const {
+void MathExtension::extend(markdown::Engine& engine) const {
   registerMathKinds();
-  engine.addBlockParser(std::make_shared<mathBlockParser>(), kMathBlockParserPriority);
-  engine.addInlineParser(std::make_shared<mathParser>(), kMathParserPriority);
-  mathHTMLRenderer().registerFuncs(engine);
+  engine.addBlockParser(std::make_shared<MathBlockParser>(), kMathBlockParserPriority);
+  engine.addInlineParser(std::make_shared<MathParser>(), kMathParserPriority);
+  MathHtmlRenderer().registerFuncs(engine);
 }
 
 }  // namespace tolva::math

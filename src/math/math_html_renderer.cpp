@@ -5,7 +5,7 @@
 
 namespace tolva::math {
 
-void mathHTMLRenderer::registerFuncs(markdown::Engine& engine) const {
+void MathHtmlRenderer::registerFuncs(markdown::Engine& engine) const {
   engine.addRenderFunction(mathKind(), renderMath, kMathRendererPriority);
   engine.addRenderFunction(mathBlockKind(), renderMathBlock, kMathRendererPriority);
   // In an image's alt text a formula is its TeX; markup would end the attribute.

@@ -1,5 +1,5 @@
 #pragma once
-// mathHTMLRenderer: writes both math kinds as math spans (see math_span.h).
+// MathHtmlRenderer: writes both math kinds as math spans (see math_span.h).
 // The server never typesets; the browser finds the spans by their class.
 
 #include "markdown/engine.h"
@@ -10,7 +10,7 @@ namespace tolva::math {
 // Engine priority of the math render functions: before the core's.
 inline constexpr int kMathRendererPriority = markdown::priority::kExtensionRender;
 
-class mathHTMLRenderer {
+class MathHtmlRenderer {
  public:
   // Registers renderMath for "Math" and renderMathBlock for "MathBlock".
   void registerFuncs(markdown::Engine& engine) const;

@@ -68,11 +68,11 @@ std::size_t afterOpeningPair(const markdown::Reader& reader) {
 
 }  // namespace
 
-std::string_view mathParser::triggers() const {
+std::string_view MathParser::triggers() const {
   return "$\\";
 }
 
-markdown::Node* mathParser::parse(markdown::Node& parent, markdown::Reader& reader,
+markdown::Node* MathParser::parse(markdown::Node& parent, markdown::Reader& reader,
                                   markdown::ParseContext& context) const {
   // The current line from the trigger on; only its first two bytes matter, so
   // the line is not measured.

@@ -1,5 +1,5 @@
 #pragma once
-// mathParser: the inline parser for "$...$", "$$...$$", "\(...\)" and
+// MathParser: the inline parser for "$...$", "$$...$$", "\(...\)" and
 // "\[...\]". "$...$" needs content that looks like math (prices stay text);
 // the other forms need content that is not blank. The display forms may run
 // over later lines of the same inline text, the inline forms stay on one line.
@@ -17,10 +17,10 @@
 
 namespace tolva::math {
 
-// Engine priority of mathParser: after code spans, before links.
+// Engine priority of MathParser: after code spans, before links.
 inline constexpr int kMathParserPriority = markdown::priority::kCodeSpan + 50;
 
-class mathParser : public markdown::InlineParser {
+class MathParser : public markdown::InlineParser {
  public:
   // "$" and backslash.
   std::string_view triggers() const override;
@@ -30,7 +30,7 @@ class mathParser : public markdown::InlineParser {
                         markdown::ParseContext& context) const override;
 };
 
-// The steps of mathParser::parse. Offsets are into reader.source(), the
+// The steps of MathParser::parse. Offsets are into reader.source(), the
 // inline text being parsed; every step that finds nothing leaves the reader
 // where it was.
 

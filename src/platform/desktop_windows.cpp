@@ -18,7 +18,7 @@ namespace {
 
 // OPENFILENAMEW in its 64-bit layout, declared here so that the record is
 // filled exactly as intended whatever the SDK headers enable.
-struct openFileName {
+struct OpenFileName {
   std::uint32_t lStructSize;
   void* hwndOwner;
   void* hInstance;
@@ -44,8 +44,8 @@ struct openFileName {
   std::uint32_t flagsEx;
 };
 static_assert(sizeof(void*) == 8, "the dialog record is declared in its 64-bit layout");
-static_assert(sizeof(openFileName) == 152, "OPENFILENAMEW is 152 bytes in the 64-bit layout");
-static_assert(offsetof(openFileName, flags) == 96 && offsetof(openFileName, lpstrDefExt) == 104,
+static_assert(sizeof(OpenFileName) == 152, "OPENFILENAMEW is 152 bytes in the 64-bit layout");
+static_assert(offsetof(OpenFileName, flags) == 96 && offsetof(OpenFileName, lpstrDefExt) == 104,
               "fields at the system's offsets");
 
 constexpr std::uint32_t kDialogFlags = 0x81804;  // explorer style, file and path must exist, no read-only box
@@ -54,7 +54,7 @@ constexpr UINT kErrorBoxType = 0x10;  // MB_OK | MB_ICONERROR
 
 using AttachConsoleFn = BOOL(WINAPI*)(DWORD);
 using MessageBoxWFn = int(WINAPI*)(HWND, const wchar_t*, const wchar_t*, UINT);
-using GetOpenFileNameWFn = BOOL(WINAPI*)(openFileName*);
+using GetOpenFileNameWFn = BOOL(WINAPI*)(OpenFileName*);
 
 // The named function of a system DLL, or null when either is missing.
 template <typename Function>
@@ -162,7 +162,7 @@ bool chooseMarkdownFile(std::string& path) {
   filter.push_back(L'\0');
   const std::wstring title = wideOrEmpty(kOpenDialogTitle);
 
-  openFileName record{};
+  OpenFileName record{};
   record.lStructSize = sizeof record;
   record.lpstrFilter = filter.c_str();
   record.nFilterIndex = 0;

@@ -176,7 +176,7 @@ std::string cleanUrlPath(std::string_view path) {
 }
 
 std::optional<std::string> makeAbsolute(std::string_view path) {
-  if (isAbsolutePath(nativePathStyle, path)) return cleanPath(nativePathStyle, path);
+  if (isAbsolutePath(kNativePathStyle, path)) return cleanPath(kNativePathStyle, path);
   // Windows: "\x.md" and "D:x.md" depend on the current drive and on each
   // drive's own current folder, which only the system knows.
   if (std::optional<std::string> full = fullPathName(path)) return full;
@@ -185,7 +185,7 @@ std::optional<std::string> makeAbsolute(std::string_view path) {
   if (error) return std::nullopt;
   // UTF-8 whatever the system's narrow code page (on Windows, from the wide name).
   const std::u8string currentUtf8 = current.u8string();
-  return joinPath(nativePathStyle, std::string(currentUtf8.begin(), currentUtf8.end()), path);
+  return joinPath(kNativePathStyle, std::string(currentUtf8.begin(), currentUtf8.end()), path);
 }
 
 }  // namespace tolva::platform

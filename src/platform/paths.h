@@ -14,9 +14,9 @@ enum class PathStyle { windows, posix };
 
 // The flavour of the running system.
 #ifdef _WIN32
-inline constexpr PathStyle nativePathStyle = PathStyle::windows;
+inline constexpr PathStyle kNativePathStyle = PathStyle::windows;
 #else
-inline constexpr PathStyle nativePathStyle = PathStyle::posix;
+inline constexpr PathStyle kNativePathStyle = PathStyle::posix;
 #endif
 
 // Cleans a path lexically. Windows: "/" and "\" both separate and become "\",

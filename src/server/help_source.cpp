@@ -66,7 +66,7 @@ std::string helpSource(const std::vector<std::string>& recentFiles, platform::Pa
 }
 
 std::string helpSource() {
-  return helpSource(settings::loadRecentFiles(recentDocuments()), platform::nativePathStyle);
+  return helpSource(settings::loadRecentFiles(recentDocuments()), platform::kNativePathStyle);
 }
 
 }  // namespace tolva::server

@@ -34,7 +34,7 @@ void servePlainText(const Server& server, http::Response& response, const http::
   // The file handler finds files by their path below its folder ("/" is the
   // document itself, named here by its file name).
   std::string relative = file.substr(folder.size());
-  if (platform::nativePathStyle == platform::PathStyle::windows)
+  if (platform::kNativePathStyle == platform::PathStyle::windows)
     std::replace(relative.begin(), relative.end(), '\\', '/');
   if (relative.front() != '/') relative.insert(relative.begin(), '/');
   http::Request asFile = request;

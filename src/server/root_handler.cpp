@@ -23,7 +23,7 @@ std::string errorDocument(const std::string& message) {
 
 void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
                 const std::string& requestPath, const std::string& file) {
-  const std::string title = platform::baseName(platform::nativePathStyle, file);
+  const std::string title = platform::baseName(platform::kNativePathStyle, file);
   platform::FileRead read = platform::readRegularFile(file, kLargestDocumentBytes);
   if (read.outcome == platform::FileRead::Outcome::read) {
     // The stamp comes from the open file before it was read: a save during the

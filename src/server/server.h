@@ -43,7 +43,7 @@ class Server {
   using OpenedHook = std::function<void(const std::string& path)>;
 
   Server(StyleSheets sheets, std::string theme, const PageShell& shell, OpenedHook opened,
-         platform::PathStyle style = platform::nativePathStyle);
+         platform::PathStyle style = platform::kNativePathStyle);
 
   // Makes the file the current document (it need not exist), then reports it
   // to the hook outside the lock.

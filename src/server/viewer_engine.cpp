@@ -20,7 +20,7 @@ markdown::Engine buildEngine(EngineMode mode) {
   // 3. footnotes
   // 4. GitHub's additions to its own syntax: alerts, front matter, emoji shortcodes
   // 5. code highlighting (class names, not inline styles)
-  engine.use(math::mathExtension());
+  engine.use(math::MathExtension());
   engine.use(markdown::ext::GfmExtension{});
   engine.use(markdown::ext::FootnoteExtension{});
   if (mode == EngineMode::Full) {

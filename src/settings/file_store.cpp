@@ -59,7 +59,7 @@ bool writeNewFile(const fs::path& path, std::string_view content) {
 std::string settingsFilePath(std::string_view name) {
   const std::optional<std::string> configDir = platform::userConfigDir();
   if (!configDir || configDir->empty()) return {};
-  const platform::PathStyle style = platform::nativePathStyle;
+  const platform::PathStyle style = platform::kNativePathStyle;
   return platform::joinPath(style, platform::joinPath(style, *configDir, kSettingsFolder), name);
 }
 

@@ -82,7 +82,7 @@ StoredList loadStored(const RecentFilesPlace& place) {
     return stored;
   }
   if (stored.read.outcome != platform::FileRead::Outcome::read) return stored;
-  if (const std::optional<recentState> state = decodeRecentState(stored.read.content)) {
+  if (const std::optional<RecentState> state = decodeRecentState(stored.read.content)) {
     stored.files = keptEntries(place, state->files);
   }
   stored.read.content.clear();
@@ -109,7 +109,7 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   const std::lock_guard<std::mutex> hold(recentFilesLock());
   StoredList stored = loadStored(place);
   const std::string key = cleanPathKey(place.paths.style, cleaned);
-  recentState state;
+  RecentState state;
   state.files.push_back(cleaned);
   for (std::string& entry : stored.files) {
     if (state.files.size() >= kMaxRecentFiles) break;
@@ -121,7 +121,7 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
     listsInMemory().set(place.file, std::move(state.files));
     return;
   }
-  if (!createFolders(platform::parentDir(platform::nativePathStyle, place.file))) return;
+  if (!createFolders(platform::parentDir(platform::kNativePathStyle, place.file))) return;
   replaceFile(place.file, encodeRecentState(state));
 }
 

@@ -82,7 +82,7 @@ bool samePath(PathStyle style, std::string_view a, std::string_view b) {
 }
 
 bool samePath(std::string_view a, std::string_view b) {
-  return samePath(platform::nativePathStyle, a, b);
+  return samePath(platform::kNativePathStyle, a, b);
 }
 
 }  // namespace tolva::settings

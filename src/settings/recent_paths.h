@@ -13,7 +13,7 @@ namespace tolva::settings {
 // What cleaning a path depends on: the path flavour and the folder that
 // relative paths resolve against. Lets the Windows flavour run anywhere.
 struct PathContext {
-  platform::PathStyle style = platform::nativePathStyle;
+  platform::PathStyle style = platform::kNativePathStyle;
   // Absolute and cleaned; nothing when it cannot be known, and then a
   // relative path cannot be made absolute.
   std::optional<std::string> currentDir;

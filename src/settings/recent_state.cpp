@@ -26,14 +26,14 @@ bool isFilesKey(std::string_view key) {
 
 }  // namespace
 
-std::optional<recentState> decodeRecentState(std::string_view json) {
+std::optional<RecentState> decodeRecentState(std::string_view json) {
   Json document = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
   if (!document.is_object()) return std::nullopt;
   Json* files = nullptr;
   for (const auto& item : document.items()) {
     if (isFilesKey(item.key())) files = &item.value();
   }
-  recentState state;
+  RecentState state;
   if (files == nullptr || files->is_null()) return state;
   if (!files->is_array()) return std::nullopt;
   state.files.reserve(files->size());
@@ -49,7 +49,7 @@ std::optional<recentState> decodeRecentState(std::string_view json) {
   return state;
 }
 
-std::string encodeRecentState(const recentState& state) {
+std::string encodeRecentState(const RecentState& state) {
   if (state.files.empty()) return "{\n  \"files\": []\n}";
   std::string out = "{\n  \"files\": [\n";
   for (std::size_t i = 0; i < state.files.size(); ++i) {

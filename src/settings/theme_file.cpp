@@ -59,7 +59,7 @@ bool saveTheme(std::string_view word) {
     noticeLeftAlone(path, current, "the theme is kept in memory");
     return false;
   }
-  if (!createFolders(platform::parentDir(platform::nativePathStyle, path))) return false;
+  if (!createFolders(platform::parentDir(platform::kNativePathStyle, path))) return false;
   return replaceFile(path, word);
 }
 

@@ -420,36 +420,36 @@ constexpr std::string_view kSwiftFiles[] = {"*.swift"};
 }  // namespace
 
 const Lexer& cLexer() {
-  static constexpr Lexer lexer{"C", kCAliases, kCFiles, 0, codeTokenizer<kC>};
-  return lexer;
+  static constexpr Lexer kLexer{"C", kCAliases, kCFiles, 0, codeTokenizer<kC>};
+  return kLexer;
 }
 const Lexer& cppLexer() {
-  static constexpr Lexer lexer{"C++", kCppAliases, kCppFiles, 1, codeTokenizer<kCpp>};
-  return lexer;
+  static constexpr Lexer kLexer{"C++", kCppAliases, kCppFiles, 1, codeTokenizer<kCpp>};
+  return kLexer;
 }
 const Lexer& csharpLexer() {
-  static constexpr Lexer lexer{"C#", kCsharpAliases, kCsharpFiles, 0, codeTokenizer<kCsharp>};
-  return lexer;
+  static constexpr Lexer kLexer{"C#", kCsharpAliases, kCsharpFiles, 0, codeTokenizer<kCsharp>};
+  return kLexer;
 }
 const Lexer& javaLexer() {
-  static constexpr Lexer lexer{"Java", kJavaAliases, kJavaFiles, 0, codeTokenizer<kJava>};
-  return lexer;
+  static constexpr Lexer kLexer{"Java", kJavaAliases, kJavaFiles, 0, codeTokenizer<kJava>};
+  return kLexer;
 }
 const Lexer& goLexer() {
-  static constexpr Lexer lexer{"Go", kGoAliases, kGoFiles, 0, codeTokenizer<kGo>};
-  return lexer;
+  static constexpr Lexer kLexer{"Go", kGoAliases, kGoFiles, 0, codeTokenizer<kGo>};
+  return kLexer;
 }
 const Lexer& rustLexer() {
-  static constexpr Lexer lexer{"Rust", kRustAliases, kRustFiles, 0, codeTokenizer<kRust>};
-  return lexer;
+  static constexpr Lexer kLexer{"Rust", kRustAliases, kRustFiles, 0, codeTokenizer<kRust>};
+  return kLexer;
 }
 const Lexer& kotlinLexer() {
-  static constexpr Lexer lexer{"Kotlin", kKotlinAliases, kKotlinFiles, 0, codeTokenizer<kKotlin>};
-  return lexer;
+  static constexpr Lexer kLexer{"Kotlin", kKotlinAliases, kKotlinFiles, 0, codeTokenizer<kKotlin>};
+  return kLexer;
 }
 const Lexer& swiftLexer() {
-  static constexpr Lexer lexer{"Swift", kSwiftAliases, kSwiftFiles, 0, codeTokenizer<kSwift>};
-  return lexer;
+  static constexpr Lexer kLexer{"Swift", kSwiftAliases, kSwiftFiles, 0, codeTokenizer<kSwift>};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

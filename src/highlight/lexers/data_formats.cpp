@@ -439,20 +439,20 @@ constexpr std::string_view kIniFiles[] = {
 }  // namespace
 
 const Lexer& jsonLexer() {
-  static constexpr Lexer lexer{"JSON", kJsonAliases, kJsonFiles, 0, tokenizeJson};
-  return lexer;
+  static constexpr Lexer kLexer{"JSON", kJsonAliases, kJsonFiles, 0, tokenizeJson};
+  return kLexer;
 }
 const Lexer& yamlLexer() {
-  static constexpr Lexer lexer{"YAML", kYamlAliases, kYamlFiles, 0, tokenizeYaml};
-  return lexer;
+  static constexpr Lexer kLexer{"YAML", kYamlAliases, kYamlFiles, 0, tokenizeYaml};
+  return kLexer;
 }
 const Lexer& tomlLexer() {
-  static constexpr Lexer lexer{"TOML", kTomlAliases, kTomlFiles, 0, tokenizeToml};
-  return lexer;
+  static constexpr Lexer kLexer{"TOML", kTomlAliases, kTomlFiles, 0, tokenizeToml};
+  return kLexer;
 }
 const Lexer& iniLexer() {
-  static constexpr Lexer lexer{"INI", kIniAliases, kIniFiles, 0, tokenizeIni};
-  return lexer;
+  static constexpr Lexer kLexer{"INI", kIniAliases, kIniFiles, 0, tokenizeIni};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

@@ -250,20 +250,20 @@ constexpr std::string_view kDockerFiles[] = {"Dockerfile", "Dockerfile.*", "*.do
 }  // namespace
 
 const Lexer& diffLexer() {
-  static constexpr Lexer lexer{"Diff", kDiffAliases, kDiffFiles, 0, tokenizeDiff};
-  return lexer;
+  static constexpr Lexer kLexer{"Diff", kDiffAliases, kDiffFiles, 0, tokenizeDiff};
+  return kLexer;
 }
 const Lexer& consoleLexer() {
-  static constexpr Lexer lexer{"Console", kConsoleAliases, kConsoleFiles, 0, tokenizeConsole};
-  return lexer;
+  static constexpr Lexer kLexer{"Console", kConsoleAliases, kConsoleFiles, 0, tokenizeConsole};
+  return kLexer;
 }
 const Lexer& makefileLexer() {
-  static constexpr Lexer lexer{"Makefile", kMakefileAliases, kMakefileFiles, 0, tokenizeMakefile};
-  return lexer;
+  static constexpr Lexer kLexer{"Makefile", kMakefileAliases, kMakefileFiles, 0, tokenizeMakefile};
+  return kLexer;
 }
 const Lexer& dockerfileLexer() {
-  static constexpr Lexer lexer{"Docker", kDockerAliases, kDockerFiles, 0, tokenizeDockerfile};
-  return lexer;
+  static constexpr Lexer kLexer{"Docker", kDockerAliases, kDockerFiles, 0, tokenizeDockerfile};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

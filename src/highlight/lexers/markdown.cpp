@@ -169,8 +169,8 @@ constexpr std::string_view kFiles[] = {"*.md", "*.markdown", "*.mkd", "*.mdown"}
 }  // namespace
 
 const Lexer& markdownLexer() {
-  static constexpr Lexer lexer{"Markdown", kAliases, kFiles, 0, tokenizeMarkdown};
-  return lexer;
+  static constexpr Lexer kLexer{"Markdown", kAliases, kFiles, 0, tokenizeMarkdown};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

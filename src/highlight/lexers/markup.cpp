@@ -153,12 +153,12 @@ void tokenizeHtml(std::string_view source, TokenWriter& out) {
 }
 
 const Lexer& htmlLexer() {
-  static constexpr Lexer lexer{"HTML", kHtmlAliases, kHtmlFiles, 0, tokenizeHtml};
-  return lexer;
+  static constexpr Lexer kLexer{"HTML", kHtmlAliases, kHtmlFiles, 0, tokenizeHtml};
+  return kLexer;
 }
 const Lexer& xmlLexer() {
-  static constexpr Lexer lexer{"XML", kXmlAliases, kXmlFiles, 0, tokenizeXml};
-  return lexer;
+  static constexpr Lexer kLexer{"XML", kXmlAliases, kXmlFiles, 0, tokenizeXml};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

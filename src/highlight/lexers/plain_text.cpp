@@ -15,8 +15,8 @@ constexpr std::string_view kFiles[] = {"*.txt"};
 }  // namespace
 
 const Lexer& plainTextLexer() {
-  static constexpr Lexer lexer{"plaintext", kAliases, kFiles, -1, tokenizePlainText};
-  return lexer;
+  static constexpr Lexer kLexer{"plaintext", kAliases, kFiles, -1, tokenizePlainText};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

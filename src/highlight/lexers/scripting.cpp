@@ -605,37 +605,37 @@ void tokenizeBash(std::string_view source, TokenWriter& out) {
 }
 
 const Lexer& pythonLexer() {
-  static constexpr Lexer lexer{"Python", kPythonAliases, kPythonFiles, 0, codeTokenizer<kPython>};
-  return lexer;
+  static constexpr Lexer kLexer{"Python", kPythonAliases, kPythonFiles, 0, codeTokenizer<kPython>};
+  return kLexer;
 }
 const Lexer& rubyLexer() {
-  static constexpr Lexer lexer{"Ruby", kRubyAliases, kRubyFiles, 0, codeTokenizer<kRuby>};
-  return lexer;
+  static constexpr Lexer kLexer{"Ruby", kRubyAliases, kRubyFiles, 0, codeTokenizer<kRuby>};
+  return kLexer;
 }
 const Lexer& perlLexer() {
-  static constexpr Lexer lexer{"Perl", kPerlAliases, kPerlFiles, 0, codeTokenizer<kPerl>};
-  return lexer;
+  static constexpr Lexer kLexer{"Perl", kPerlAliases, kPerlFiles, 0, codeTokenizer<kPerl>};
+  return kLexer;
 }
 const Lexer& luaLexer() {
-  static constexpr Lexer lexer{"Lua", kLuaAliases, kLuaFiles, 0, codeTokenizer<kLua>};
-  return lexer;
+  static constexpr Lexer kLexer{"Lua", kLuaAliases, kLuaFiles, 0, codeTokenizer<kLua>};
+  return kLexer;
 }
 const Lexer& rLexer() {
-  static constexpr Lexer lexer{"R", kRAliases, kRFiles, 0, codeTokenizer<kR>};
-  return lexer;
+  static constexpr Lexer kLexer{"R", kRAliases, kRFiles, 0, codeTokenizer<kR>};
+  return kLexer;
 }
 const Lexer& powershellLexer() {
-  static constexpr Lexer lexer{"PowerShell", kPowershellAliases, kPowershellFiles, 0,
-                               codeTokenizer<kPowershell>};
-  return lexer;
+  static constexpr Lexer kLexer{"PowerShell", kPowershellAliases, kPowershellFiles, 0,
+                                codeTokenizer<kPowershell>};
+  return kLexer;
 }
 const Lexer& bashLexer() {
-  static constexpr Lexer lexer{"Bash", kBashAliases, kBashFiles, 0, codeTokenizer<kBash>};
-  return lexer;
+  static constexpr Lexer kLexer{"Bash", kBashAliases, kBashFiles, 0, codeTokenizer<kBash>};
+  return kLexer;
 }
 const Lexer& sqlLexer() {
-  static constexpr Lexer lexer{"SQL", kSqlAliases, kSqlFiles, 0, codeTokenizer<kSql>};
-  return lexer;
+  static constexpr Lexer kLexer{"SQL", kSqlAliases, kSqlFiles, 0, codeTokenizer<kSql>};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

@@ -259,12 +259,12 @@ void tokenizeCss(std::string_view source, TokenWriter& out) {
 }
 
 const Lexer& cssLexer() {
-  static constexpr Lexer lexer{"CSS", kCssAliases, kCssFiles, 0, tokenizeCss};
-  return lexer;
+  static constexpr Lexer kLexer{"CSS", kCssAliases, kCssFiles, 0, tokenizeCss};
+  return kLexer;
 }
 const Lexer& scssLexer() {
-  static constexpr Lexer lexer{"SCSS", kScssAliases, kScssFiles, 0, tokenizeScss};
-  return lexer;
+  static constexpr Lexer kLexer{"SCSS", kScssAliases, kScssFiles, 0, tokenizeScss};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

@@ -167,16 +167,16 @@ void tokenizeJavaScript(std::string_view source, TokenWriter& out) {
 }
 
 const Lexer& javascriptLexer() {
-  static constexpr Lexer lexer{"JavaScript", kJsAliases, kJsFiles, 0, codeTokenizer<kJavaScript>};
-  return lexer;
+  static constexpr Lexer kLexer{"JavaScript", kJsAliases, kJsFiles, 0, codeTokenizer<kJavaScript>};
+  return kLexer;
 }
 const Lexer& typescriptLexer() {
-  static constexpr Lexer lexer{"TypeScript", kTsAliases, kTsFiles, 0, codeTokenizer<kTypeScript>};
-  return lexer;
+  static constexpr Lexer kLexer{"TypeScript", kTsAliases, kTsFiles, 0, codeTokenizer<kTypeScript>};
+  return kLexer;
 }
 const Lexer& phpLexer() {
-  static constexpr Lexer lexer{"PHP", kPhpAliases, kPhpFiles, 0, tokenizePhp};
-  return lexer;
+  static constexpr Lexer kLexer{"PHP", kPhpAliases, kPhpFiles, 0, tokenizePhp};
+  return kLexer;
 }
 
 }  // namespace tolva::highlight::lexers

@@ -43,9 +43,9 @@ constexpr std::size_t kMaxCheckedDots = 10;
 
 // The length of the host name at the start of `text` (its first byte is
 // taken as given), or 0 when it is not valid: an underscore in either of
-// its last two segments, or, unless `short_` allows it, no period. The
+// its last two segments, or, unless `withoutPeriod` allows it, no period. The
 // last byte of the text is never looked at, as in GitHub's renderer.
-std::size_t hostLength(std::string_view text, bool short_) {
+std::size_t hostLength(std::string_view text, bool withoutPeriod) {
   std::size_t dots = 0;
   std::size_t underscoresBefore = 0;  // in the segment before the last period
   std::size_t underscores = 0;        // in the segment after it
@@ -62,7 +62,7 @@ std::size_t hostLength(std::string_view text, bool short_) {
     }
   }
   if ((underscoresBefore > 0 || underscores > 0) && dots <= kMaxCheckedDots) return 0;
-  if (short_) return i;
+  if (withoutPeriod) return i;
   return dots > 0 ? i : 0;
 }
 

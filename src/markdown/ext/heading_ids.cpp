@@ -92,7 +92,7 @@ std::string gitHubBaseId(std::string_view headingText) {
   return id;
 }
 
-std::string_view gitHubIDs::keep(std::string_view bytes) {
+std::string_view GitHubIds::keep(std::string_view bytes) {
   if (chunks_.empty() || bytes.size() > kChunk - chunkUsed_) {
     // Written before it is read: no need to clear it first.
     chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kChunk, bytes.size())));
@@ -105,7 +105,7 @@ std::string_view gitHubIDs::keep(std::string_view bytes) {
 }
 
 template <class Same>
-gitHubIDs::Slot& gitHubIDs::find(std::vector<Slot>& slots, std::uint64_t hash, const Same& same) {
+GitHubIds::Slot& GitHubIds::find(std::vector<Slot>& slots, std::uint64_t hash, const Same& same) {
   const std::size_t mask = slots.size() - 1;
   const auto half = static_cast<std::uint32_t>(hash);
   for (std::size_t at = half & mask;; at = (at + 1) & mask) {
@@ -114,7 +114,7 @@ gitHubIDs::Slot& gitHubIDs::find(std::vector<Slot>& slots, std::uint64_t hash, c
   }
 }
 
-void gitHubIDs::fill(std::vector<Slot>& slots, Slot& place, std::size_t count, std::uint64_t hash) {
+void GitHubIds::fill(std::vector<Slot>& slots, Slot& place, std::size_t count, std::uint64_t hash) {
   place = Slot{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(hash)};
   if (2 * count <= slots.size()) return;
   std::vector<Slot> old(2 * slots.size());
@@ -128,17 +128,17 @@ void gitHubIDs::fill(std::vector<Slot>& slots, Slot& place, std::size_t count, s
   }
 }
 
-gitHubIDs::Slot& gitHubIDs::slot(std::string_view id, std::uint64_t hash) {
+GitHubIds::Slot& GitHubIds::slot(std::string_view id, std::uint64_t hash) {
   return find(slots_, hash, [&](std::size_t entry) { return entries_[entry].id == id; });
 }
 
-std::size_t gitHubIDs::take(Slot& place, std::string_view id, std::uint64_t hash) {
+std::size_t GitHubIds::take(Slot& place, std::string_view id, std::uint64_t hash) {
   entries_.push_back(Entry{keep(id), 1});
   fill(slots_, place, entries_.size(), hash);
   return entries_.size() - 1;
 }
 
-std::string_view gitHubIDs::generate(std::string_view headingText, std::string_view /*nodeKind*/) {
+std::string_view GitHubIds::generate(std::string_view headingText, std::string_view /*nodeKind*/) {
   if (slots_.empty()) slots_.resize(64);
   if (seenSlots_.empty()) seenSlots_.resize(64);
   const std::uint64_t textHash = text::shortHash(headingText);
@@ -177,7 +177,7 @@ std::string_view gitHubIDs::generate(std::string_view headingText, std::string_v
   }
 }
 
-void gitHubIDs::put(std::string_view id) {
+void GitHubIds::put(std::string_view id) {
   if (slots_.empty()) slots_.resize(64);
   const std::uint64_t hash = text::shortHash(id);
   Slot& place = slot(id, hash);

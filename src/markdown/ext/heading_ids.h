@@ -16,7 +16,7 @@ namespace tolva::markdown::ext {
 
 // One page's identifier generator: create a fresh one per conversion so that
 // identifiers depend only on the page's own headings.
-class gitHubIDs : public IdentifierSource {
+class GitHubIds : public IdentifierSource {
  public:
   // Returns a new identifier for the heading's raw source text and records
   // it as taken; the bytes stay valid as long as this generator. `nodeKind`

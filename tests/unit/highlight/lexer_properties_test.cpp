@@ -188,10 +188,10 @@ TEST(LexerProperties, StreamingUndoesAnUntiledLexer) {
     out.emit(TokenKind::Keyword, source);
     out.emit(TokenKind::Text, source);
   };
-  const auto short_ = [](std::string_view source, TokenWriter& out) {
+  const auto shortRun = [](std::string_view source, TokenWriter& out) {
     out.emit(TokenKind::Keyword, source.substr(0, source.size() - 1));
   };
-  for (TokenizeFunction function : {+skipping, +repeating, +short_}) {
+  for (TokenizeFunction function : {+skipping, +repeating, +shortRun}) {
     const Lexer broken{"broken", {}, {}, 0, function};
     std::string out = "kept";
     EXPECT_FALSE(appendHighlightedSource(out, broken, "abc\ndef\n"));

@@ -50,7 +50,7 @@ TEST(GitHubIds, DuplicatesGetSuffixesOnTheBase) {
       {{"A b", "a b", "A b", "a-b-1"}, {"a-b", "a-b-1", "a-b-2", "a-b-1-1"}},
   };
   for (const auto& [headings, expected] : cases) {
-    gitHubIDs ids;
+    GitHubIds ids;
     std::vector<std::string> got;
     for (const auto& heading : headings) got.emplace_back(ids.generate(heading, "heading"));
     EXPECT_EQ(got, expected);
@@ -58,7 +58,7 @@ TEST(GitHubIds, DuplicatesGetSuffixesOnTheBase) {
 }
 
 TEST(GitHubIds, PutMarksAnIdentifierAsTaken) {
-  gitHubIDs ids;
+  GitHubIds ids;
   ids.put("intro");
   ids.put("intro-1");
   EXPECT_EQ(ids.generate("Intro", "heading"), "intro-2");
@@ -69,14 +69,14 @@ TEST(GitHubIds, PutMarksAnIdentifierAsTaken) {
 
 TEST(GitHubIds, FreshGeneratorsRepeatTheSameIdentifiers) {
   for (int run = 0; run < 2; ++run) {
-    gitHubIDs ids;
+    GitHubIds ids;
     EXPECT_EQ(ids.generate("Same", "heading"), "same");
     EXPECT_EQ(ids.generate("Same", "heading"), "same-1");
   }
 }
 
 TEST(GitHubIds, ManyEqualHeadingsStayUnique) {
-  gitHubIDs ids;
+  GitHubIds ids;
   std::string last;
   for (int i = 0; i < 20000; ++i) last = ids.generate("x", "heading");
   EXPECT_EQ(last, "x-19999");

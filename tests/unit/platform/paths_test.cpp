@@ -80,8 +80,8 @@ TEST(PathParts, ParentBaseJoinAbsolute) {
 TEST(PathParts, MakeAbsoluteResolvesAgainstCurrentFolder) {
   const std::optional<std::string> absolute = makeAbsolute("sub/../x.md");
   ASSERT_TRUE(absolute.has_value());
-  EXPECT_TRUE(isAbsolutePath(nativePathStyle, *absolute));
-  EXPECT_EQ(baseName(nativePathStyle, *absolute), "x.md");
+  EXPECT_TRUE(isAbsolutePath(kNativePathStyle, *absolute));
+  EXPECT_EQ(baseName(kNativePathStyle, *absolute), "x.md");
   EXPECT_EQ(absolute->find(".."), std::string::npos);
 }
 

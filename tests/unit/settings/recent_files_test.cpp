@@ -130,7 +130,7 @@ TEST(RecentFiles, MalformedFileReadsEmptyAndIsReplaced) {
 
 TEST(RecentFiles, FifteenEntriesShowWholeAndShrinkAtTheNextRemember) {
   ConfigFolder config;
-  recentState state;
+  RecentState state;
   for (int n = 1; n <= 15; ++n) state.files.push_back(numbered(n));
   config.write("recent.json", encodeRecentState(state));
   EXPECT_EQ(loadRecentFiles(native()), state.files);
@@ -194,7 +194,7 @@ TEST(RecentFiles, AnUnreadableFileIsLeftAloneAndTheListKeptInMemory) {
 // minutes. The bound leaves room for sanitizer builds on a busy machine.
 TEST(RecentFiles, ALongListIsReadInLinearTime) {
   ConfigFolder config;
-  recentState state;
+  RecentState state;
   for (int n = 0; n < 20000; ++n) state.files.push_back("C:\\Docs\\Note " + std::to_string(n) + ".md");
   for (int n = 0; n < 20000; ++n) state.files.push_back("c:/docs/NOTE " + std::to_string(n) + ".MD");
   config.write("recent.json", encodeRecentState(state));

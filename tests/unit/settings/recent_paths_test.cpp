@@ -47,7 +47,7 @@ TEST(CleanRecentPath, RelativeWithoutCurrentDirectoryIsEmpty) {
 TEST(CleanRecentPath, NativeUsesTheCurrentDirectory) {
   const std::optional<std::string> current = platform::makeAbsolute(".");
   ASSERT_TRUE(current);
-  EXPECT_EQ(cleanRecentPath("x/../a.md"), platform::joinPath(platform::nativePathStyle, *current, "a.md"));
+  EXPECT_EQ(cleanRecentPath("x/../a.md"), platform::joinPath(platform::kNativePathStyle, *current, "a.md"));
 }
 
 // Windows compares names without regard to letter case, upper-casing each

@@ -32,7 +32,7 @@ TEST(DecodeRecentState, ReadsLeniently) {
       {"", std::nullopt},
   };
   for (const auto& c : cases) {
-    const std::optional<recentState> state = decodeRecentState(c.json);
+    const std::optional<RecentState> state = decodeRecentState(c.json);
     ASSERT_EQ(state.has_value(), c.expected.has_value()) << c.json;
     if (state) {
       EXPECT_EQ(state->files, *c.expected) << c.json;
@@ -41,7 +41,7 @@ TEST(DecodeRecentState, ReadsLeniently) {
 }
 
 TEST(EncodeRecentState, WritesTheFormatByteForByte) {
-  const recentState state{{"C:\\docs\\a<b>&c.md", "/home/\xEB\xAC\xB8\xEC\x84\x9C/\"q\".md", "/tab\t.md"}};
+  const RecentState state{{"C:\\docs\\a<b>&c.md", "/home/\xEB\xAC\xB8\xEC\x84\x9C/\"q\".md", "/tab\t.md"}};
   EXPECT_EQ(encodeRecentState(state),
             "{\n"
             "  \"files\": [\n"
@@ -53,11 +53,11 @@ TEST(EncodeRecentState, WritesTheFormatByteForByte) {
 }
 
 TEST(EncodeRecentState, AlwaysReadsBack) {
-  const recentState state{{"/a\x01\x1F.md", "/bad\xFF.md", "/\xE2\x80\xA8.md"}};
-  const std::optional<recentState> back = decodeRecentState(encodeRecentState(state));
+  const RecentState state{{"/a\x01\x1F.md", "/bad\xFF.md", "/\xE2\x80\xA8.md"}};
+  const std::optional<RecentState> back = decodeRecentState(encodeRecentState(state));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->files, (Files{"/a\x01\x1F.md", "/bad\xEF\xBF\xBD.md", "/\xE2\x80\xA8.md"}));
-  EXPECT_EQ(encodeRecentState(recentState{}), "{\n  \"files\": []\n}");
+  EXPECT_EQ(encodeRecentState(RecentState{}), "{\n  \"files\": []\n}");
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ TEST(PercentEncoding, QueryValuesKeepUnreservedAndWriteSpacesAsPlus) {
 }
 
 TEST(PercentEncoding, TheCallersSetAndTheHrefReferences) {
-  constexpr PercentEncoding path{ByteSet::alphanumericAnd("/")};
-  EXPECT_EQ(percentEncoded("/a b/c?d", path), "/a%20b/c%3Fd");
-  constexpr PercentEncoding visible{ByteSet::range(0x21, 0x7e)};
-  EXPECT_EQ(percentEncoded("/x y?%41\x7f\xC3\xA9", visible), "/x%20y?%41%7F%C3%A9");
-  constexpr PercentEncoding href{ByteSet::alphanumericAnd("%/"), false, true};
-  EXPECT_EQ(percentEncoded("/a&b'c d%20", href), "/a&amp;b&#x27;c%20d%20");
-  EXPECT_EQ(percentEncoded("", href), "");
+  constexpr PercentEncoding kPath{ByteSet::alphanumericAnd("/")};
+  EXPECT_EQ(percentEncoded("/a b/c?d", kPath), "/a%20b/c%3Fd");
+  constexpr PercentEncoding kVisible{ByteSet::range(0x21, 0x7e)};
+  EXPECT_EQ(percentEncoded("/x y?%41\x7f\xC3\xA9", kVisible), "/x%20y?%41%7F%C3%A9");
+  constexpr PercentEncoding kHref{ByteSet::alphanumericAnd("%/"), false, true};
+  EXPECT_EQ(percentEncoded("/a&b'c d%20", kHref), "/a&amp;b&#x27;c%20d%20");
+  EXPECT_EQ(percentEncoded("", kHref), "");
 }
 
 TEST(PercentDecode, Table) {
