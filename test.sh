@@ -91,8 +91,9 @@ if [ "$build" = build ]; then
     echo "test.sh: C++ formatting differs from .clang-format (fix with: git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i)"
     status=1
   }
-  # The page script: current syntax and the recommended checks.
-  node_modules/.bin/eslint web/ || status=1
+  # The page script, the node tests and the benchmarks: current syntax and
+  # the recommended checks.
+  node_modules/.bin/eslint web/ tests/ bench/ || status=1
 fi
 
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null

@@ -305,7 +305,7 @@ if (reason && onCI) {
         rects.every(
           (r) => countPixels(screen, r, ([red, green, blue]) => red + green + blue > 600) > ((r[2] - r[0]) * (r[3] - r[1])) / 4,
         );
-      const screen = await waitFor(`the windows to be painted for ${file}`, () => {
+      await waitFor(`the windows to be painted for ${file}`, () => {
         const screen = readScreen(xvfb.frameFile);
         return painted(screen) ? screen : undefined;
       });
