@@ -54,6 +54,21 @@ bool writeNewFile(const fs::path& path, std::string_view content) {
   return !out.fail();
 }
 
+// Where writing to the path lands: the path itself, or for a symbolic link
+// the file it leads to (links followed to the end, relative ones from their
+// own folder). Nothing for a loop or a chain too long to follow.
+std::optional<fs::path> throughLinks(fs::path path) {
+  constexpr int kMostLinks = 40;  // as many as Linux follows in one lookup
+  for (int followed = 0; followed <= kMostLinks; ++followed) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+    fs::path next = fs::read_symlink(path, error);
+    if (error) return std::nullopt;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string settingsFilePath(std::string_view name) {
@@ -72,16 +87,16 @@ bool existsUnreadable(const platform::FileRead& read) {
          read.outcome != platform::FileRead::Outcome::missing;
 }
 
-void noticeLeftAlone(const std::string& path, const platform::FileRead& read, std::string_view consequence) {
+void noticeLeftAlone(const std::string& path, std::string_view reason, std::string_view consequence) {
   static std::mutex lock;
   static std::set<std::string> noticed;
   {
     const std::lock_guard<std::mutex> hold(lock);
     if (!noticed.insert(path).second) return;
   }
-  // The error names the file: "tolva: open /x/recent.json: permission denied; ..."
-  std::fprintf(stderr, "tolva: %s; the file is left as it is and %.*s\n", read.error.c_str(),
-               static_cast<int>(consequence.size()), consequence.data());
+  // The reason names the file: "tolva: open /x/recent.json: permission denied; ..."
+  std::fprintf(stderr, "tolva: %.*s; the file is left as it is and %.*s\n", static_cast<int>(reason.size()),
+               reason.data(), static_cast<int>(consequence.size()), consequence.data());
 }
 
 bool createFolders(const std::string& folder) {
@@ -106,10 +121,12 @@ bool createFolders(const std::string& folder) {
 }
 
 bool replaceFile(const std::string& path, std::string_view content) {
-  const fs::path target = pathFromUtf8(path);
+  std::error_code error;
+  const std::optional<fs::path> resolved = throughLinks(pathFromUtf8(path));
+  if (!resolved) return false;
+  const fs::path& target = *resolved;
   fs::path temporary = target;
   temporary += temporarySuffix();
-  std::error_code error;
   if (!writeNewFile(temporary, content)) {
     fs::remove(temporary, error);
     return false;

@@ -23,8 +23,9 @@ platform::FileRead readSettingsFile(const std::string& path);
 bool existsUnreadable(const platform::FileRead& read);
 
 // Says on standard error, once per file for the life of the process, that
-// the file is left as it is and why.
-void noticeLeftAlone(const std::string& path, const platform::FileRead& read, std::string_view consequence);
+// the file is left as it is, why (`reason` names the file and the fault) and
+// what follows.
+void noticeLeftAlone(const std::string& path, std::string_view reason, std::string_view consequence);
 
 // Creates the folder and its missing parents, asking for the permission bits
 // 0755 (less the process's umask). True when the folder exists afterwards.
@@ -32,9 +33,11 @@ bool createFolders(const std::string& folder);
 
 // Replaces the file's content: writes a temporary file beside it and renames
 // it over the old one, so a failed write leaves the old file whole and a
-// reader sees either the old or the new content. A new file gets the
-// permission bits 0644 (less the umask), a replaced one keeps its own.
-// True on success; on failure the temporary file is removed.
+// reader sees either the old or the new content. A symbolic link (a settings
+// file kept with the user's other dotfiles) stays a link: what it leads to
+// is replaced so, beside that file. A new file gets the permission bits 0644
+// (less the umask), a replaced one keeps its own. True on success; on
+// failure the temporary file is removed.
 bool replaceFile(const std::string& path, std::string_view content);
 
 }  // namespace tolva::settings

@@ -5,6 +5,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include "platform/file_lock.h"
+#include "platform/paths.h"
 #include "settings/file_store.h"
 #include "settings/recent_state.h"
 
@@ -12,16 +14,18 @@ namespace tolva::settings {
 namespace {
 
 constexpr char kRecentFileName[] = "recent.json";
+constexpr char kLockFileSuffix[] = ".lock";
 
 // The recent-files lock: makes each read-modify-write of the file one step,
 // so concurrent opens lose no update. Readers take no lock: the file is
-// replaced atomically, so they always see a whole list.
+// replaced atomically, so they always see a whole list. Other processes are
+// kept out by a system lock on a file beside the list (lockAgainstOthers).
 std::mutex& recentFilesLock() {
   static std::mutex lock;
   return lock;
 }
 
-// Lists whose file exists but cannot be read live here instead, by file, for
+// Lists whose file exists but cannot be read, or does not hold a list, live here instead, by file, for
 // the life of the process: the file is never replaced, and the open endpoint
 // still knows the files opened meanwhile.
 class ListsInMemory {
@@ -46,10 +50,12 @@ ListsInMemory& listsInMemory() {
   return lists;
 }
 
-// The list as stored, and what reading its file found.
+// The list as stored, and why its file must be left alone, if it must: it
+// exists but cannot be read, or what it holds is not a list (a hand edit
+// gone wrong, which a rewrite would lose).
 struct StoredList {
-  platform::FileRead read;
   std::vector<std::string> files;
+  std::optional<std::string> leaveAlone;
 };
 
 bool placeKeeps(const RecentFilesPlace& place, std::string_view cleaned) {
@@ -72,21 +78,32 @@ std::vector<std::string> keptEntries(const RecentFilesPlace& place, const std::v
 
 StoredList loadStored(const RecentFilesPlace& place) {
   StoredList stored;
-  if (place.file.empty()) {
-    stored.read.outcome = platform::FileRead::Outcome::missing;
-    return stored;
+  if (place.file.empty()) return stored;
+  const platform::FileRead read = readSettingsFile(place.file);
+  if (existsUnreadable(read)) {
+    stored.leaveAlone = read.error;
+  } else if (read.outcome == platform::FileRead::Outcome::read) {
+    std::string fault;
+    if (const std::optional<RecentState> state = decodeRecentState(read.content, fault)) {
+      stored.files = keptEntries(place, state->files);
+      return stored;
+    }
+    stored.leaveAlone = place.file + ": " + fault;
   }
-  stored.read = readSettingsFile(place.file);
-  if (existsUnreadable(stored.read)) {
-    stored.files = listsInMemory().get(place.file);
-    return stored;
-  }
-  if (stored.read.outcome != platform::FileRead::Outcome::read) return stored;
-  if (const std::optional<RecentState> state = decodeRecentState(stored.read.content)) {
-    stored.files = keptEntries(place, state->files);
-  }
-  stored.read.content.clear();
+  if (stored.leaveAlone) stored.files = listsInMemory().get(place.file);
   return stored;
+}
+
+// Holds other processes off the list while this one changes it: viewers
+// started together (several files given to "Open with" at once) would
+// otherwise each write the list they read, and all but the last update would
+// be lost. Nothing when the lock cannot be had (no folder, no permission):
+// the update then goes ahead as before, unguarded against other processes.
+std::optional<platform::FileLock> lockAgainstOthers(const std::string& file) {
+  if (file.empty() || !createFolders(platform::parentDir(platform::kNativePathStyle, file)))
+    return std::nullopt;
+  std::string ignored;
+  return platform::FileLock::acquire(file + kLockFileSuffix, ignored);
 }
 
 }  // namespace
@@ -107,6 +124,7 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
   std::string cleaned = cleanRecentPath(place.paths, path);
   if (cleaned.empty() || !placeKeeps(place, cleaned)) return;
   const std::lock_guard<std::mutex> hold(recentFilesLock());
+  const std::optional<platform::FileLock> othersHeldOff = lockAgainstOthers(place.file);
   StoredList stored = loadStored(place);
   const std::string key = cleanPathKey(place.paths.style, cleaned);
   RecentState state;
@@ -116,8 +134,8 @@ void rememberRecentFile(const RecentFilesPlace& place, std::string_view path) {
     if (cleanPathKey(place.paths.style, entry) != key) state.files.push_back(std::move(entry));
   }
   if (place.file.empty()) return;
-  if (existsUnreadable(stored.read)) {
-    noticeLeftAlone(place.file, stored.read, "the recent files are kept in memory");
+  if (stored.leaveAlone) {
+    noticeLeftAlone(place.file, *stored.leaveAlone, "the recent files are kept in memory");
     listsInMemory().set(place.file, std::move(state.files));
     return;
   }

@@ -2,7 +2,8 @@
 // The recent files list: the Markdown files opened most recently, newest
 // first, in "<configuration folder>/tolva/recent.json". The list lives in the
 // file; every call reads it afresh. Only while the file exists but cannot be
-// read is the list kept in memory instead, and the file left alone.
+// read, or holds something other than a list, is the list kept in memory
+// instead, and the file left alone.
 
 #include <cstddef>
 #include <functional>
@@ -41,10 +42,12 @@ std::vector<std::string> loadRecentFiles(const RecentFilesPlace& place);
 // Puts the path at the head of the list, dropping its other spellings and
 // keeping at most kMaxRecentFiles entries. A path the place does not keep,
 // or that cannot be made absolute, is not recorded. The read-modify-write runs under
-// one process-wide lock; the file is replaced atomically, and failures are
-// ignored (the old file then stays whole). A file that exists but cannot be
-// read is never replaced: the new list is kept in memory, and standard error
-// says why once.
+// one process-wide lock and a system lock on "recent.json.lock" beside the
+// file, so other viewers wait their turn; the file is replaced atomically
+// (through a symbolic link, the file it leads to), and failures are ignored
+// (the old file then stays whole). A file that exists but cannot be read or
+// does not decode is never replaced: the new list is kept in memory, and
+// standard error says why once.
 void rememberRecentFile(const RecentFilesPlace& place, std::string_view path);
 
 // True when the path is in the list under samePath.

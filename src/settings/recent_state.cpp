@@ -26,16 +26,26 @@ bool isFilesKey(std::string_view key) {
 
 }  // namespace
 
-std::optional<RecentState> decodeRecentState(std::string_view json) {
+std::optional<RecentState> decodeRecentState(std::string_view json, std::string& fault) {
   Json document = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-  if (!document.is_object()) return std::nullopt;
+  if (document.is_discarded()) {
+    fault = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!document.is_object()) {
+    fault = "not a JSON object";
+    return std::nullopt;
+  }
   Json* files = nullptr;
   for (const auto& item : document.items()) {
     if (isFilesKey(item.key())) files = &item.value();
   }
   RecentState state;
   if (files == nullptr || files->is_null()) return state;
-  if (!files->is_array()) return std::nullopt;
+  if (!files->is_array()) {
+    fault = "\"files\" is not a list";
+    return std::nullopt;
+  }
   state.files.reserve(files->size());
   for (Json& entry : *files) {
     if (entry.is_null()) {
@@ -43,10 +53,16 @@ std::optional<RecentState> decodeRecentState(std::string_view json) {
     } else if (entry.is_string()) {
       state.files.push_back(std::move(entry.get_ref<std::string&>()));
     } else {
+      fault = "\"files\" holds something other than paths";
       return std::nullopt;
     }
   }
   return state;
+}
+
+std::optional<RecentState> decodeRecentState(std::string_view json) {
+  std::string ignored;
+  return decodeRecentState(json, ignored);
 }
 
 std::string encodeRecentState(const RecentState& state) {

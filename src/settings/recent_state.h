@@ -16,7 +16,9 @@ struct RecentState {
 // Reads the record from any JSON object: the key is matched to "files"
 // without regard to letter case (the last such key wins), other keys are
 // ignored, null or missing gives an empty list, a null entry an empty path.
-// Nothing when the text is not such an object or "files" is not a list of strings.
+// Nothing when the text is not such an object or "files" is not a list of
+// strings; `fault` then says which, in a few words.
+std::optional<RecentState> decodeRecentState(std::string_view json, std::string& fault);
 std::optional<RecentState> decodeRecentState(std::string_view json);
 
 // The file's text: two spaces of indent per level, one path per line, no

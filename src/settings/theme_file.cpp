@@ -56,7 +56,7 @@ bool saveTheme(std::string_view word) {
   if (path.empty()) return false;
   const platform::FileRead current = readSettingsFile(path);
   if (existsUnreadable(current)) {
-    noticeLeftAlone(path, current, "the theme is kept in memory");
+    noticeLeftAlone(path, current.error, "the theme is kept in memory");
     return false;
   }
   if (!createFolders(platform::parentDir(platform::kNativePathStyle, path))) return false;

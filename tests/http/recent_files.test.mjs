@@ -60,3 +60,40 @@ describe("recent files over HTTP", { skip }, () => {
     assert.ok(text.endsWith("\n  ]\n}"));
   });
 });
+
+// Several files given to "Open with" at once start as many viewers at the
+// same moment; each must keep its entry, whatever order they write in.
+describe("viewers started together", { skip }, () => {
+  test("five viewers started at once keep all five entries", async () => {
+    const names = Array.from({ length: 5 }, (_, i) => `함께 ${i}.md`);
+    const fixture = makeFixture(Object.fromEntries(names.map((name) => [name, `# ${name}\n`])));
+    const viewers = [];
+    try {
+      viewers.push(...(await Promise.all(names.map((name) => startViewer(fixture, [path.join(fixture.docs, name)])))));
+      const recent = path.join(fixture.config, "tolva", "recent.json");
+      const stored = JSON.parse(fs.readFileSync(recent, "utf8")).files;
+      assert.deepEqual([...stored].sort(), names.map((name) => path.join(fixture.docs, name)).sort());
+    } finally {
+      for (const viewer of viewers) viewer.stop();
+      fixture.remove();
+    }
+  });
+
+  test("a hand-edited list that does not parse is left byte for byte, and said so once", async () => {
+    const fixture = makeFixture({ "a.md": "# a\n" });
+    const recent = path.join(fixture.config, "tolva", "recent.json");
+    const edited = '{\n  "files": [\n    "/docs/kept.md",\n  ]\n}';
+    fs.mkdirSync(path.dirname(recent), { recursive: true });
+    fs.writeFileSync(recent, edited);
+    const viewer = await startViewer(fixture, [path.join(fixture.docs, "a.md")]);
+    try {
+      assert.equal(fs.readFileSync(recent, "utf8"), edited);
+      const notices = viewer.output().split("\n").filter((line) => line.includes("recent.json"));
+      assert.equal(notices.length, 1, viewer.output());
+      assert.match(notices[0], /not valid JSON; the file is left as it is/);
+    } finally {
+      viewer.stop();
+      fixture.remove();
+    }
+  });
+});

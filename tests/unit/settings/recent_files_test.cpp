@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,14 +119,61 @@ TEST(RecentFiles, RelativeEntriesResolveAgainstTheCurrentDirectory) {
   EXPECT_EQ(loadRecentFiles(native()), Files{cleanRecentPath("x.md")});
 }
 
-TEST(RecentFiles, MalformedFileReadsEmptyAndIsReplaced) {
-  for (const std::string content : {"not json", R"({"files": 3})", R"({"files": ["a.md", 1]})", "[]"}) {
+// A file that does not hold a list, a hand edit with a trailing comma above
+// all, is never replaced: rewriting it would lose the entries the user can
+// still mend. The list lives in memory meanwhile, as for an unreadable file.
+TEST(RecentFiles, MalformedFileIsLeftAsItIsAndTheListKeptInMemory) {
+  for (const std::string content : {"{\n  \"files\": [\n    \"/docs/kept.md\",\n  ]\n}", "not json",
+                                    R"({"files": 3})", R"({"files": ["a.md", 1]})", "[]", ""}) {
     ConfigFolder config;
     config.write("recent.json", content);
     EXPECT_EQ(loadRecentFiles(native()), Files{}) << content;
     rememberRecentFile(native(), "/docs/new.md");
-    EXPECT_EQ(loadRecentFiles(native()), Files{"/docs/new.md"}) << content;
+    rememberRecentFile(native(), "/docs/other.md");
+    EXPECT_EQ(config.read("recent.json"), content);
+    EXPECT_EQ(loadRecentFiles(native()), (Files{"/docs/other.md", "/docs/new.md"})) << content;
+    EXPECT_TRUE(knownRecentFile(native(), "/docs/new.md")) << content;
   }
+}
+
+// A list kept with the user's dotfiles is a link into them: it stays a link,
+// and the file it leads to (through a relative link and a second link) gets
+// the update, replaced beside itself with no temporary file left over.
+TEST(RecentFiles, ALinkedFileStaysALinkAndItsTargetIsUpdated) {
+  ConfigFolder config;
+  namespace fs = std::filesystem;
+  const fs::path dotfiles = config.root() / "dotfiles";
+  fs::create_directories(dotfiles);
+  fs::create_directories(config.programFolder());
+  const fs::path target = dotfiles / "recent.json";
+  {
+    RecentState state{{"/docs/old.md"}};
+    std::ofstream(target, std::ios::binary) << encodeRecentState(state);
+  }
+  fs::create_symlink("recent.json", dotfiles / "second-link.json");
+  fs::create_symlink("../dotfiles/second-link.json", config.file("recent.json"));
+  rememberRecentFile(native(), "/docs/new.md");
+  EXPECT_TRUE(fs::is_symlink(config.file("recent.json")));
+  EXPECT_TRUE(fs::is_symlink(dotfiles / "second-link.json"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+  std::ifstream in(target, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, encodeRecentState(RecentState{{"/docs/new.md", "/docs/old.md"}}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), fs::directory_iterator()), 2);
+}
+
+// A link that leads round in a circle cannot be read or written through: it
+// counts as unreadable, the links stay as they are and the list lives in memory.
+TEST(RecentFiles, ALinkLoopIsNotWritten) {
+  ConfigFolder config;
+  namespace fs = std::filesystem;
+  fs::create_directories(config.programFolder());
+  fs::create_symlink("loop.json", config.file("recent.json"));
+  fs::create_symlink("recent.json", config.file("loop.json"));
+  rememberRecentFile(native(), "/docs/new.md");
+  EXPECT_TRUE(fs::is_symlink(config.file("recent.json")));
+  EXPECT_TRUE(fs::is_symlink(config.file("loop.json")));
+  EXPECT_EQ(loadRecentFiles(native()), Files{"/docs/new.md"});
 }
 
 TEST(RecentFiles, FifteenEntriesShowWholeAndShrinkAtTheNextRemember) {
@@ -181,29 +229,30 @@ TEST(RecentFiles, AnUnreadableFileIsLeftAloneAndTheListKeptInMemory) {
     rememberRecentFile(native(), "/docs/a.md");
     rememberRecentFile(native(), "/docs/b.md");
     EXPECT_EQ(fifo ? std::filesystem::is_fifo(file) : std::filesystem::is_directory(file), true);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config.programFolder()),
-                            std::filesystem::directory_iterator()),
-              1);
+    // Beside it only the lock file that other viewers wait on.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(config.programFolder())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Files{"recent.json", "recent.json.lock"}));
     EXPECT_EQ(loadRecentFiles(native()), (Files{"/docs/b.md", "/docs/a.md"}));
     EXPECT_TRUE(knownRecentFile(native(), "/docs/a.md"));
   }
 }
 
-// Reading is linear in the entries: 20,000 distinct ones (and as many
-// repeats) take a fraction of a second, where comparing every pair took
-// minutes. The bound leaves room for sanitizer builds on a busy machine.
-TEST(RecentFiles, ALongListIsReadInLinearTime) {
+// A long hand-made list (20,000 distinct entries and as many repeats in other
+// letter case) reads back whole, its repeats dropped. How long it takes is
+// measured by bench/recent_list.cpp.
+TEST(RecentFiles, ALongListReadsBackWithoutItsRepeats) {
   ConfigFolder config;
   RecentState state;
   for (int n = 0; n < 20000; ++n) state.files.push_back("C:\\Docs\\Note " + std::to_string(n) + ".md");
   for (int n = 0; n < 20000; ++n) state.files.push_back("c:/docs/NOTE " + std::to_string(n) + ".MD");
   config.write("recent.json", encodeRecentState(state));
-  const auto started = std::chrono::steady_clock::now();
   const Files list = loadRecentFiles(windowsPlace(config));
-  const auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(list.size(), 20000u);
   EXPECT_EQ(list.back(), "C:\\Docs\\Note 19999.md");
-  EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
 
 TEST(RecentFiles, MissingFileIsAnEmptyList) {
