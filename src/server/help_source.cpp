@@ -1,5 +1,7 @@
 #include "server/help_source.h"
 
+#include <string>
+
 #include "server/recent_documents.h"
 #include "text/html_escape.h"
 #include "text/percent_encoding.h"
@@ -39,6 +41,36 @@ constexpr std::string_view kHelpText =
     "\n"
     "브라우저 탭을 닫으면 프로세스는 잠시 후 자동 종료됩니다.\n";
 
+bool isAsciiPunctuation(unsigned char c) {
+  return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+}
+
+// A file name or path as text that neither Markdown nor HTML reads anything
+// into: a name may hold "[x](javascript:...)", "*", "`", "$" or a backslash
+// escape, and Markdown between the raw tags would make of them a link,
+// emphasis, code, math or a lost backslash. Every ASCII punctuation byte and
+// control character is written as a character reference, which CommonMark
+// turns back into that character as plain text; the five HTML characters
+// and NUL as HTML escaping writes them. Other bytes (letters, digits, space,
+// UTF-8) stay as they are. E-mail addresses are found in the text after
+// references are decoded, so an "@" is also kept apart from the text before
+// it by an empty comment.
+void appendLiteralText(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '@') out += "<!---->";
+    if (c == '"' || c == '\'' || c == '&' || c == '<' || c == '>' || c == '\0') {
+      text::appendHtmlEscaped(out, std::string_view(&c, 1), text::kServerText);
+    } else if (isAsciiPunctuation(byte) || byte < 0x20 || byte == 0x7F) {
+      out += "&#";
+      out += std::to_string(byte);
+      out += ';';
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
 constexpr std::string_view kRecentHeading = "\n\n## 최근 파일\n\n";
 constexpr std::string_view kOpenPrefix = "/__tolva/open?p=";
 
@@ -57,9 +89,9 @@ std::string helpSource(const std::vector<std::string>& recentFiles, platform::Pa
     source += kOpenPrefix;
     text::appendPercentEncoded(source, path, text::kQueryValue);
     source += "\">";
-    text::appendHtmlEscaped(source, platform::baseName(style, path), text::kServerText);
+    appendLiteralText(source, platform::baseName(style, path));
     source += "</a><br><code>";
-    text::appendHtmlEscaped(source, path, text::kServerText);
+    appendLiteralText(source, path);
     source += "</code>\n";
   }
   return source;

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "markdown/ext/heading_ids.h"
 #include "server/recent_documents.h"
+#include "server/viewer_engine.h"
 
 namespace tolva::server {
 namespace {
@@ -73,21 +76,71 @@ TEST(HelpSource, WithoutRecentFilesIsTheFixedText) {
 
 TEST(HelpSource, ListsRecentFilesAsOpenLinks) {
   const std::string source =
-      helpSource({"D:\\문서\\노트 메모.md", "C:\\a&b\\'x\" <y>.md", "C:\\~a-b_c.d.md"}, PathStyle::windows);
+      helpSource({"D:\\문서\\노트 메모.md", "C:\\a&b\\'x\" <y>.md"}, PathStyle::windows);
   const std::string expected =
       std::string(helpText()) +
       "\n\n## 최근 파일\n\n"
       "- <a href=\"/__tolva/open?p=D%3A%5C%EB%AC%B8%EC%84%9C%5C%EB%85%B8%ED%8A%B8+%EB%A9%94%EB%AA%A8.md\">"
-      "노트 메모.md</a><br><code>D:\\문서\\노트 메모.md</code>\n"
-      "- <a href=\"/__tolva/open?p=C%3A%5Ca%26b%5C%27x%22+%3Cy%3E.md\">&#39;x&#34; &lt;y&gt;.md</a>"
-      "<br><code>C:\\a&amp;b\\&#39;x&#34; &lt;y&gt;.md</code>\n"
-      "- <a href=\"/__tolva/open?p=C%3A%5C~a-b_c.d.md\">~a-b_c.d.md</a><br><code>C:\\~a-b_c.d.md</code>\n";
+      "노트 메모&#46;md</a><br><code>D&#58;&#92;문서&#92;노트 메모&#46;md</code>\n"
+      "- <a href=\"/__tolva/open?p=C%3A%5Ca%26b%5C%27x%22+%3Cy%3E.md\">&#39;x&#34; &lt;y&gt;&#46;md</a>"
+      "<br><code>C&#58;&#92;a&amp;b&#92;&#39;x&#34; &lt;y&gt;&#46;md</code>\n";
   EXPECT_EQ(source, expected);
+}
+
+std::string rendered(const std::string& source) {
+  std::string html;
+  markdown::ext::GitHubIds ids;
+  markdown::ParseContext context(&ids);
+  EXPECT_TRUE(viewerEngine().convert(source, html, context).ok());
+  return html;
+}
+
+// File names are the user's, and may hold anything a name can: written into
+// the help document, none of it may become a link, emphasis, code, math, an
+// autolink, an emoji or a lost backslash. Each name shows as it is, as text.
+TEST(HelpSource, MarkdownInFileNamesTakesNoEffect) {
+  struct Case {
+    std::string name;
+    std::string shownAs;  // the name as the rendered page's text holds it
+  };
+  const std::vector<Case> cases = {
+      {"[x](javascript:alert(1)).md", "[x](javascript:alert(1)).md"},
+      {"![i](http:x.png).md", "![i](http:x.png).md"},
+      {"*em* __strong__ ~~del~~.md", "*em* __strong__ ~~del~~.md"},
+      {"`code` $x^2$ \\(y\\).md", "`code` $x^2$ \\(y\\).md"},
+      {"www.example.com https:x.y <https:a.b> a@b.cd.md",
+       "www.example.com https:x.y &lt;https:a.b&gt; a<!---->@b.cd.md"},
+      {":smile: &amp; &#65;.md", ":smile: &amp;amp; &amp;#65;.md"},
+      {"[^1] [ref]: x.md", "[^1] [ref]: x.md"},
+      {"line\nbreak\n- item.md", "line&#10;break&#10;- item.md"},
+  };
+  for (const Case& c : cases) {
+    const std::string html = rendered(helpSource({"/docs/" + c.name}, PathStyle::posix));
+    const std::size_t list = html.find("<li>", html.find("최근 파일"));
+    ASSERT_NE(list, std::string::npos) << c.name;
+    const std::string item = html.substr(list, html.find("</li>", list) - list);
+    // One link (the open endpoint's), one code element (the path), nothing else.
+    EXPECT_EQ(item.find("<a ", item.find("<a ") + 1), std::string::npos) << item;
+    EXPECT_EQ(item.find("<img"), std::string::npos) << item;
+    for (const char* tag : {"<em>", "<strong>", "<del>", "<sup", "tolva-math", "javascript:\">"}) {
+      EXPECT_EQ(item.find(tag), std::string::npos) << tag << " in " << item;
+    }
+    std::string shown = c.shownAs;
+    if (c.name.find('\n') != std::string::npos) shown = "line\nbreak\n- item.md";
+    EXPECT_NE(item.find(">" + shown + "</a>"), std::string::npos) << item;
+    EXPECT_NE(item.find("<code>/docs/" + shown + "</code>"), std::string::npos) << item;
+  }
+}
+
+TEST(HelpSource, WindowsPathsKeepTheirBackslashes) {
+  const std::string html = rendered(helpSource({"C:\\~a-b_c.d\\_x_\\*y*.md"}, PathStyle::windows));
+  EXPECT_NE(html.find(">*y*.md</a>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<code>C:\\~a-b_c.d\\_x_\\*y*.md</code>"), std::string::npos) << html;
 }
 
 TEST(HelpSource, PosixBaseNames) {
   const std::string source = helpSource({"/home/u/a\\b.md"}, PathStyle::posix);
-  EXPECT_TRUE(endsWith(source, ">a\\b.md</a><br><code>/home/u/a\\b.md</code>\n"));
+  EXPECT_TRUE(endsWith(source, ">a&#92;b&#46;md</a><br><code>&#47;home&#47;u&#47;a&#92;b&#46;md</code>\n"));
 }
 
 // The native form reads the viewer's list afresh from the configuration folder.
@@ -105,8 +158,8 @@ TEST(HelpSource, ReadsTheCurrentRecentFilesList) {
   settings::rememberRecentFile(recentDocuments(), "/docs/notes.txt");
   const std::string source = helpSource();
   EXPECT_EQ(source.find("notes.txt"), std::string::npos);
-  const std::size_t second = source.find(">second.md</a>");
-  const std::size_t first = source.find(">first.md</a>");
+  const std::size_t second = source.find(">second&#46;md</a>");
+  const std::size_t first = source.find(">first&#46;md</a>");
   EXPECT_NE(second, std::string::npos);
   EXPECT_NE(first, std::string::npos);
   EXPECT_LT(second, first);
