@@ -1,6 +1,5 @@
 #include "app/fatal.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -9,9 +8,10 @@
 namespace tolva::app {
 
 void fatal(std::string_view message) {
+  // The same words in both places; a console gets them as wide text, so
+  // Korean shows whatever its code page.
   const std::string text = "tolva: " + std::string(message);
-  std::fprintf(stderr, "tolva: %.*s\n", static_cast<int>(message.size()), message.data());
-  std::fflush(stderr);
+  platform::writeStandardError(text + "\n");
   platform::fatalUI(text);
   // Other threads may be running: end at once, without static destructors.
   std::_Exit(1);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/fatal.h"
+#include "app/messages.h"
 #include "app/usage.h"
 #include "app/watchdog.h"
 #include "highlight/theme_css.h"
@@ -30,17 +31,17 @@ namespace {
 
 std::string_view embedded(std::string_view name) {
   const std::optional<std::string_view> data = server::findEmbeddedFile(name);
-  if (!data) fatal("missing built-in file " + std::string(name));
+  if (!data) fatal(missingBuiltInFile(name));
   return *data;
 }
 
 server::PageShell preparePageShell() {
   const std::optional<std::string> random = platform::secureRandomBytes(16);
-  if (!random) fatal("cannot read the system's random source");
+  if (!random) fatal(noRandomSource());
   std::string error;
   std::optional<server::PageShell> shell = server::PageShell::create(
       embedded("web/page.html"), server::nonceFromBytes(*random), server::viewerConverter(), error);
-  if (!shell) fatal("page template: " + error);
+  if (!shell) fatal(badPageTemplate(error));
   return std::move(*shell);
 }
 
@@ -53,6 +54,18 @@ server::SettingsHooks settingsHooks() {
   };
   hooks.chooseMarkdownFile = [](std::string& path) { return platform::chooseMarkdownFile(path); };
   return hooks;
+}
+
+// The address always goes to standard error, so that a user whose browser
+// did not come up can open it by hand; a launch seen to fail is said there
+// too, and in a box whose text can be copied. The box waits on a thread of
+// its own while the server runs.
+void openBrowserOrSayWhere(const std::string& url) {
+  platform::writeStandardError(addressLine(url));
+  platform::openBrowser(url, [url] {
+    platform::writeStandardError(browserFailedLine());
+    std::thread([url] { platform::noticeUI(browserFailedNotice(url)); }).detach();
+  });
 }
 
 }  // namespace
@@ -90,13 +103,13 @@ int run(int argc, char** argv) {
   }
   if (!documentPath.empty()) {
     const std::optional<std::string> absolute = platform::makeAbsolute(documentPath);
-    if (!absolute) fatal("cannot make " + documentPath + " absolute: the current folder is unknown");
+    if (!absolute) fatal(noAbsolutePath(documentPath));
     documentServer.openFile(*absolute);
   }
 
   std::string error;
   std::unique_ptr<http::Listener> listener = http::Listener::open("127.0.0.1", 0, error);
-  if (!listener) fatal(error);
+  if (!listener) fatal(listenFailed(error));
   static server::Heartbeat heartbeat{0};
   static server::RetryStamps retries;
   static const server::SettingsHooks hooks = settingsHooks();
@@ -112,8 +125,8 @@ int run(int argc, char** argv) {
     });
   }).detach();
 
-  platform::openBrowser("http://127.0.0.1:" + std::to_string(listener->port()) + "/");
-  fatal(listener->serve(std::move(routes)));
+  openBrowserOrSayWhere("http://127.0.0.1:" + std::to_string(listener->port()) + "/");
+  fatal(serveFailed(listener->serve(std::move(routes))));
 }
 
 }  // namespace tolva::app

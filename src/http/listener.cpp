@@ -13,13 +13,16 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "http/http_date.h"
 #include "http/request_target.h"
 #include "http/response_wire.h"
 #include "http/responses.h"
+#include "platform/error_text.h"
 #include "platform/threads.h"
 
 namespace tolva::http {
@@ -336,7 +339,7 @@ class TcpListener final : public Listener {
       tcp::socket socket(context_);
       acceptor_.accept(socket, code);
       if (code) {
-        if (!isTransient(code)) return code.message();
+        if (!isTransient(code)) return platform::errorText(code);
         // Out of descriptors and the like: wait a little, longer each time.
         pause = std::min(std::chrono::milliseconds(1000), std::max(std::chrono::milliseconds(5), pause * 2));
         std::this_thread::sleep_for(pause);
@@ -349,7 +352,7 @@ class TcpListener final : public Listener {
 
  private:
   static bool fail(const beast::error_code& code, std::string& error) {
-    error = code.message();
+    error = platform::errorText(code);
     return false;
   }
 
@@ -380,7 +383,18 @@ class TcpListener final : public Listener {
 }  // namespace
 
 std::unique_ptr<Listener> Listener::open(const std::string& address, std::uint16_t port, std::string& error) {
-  auto listener = std::make_unique<TcpListener>();
+  // Making the I/O context asks the system for a descriptor (epoll) or two,
+  // and Asio throws when there is none to be had.
+  std::unique_ptr<TcpListener> listener;
+  try {
+    listener = std::make_unique<TcpListener>();
+  } catch (const boost::system::system_error& failure) {
+    error = platform::errorText(failure.code());
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    error = platform::errorText(std::make_error_code(std::errc::not_enough_memory));
+    return nullptr;
+  }
   if (!listener->open(address, port, error)) return nullptr;
   return listener;
 }

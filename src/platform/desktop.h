@@ -2,6 +2,7 @@
 // The calls into the desktop. Everything else in the program uses
 // portable services, so start-up can run without a desktop at all.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,15 +17,26 @@ void attachConsole();
 // gets the UTF-8 bytes.
 void writeStandardOutput(std::string_view text);
 
+// Writes UTF-8 text to standard error, the same way.
+void writeStandardError(std::string_view text);
+
 // Shows an error message box with the text and waits until it is closed.
 void fatalUI(const std::string& text);
+
+// Shows a message box with a warning and the text (whose words the user can
+// copy: on Windows Ctrl+C copies a message box's text) and waits until it
+// is closed.
+void noticeUI(const std::string& text);
 
 // The system's open-file dialog for a Markdown file. Returns true and the
 // chosen path, or false (path untouched) when cancelled or unavailable.
 bool chooseMarkdownFile(std::string& path);
 
 // Asks the system to open the URL in the default browser; does not wait.
-void openBrowser(const std::string& url);
+// When the launch can be seen to fail (the handler cannot be started; on
+// systems other than Windows, every candidate browser command ended with a
+// failure), calls `whenFailed` once, maybe later and on another thread.
+void openBrowser(const std::string& url, std::function<void()> whenFailed);
 
 // The dialog's texts, shared by every desktop.
 inline constexpr const char* kOpenDialogTitle = "마크다운 파일 열기";

@@ -1,9 +1,11 @@
 // The desktop on Linux and other Unix systems: $BROWSER or xdg-open for the
 // browser, zenity or kdialog for the dialogs when a display is there.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -54,11 +56,29 @@ void writeStandardOutput(std::string_view text) {
   std::fflush(stdout);
 }
 
-void fatalUI(const std::string& text) {
+void writeStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+namespace {
+
+void messageBox(const char* zenityKind, const char* kdialogKind, const std::string& text) {
   if (!hasDisplay()) return;
   std::string ignored;
-  if (runAndCapture({"zenity", "--error", "--no-markup", "--title=tolva", "--text=" + text}, ignored)) return;
-  runAndCapture({"kdialog", "--title", "tolva", "--error", text}, ignored);
+  if (runAndCapture({"zenity", zenityKind, "--no-markup", "--title=tolva", "--text=" + text}, ignored))
+    return;
+  runAndCapture({"kdialog", "--title", "tolva", kdialogKind, text}, ignored);
+}
+
+}  // namespace
+
+void fatalUI(const std::string& text) {
+  messageBox("--error", "--error", text);
+}
+
+void noticeUI(const std::string& text) {
+  messageBox("--warning", "--sorry", text);
 }
 
 bool chooseMarkdownFile(std::string& path) {
@@ -84,21 +104,32 @@ bool chooseMarkdownFile(std::string& path) {
   return true;
 }
 
-void openBrowser(const std::string& url) {
+void openBrowser(const std::string& url, std::function<void()> whenFailed) {
+  // The commands to try in turn: each entry of $BROWSER, then xdg-open.
+  std::vector<std::vector<std::string>> candidates;
   const char* browser = std::getenv("BROWSER");
   if (browser != nullptr && *browser != '\0') {
     std::string_view entries = browser;
     while (true) {
       const std::size_t colon = entries.find(':');
-      const std::vector<std::string> argv = browserCommand(entries.substr(0, colon), url);
-      if (!argv.empty() && spawnDetached(argv)) return;
+      std::vector<std::string> argv = browserCommand(entries.substr(0, colon), url);
+      if (!argv.empty()) candidates.push_back(std::move(argv));
       if (colon == std::string_view::npos) break;
       entries.remove_prefix(colon + 1);
     }
   }
-  if (spawnDetached({"xdg-open", url})) return;
-  // No way to start a browser: leave the address where a user can find it.
-  std::fprintf(stderr, "tolva: open %s in a browser\n", url.c_str());
+  candidates.push_back({"xdg-open", url});
+  // A launcher (xdg-open, a browser's remote call) ends soon and says by its
+  // status whether a browser got the address; a browser started itself runs
+  // on. Watched on a thread of its own, so that serving starts at once.
+  std::thread([candidates = std::move(candidates), whenFailed = std::move(whenFailed)] {
+    constexpr std::chrono::seconds kPatience{10};
+    for (const std::vector<std::string>& argv : candidates) {
+      const LaunchOutcome outcome = launchAndWatch(argv, kPatience);
+      if (outcome == LaunchOutcome::succeeded || outcome == LaunchOutcome::stillRunning) return;
+    }
+    if (whenFailed) whenFailed();
+  }).detach();
 }
 
 }  // namespace tolva::platform

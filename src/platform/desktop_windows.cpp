@@ -50,7 +50,8 @@ static_assert(offsetof(OpenFileName, flags) == 96 && offsetof(OpenFileName, lpst
 
 constexpr std::uint32_t kDialogFlags = 0x81804;  // explorer style, file and path must exist, no read-only box
 constexpr std::uint32_t kPathBufferUnits = 32768;
-constexpr UINT kErrorBoxType = 0x10;  // MB_OK | MB_ICONERROR
+constexpr UINT kErrorBoxType = 0x10;    // MB_OK | MB_ICONERROR
+constexpr UINT kWarningBoxType = 0x30;  // MB_OK | MB_ICONWARNING
 
 using AttachConsoleFn = BOOL(WINAPI*)(DWORD);
 using MessageBoxWFn = int(WINAPI*)(HWND, const wchar_t*, const wchar_t*, UINT);
@@ -125,9 +126,13 @@ void attachConsole() {
   _wfreopen(L"CONOUT$", L"w", stderr);
 }
 
-void writeStandardOutput(std::string_view text) {
-  std::fflush(stdout);
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+// A console is given the text as UTF-16, so Korean shows whatever its code
+// page; a file or pipe gets the UTF-8 bytes.
+void writeStandardStream(DWORD which, std::FILE* stream, std::string_view text) {
+  std::fflush(stream);
+  HANDLE out = GetStdHandle(which);
   DWORD mode = 0;
   if (out != nullptr && out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode) != 0) {
     if (const std::optional<std::wstring> wide = toWide(text)) {
@@ -136,15 +141,33 @@ void writeStandardOutput(std::string_view text) {
       return;
     }
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+void messageBox(const std::string& text, UINT type) {
+  static const MessageBoxWFn show = systemFunction<MessageBoxWFn>(L"user32.dll", "MessageBoxW");
+  if (show == nullptr) return;
+  const std::optional<std::wstring> wideText = toWide(text);
+  show(nullptr, wideText ? wideText->c_str() : nullptr, L"tolva", type);
+}
+
+}  // namespace
+
+void writeStandardOutput(std::string_view text) {
+  writeStandardStream(STD_OUTPUT_HANDLE, stdout, text);
+}
+
+void writeStandardError(std::string_view text) {
+  writeStandardStream(STD_ERROR_HANDLE, stderr, text);
 }
 
 void fatalUI(const std::string& text) {
-  static const MessageBoxWFn messageBox = systemFunction<MessageBoxWFn>(L"user32.dll", "MessageBoxW");
-  if (messageBox == nullptr) return;
-  const std::optional<std::wstring> wideText = toWide(text);
-  messageBox(nullptr, wideText ? wideText->c_str() : nullptr, L"tolva", kErrorBoxType);
+  messageBox(text, kErrorBoxType);
+}
+
+void noticeUI(const std::string& text) {
+  messageBox(text, kWarningBoxType);
 }
 
 bool chooseMarkdownFile(std::string& path) {
@@ -178,9 +201,12 @@ bool chooseMarkdownFile(std::string& path) {
   return true;
 }
 
-void openBrowser(const std::string& url) {
+void openBrowser(const std::string& url, std::function<void()> whenFailed) {
   const std::optional<std::wstring> wideUrl = toWide(url);
-  if (!wideUrl) return;
+  if (!wideUrl) {
+    if (whenFailed) whenFailed();
+    return;
+  }
   const std::wstring program = findRundll32();
   std::wstring commandLine =
       quoteArgument(program) + L" url.dll,FileProtocolHandler " + quoteArgument(*wideUrl);
@@ -191,7 +217,9 @@ void openBrowser(const std::string& url) {
                      &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return;
   }
+  if (whenFailed) whenFailed();
 }
 
 }  // namespace tolva::platform

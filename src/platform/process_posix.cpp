@@ -28,6 +28,15 @@ bool isExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// Reaps the child whenever it ends, so that no zombie stays behind.
+void reapInBackground(pid_t pid) {
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
 }  // namespace
 
 std::optional<std::string> findOnPath(const std::string& name) {
@@ -51,20 +60,45 @@ std::optional<std::string> findOnPath(const std::string& name) {
   return std::nullopt;
 }
 
-bool spawnDetached(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
+namespace {
+
+std::optional<pid_t> spawn(const std::vector<std::string>& argv) {
+  if (argv.empty()) return std::nullopt;
   const std::optional<std::string> program = findOnPath(argv[0]);
-  if (!program) return false;
+  if (!program) return std::nullopt;
   std::vector<char*> pointers = argvPointers(argv);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, program->c_str(), nullptr, nullptr, pointers.data(), environ) != 0) return false;
-  // Reap it whenever it ends, so that no zombie stays behind.
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  if (::posix_spawn(&pid, program->c_str(), nullptr, nullptr, pointers.data(), environ) != 0)
+    return std::nullopt;
+  return pid;
+}
+
+}  // namespace
+
+bool spawnDetached(const std::vector<std::string>& argv) {
+  const std::optional<pid_t> pid = spawn(argv);
+  if (!pid) return false;
+  reapInBackground(*pid);
   return true;
+}
+
+LaunchOutcome launchAndWatch(const std::vector<std::string>& argv, std::chrono::milliseconds patience) {
+  const std::optional<pid_t> pid = spawn(argv);
+  if (!pid) return LaunchOutcome::notStarted;
+  constexpr std::chrono::milliseconds kPoll{20};
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(*pid, &status, WNOHANG);
+    if (ended == *pid) {
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? LaunchOutcome::succeeded : LaunchOutcome::failed;
+    }
+    if (ended < 0 && errno != EINTR) return LaunchOutcome::succeeded;  // reaped elsewhere: nothing to tell
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(kPoll);
+  }
+  reapInBackground(*pid);
+  return LaunchOutcome::stillRunning;
 }
 
 std::optional<int> runAndCapture(const std::vector<std::string>& argv, std::string& output) {

@@ -2,7 +2,7 @@
 // endpoint, the embedded assets, redirects, settings endpoints and request
 // checks.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -58,6 +58,77 @@ describe("command line", { skip }, () => {
       assert.match(page.body.toString(), /<h1[^>]*>Not the usage text<\/h1>/);
     } finally {
       viewer.stop();
+      fixture.remove();
+    }
+  });
+});
+
+// What a user sees on standard error when no browser comes up, or when
+// start-up itself fails: the address, and why, in Korean.
+describe("start-up messages", { skip }, () => {
+  const addressLine = /^tolva: 문서를 보여 주는 주소: (http:\/\/127\.0\.0\.1:\d+\/\S*)$/m;
+  const failedLine = "tolva: 브라우저를 열지 못했습니다. 위 주소를 브라우저의 주소 창에 붙여 넣으세요.";
+
+  test("the address is printed when the browser opens", async () => {
+    const fixture = makeFixture({ "a.md": "# a\n" });
+    const viewer = await startViewer(fixture, [path.join(fixture.docs, "a.md")]);
+    try {
+      await request(viewer.port, "/__tolva/status");
+      assert.equal(viewer.output().match(addressLine)?.[1], viewer.url);
+      assert.ok(!viewer.output().includes(failedLine), viewer.output());
+    } finally {
+      viewer.stop();
+      fixture.remove();
+    }
+  });
+
+  // $BROWSER entries that cannot start or that fail, and no display for
+  // xdg-open (kept out of PATH too, so it cannot open anything else).
+  for (const browser of ["false", "false:sh -c false %s", "/no/such/browser:false"]) {
+    test(`every browser command failing is said on standard error (BROWSER=${browser})`, async () => {
+      const fixture = makeFixture();
+      const bin = path.join(fixture.root, "bin");
+      fs.mkdirSync(bin);
+      fs.symlinkSync("/bin/false", path.join(bin, "false"));
+      fs.symlinkSync("/bin/sh", path.join(bin, "sh"));
+      const child = spawn(viewerBinary, [""], {
+        env: { PATH: bin, BROWSER: browser, XDG_CONFIG_HOME: fixture.config, HOME: fixture.root },
+        stdio: ["ignore", "ignore", "pipe"],
+      });
+      let stderr = "";
+      child.stderr.on("data", (chunk) => (stderr += chunk));
+      try {
+        const deadline = Date.now() + 20000;
+        while (!stderr.includes(failedLine) && Date.now() < deadline && child.exitCode === null) {
+          await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+        const lines = stderr.trimEnd().split("\n");
+        assert.match(lines[0], addressLine);
+        assert.equal(lines[1], failedLine, stderr);
+        const { port } = new URL(lines[0].match(addressLine)[1]);
+        assert.equal((await request(Number(port), "/__tolva/status")).status, 200, "the server runs on");
+      } finally {
+        child.kill("SIGKILL");
+        fixture.remove();
+      }
+    });
+  }
+
+  test("a listener that cannot be opened ends with a Korean message, the reason and exit code 1", () => {
+    const fixture = makeFixture();
+    try {
+      // Room for the standard streams and little else: the loopback socket
+      // (or the I/O context before it) gets no descriptor.
+      for (const limit of [4, 5]) {
+        const result = spawnSync("prlimit", [`--nofile=${limit}:${limit}`, viewerBinary, ""], {
+          encoding: "utf8",
+          timeout: 10000,
+          env: { ...process.env, BROWSER: "true", DISPLAY: "", WAYLAND_DISPLAY: "", XDG_CONFIG_HOME: fixture.config },
+        });
+        assert.equal(result.status, 1, `limit ${limit}: ${result.stderr}`);
+        assert.equal(result.stderr, "tolva: 127.0.0.1에서 연결을 받을 포트를 열지 못했습니다: Too many open files\n");
+      }
+    } finally {
       fixture.remove();
     }
   });
