@@ -129,7 +129,7 @@ describeWithViewer(
       assert.deepEqual(await bodyClasses(page), ["has-toc", "toc-collapsed", "toc-open"]);
       assert.equal(await page.isVisible("#toc"), true, "an open drawer shows even when collapsed on wide windows");
       const box = await page.locator("#toc").boundingBox();
-      assert.deepEqual([box.x, box.y, box.width], [12, 58, 300], "a drawer at the left, not a sheet over the page");
+      assert.deepEqual([box.x, box.y, box.width], [12, 66, 300], "a drawer at the left below the bar, not a sheet over the page");
 
       await page.click("#toc-toggle");
       assert.deepEqual(await bodyClasses(page), ["has-toc", "toc-collapsed"]);
@@ -239,7 +239,7 @@ describeWithViewer(
       await page.waitForFunction(() => !document.body.classList.contains("toc-open"), null, { timeout: patience });
       assert.equal(await page.isVisible("#toc"), false);
       await page.waitForFunction(
-        () => Math.abs(document.getElementById("heading-5").getBoundingClientRect().top - 64) < 2,
+        () => Math.abs(document.getElementById("heading-5").getBoundingClientRect().top - 68) < 2,
         null,
         { timeout: patience }
       );

@@ -101,7 +101,7 @@ describeWithViewer("tour", { document: tour }, (state) => {
     }));
     assert.equal(layout.scrollWidth, 700, "nothing sticks out sideways");
     assert.equal(layout.button, 34);
-    assert.equal(layout.padding, "58px");
+    assert.equal(layout.padding, "72px");
     assert.deepEqual(page.problems, []);
     await page.close();
   });
