@@ -14,6 +14,7 @@ namespace tolva::server {
 namespace {
 
 constexpr const char* kNotFound = "404 page not found";
+constexpr std::string_view kFolderListingQuery = "list";
 
 std::string errorDocument(const std::string& message) {
   return "# 파일을 열 수 없습니다\n\n```\n" + message + "\n```\n";
@@ -64,7 +65,10 @@ http::Handler rootHandler(const Server& server, RetryStamps& retries, const Sett
       http::writeError(response, 404, kNotFound);
       return;
     }
-    if (request.path == "/" || isMarkdown(*resolved)) {
+    // "/" is the document, which hides the folder's own listing: that one
+    // is asked for as "/?list" (the page's files panel reads it).
+    const bool folderListing = request.path == "/" && request.rawQuery == kFolderListingQuery;
+    if (!folderListing && (request.path == "/" || isMarkdown(*resolved))) {
       if (request.rawQuery == kPlainTextQuery) {
         servePlainText(server, response, request, *resolved);
         return;

@@ -242,6 +242,16 @@ describe("with a document", { skip }, () => {
     ]);
   });
 
+  test("the served folder's own listing is /?list, since / is the document", async () => {
+    const listing = await request(viewer.port, "/?list");
+    assert.equal(listing.status, 200);
+    assert.equal(listing.headers["content-type"], "text/html; charset=utf-8");
+    const names = [...listing.body.toString().matchAll(/<a href="[^"]*">([^<]*)<\/a>/g)].map((m) => m[1]);
+    assert.deepEqual(names, ["README.MD", "doc.md", "folder.md/", "list/", "notes.md.txt", "pic.png", "sub/"]);
+    // Other queries on / are still the document.
+    assert.match((await request(viewer.port, "/?lists")).body.toString(), /<h1[^>]*>Title<\/h1>/);
+  });
+
   test("a folder named like Markdown is an unreadable file: retry stamps count up", async () => {
     const first = configOf((await request(viewer.port, "/folder.md")).body.toString());
     const second = configOf((await request(viewer.port, "/folder.md")).body.toString());
