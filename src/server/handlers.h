@@ -34,8 +34,8 @@ http::Handler openRecentHandler(Server& server, const SettingsHooks& hooks);
 http::Handler pickFileHandler(Server& server, const SettingsHooks& hooks);
 
 // Renders one Markdown file as the page for the request path, or its error
-// page when it cannot be read.
+// page when it cannot be read; its images may come from `images`.
 void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
-                const std::string& requestPath, const std::string& file);
+                const std::string& requestPath, const std::string& file, ImageSources images);
 
 }  // namespace tolva::server

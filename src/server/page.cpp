@@ -17,9 +17,11 @@ constexpr std::array<std::string_view, 12> kFields = {"Title",      "BaseCSS",  
                                                       "LightMedia", "DarkMedia", "Theme",    "Nonce",
                                                       "Body",       "Stamp",     "Path",     "CanPick"};
 
-std::string contentSecurityPolicy(std::string_view nonce) {
-  std::string policy =
-      "default-src 'none'; img-src 'self' data: blob:; media-src 'self' data: blob:; font-src 'self' data:; "
+std::string contentSecurityPolicy(std::string_view nonce, ImageSources images) {
+  std::string policy = "default-src 'none'; img-src 'self' data: blob:";
+  if (images == ImageSources::remote) policy += " https: http:";
+  policy +=
+      "; media-src 'self' data: blob:; font-src 'self' data:; "
       "style-src 'self' 'unsafe-inline'; script-src 'nonce-";
   policy += nonce;
   policy += "'; connect-src 'self'; base-uri 'none'; form-action 'none'";
@@ -98,7 +100,7 @@ void PageShell::render(http::Response& response, PageRequest request) const {
   response.setHeader("Content-Type", "text/html; charset=utf-8");
   response.setHeader("Cache-Control", "no-store");
   response.setHeader("X-Content-Type-Options", "nosniff");
-  response.setHeader("Content-Security-Policy", contentSecurityPolicy(nonce_));
+  response.setHeader("Content-Security-Policy", contentSecurityPolicy(nonce_, request.images));
   // No other site may frame the page and steer clicks onto its buttons.
   response.setHeader("X-Frame-Options", "DENY");
 

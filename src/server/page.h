@@ -9,6 +9,7 @@
 
 #include "http/response.h"
 #include "markdown/convert_result.h"
+#include "server/image_sources.h"
 #include "server/page_template.h"
 
 namespace tolva::server {
@@ -37,6 +38,7 @@ struct PageRequest {
   std::string markdown;  // owned: a streamed page is converted after the handler returns
   std::string theme;
   const StyleSheets& sheets;  // the server's, which outlive every response
+  ImageSources images = ImageSources::local;
 };
 
 // The media queries of the light and dark sheets for a theme choice.

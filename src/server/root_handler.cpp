@@ -23,14 +23,14 @@ std::string errorDocument(const std::string& message) {
 }  // namespace
 
 void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
-                const std::string& requestPath, const std::string& file) {
+                const std::string& requestPath, const std::string& file, ImageSources images) {
   const std::string title = platform::baseName(platform::kNativePathStyle, file);
   platform::FileRead read = platform::readRegularFile(file, kLargestDocumentBytes);
   if (read.outcome == platform::FileRead::Outcome::read) {
     // The stamp comes from the open file before it was read: a save during the
     // read makes the page reload once more instead of never.
     server.renderMarkdown(response, requestPath, title, stampOf(read.info),
-                          text::decodeText(std::move(read.content)));
+                          text::decodeText(std::move(read.content)), images);
     return;
   }
   if (read.outcome == platform::FileRead::Outcome::tooLarge) {
@@ -73,7 +73,7 @@ http::Handler rootHandler(const Server& server, RetryStamps& retries, const Sett
         servePlainText(server, response, request, *resolved);
         return;
       }
-      renderFile(server, retries, response, request.path, *resolved);
+      renderFile(server, retries, response, request.path, *resolved, imageSourcesOf(request.rawQuery));
       return;
     }
     const std::shared_ptr<const http::FileServer> files = server.fileServer();

@@ -99,8 +99,8 @@ void Server::setTheme(std::string theme) {
 }
 
 void Server::renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
-                            const std::string& stamp, std::string markdown) const {
-  shell_.render(response, PageRequest{path, title, stamp, std::move(markdown), theme(), sheets_});
+                            const std::string& stamp, std::string markdown, ImageSources images) const {
+  shell_.render(response, PageRequest{path, title, stamp, std::move(markdown), theme(), sheets_, images});
 }
 
 }  // namespace tolva::server

@@ -12,6 +12,7 @@
 #include "http/file_server.h"
 #include "http/response.h"
 #include "platform/paths.h"
+#include "server/image_sources.h"
 
 namespace tolva::server {
 
@@ -60,7 +61,8 @@ class Server {
 
   // Renders Markdown as a complete page into the response.
   void renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
-                      const std::string& stamp, std::string markdown) const;
+                      const std::string& stamp, std::string markdown,
+                      ImageSources images = ImageSources::local) const;
 
  private:
   const StyleSheets sheets_;

@@ -78,6 +78,43 @@ TEST(Page, HeadersAndNonceEverywhere) {
   EXPECT_NE(page.find("<title>a.md · tolva</title>"), std::string::npos);
 }
 
+TEST(Page, RemoteImagesOnlyWhenAskedFor) {
+  const PageShell shell = makeShell(echoConverter);
+  for (const ImageSources images : {ImageSources::local, ImageSources::remote}) {
+    http::Response response;
+    PageRequest request{"/", "t", "12-34", "# x", "auto", kSheets, images};
+    shell.render(response, std::move(request));
+    const std::string policy(response.header("Content-Security-Policy").value_or(""));
+    const std::string expected = images == ImageSources::remote ? "img-src 'self' data: blob: https: http:;"
+                                                                : "img-src 'self' data: blob:;";
+    EXPECT_NE(policy.find(expected), std::string::npos) << policy;
+    // Nothing else widens: media, fonts and connections stay the viewer's own.
+    EXPECT_NE(policy.find("media-src 'self' data: blob:; font-src 'self' data:;"), std::string::npos)
+        << policy;
+    EXPECT_NE(policy.find("connect-src 'self';"), std::string::npos) << policy;
+  }
+}
+
+TEST(Page, ImageSourcesFromTheQuery) {
+  const struct {
+    const char* query;
+    ImageSources images;
+  } cases[] = {
+      {"", ImageSources::local},
+      {"images=remote", ImageSources::remote},
+      {"x=1&images=remote", ImageSources::remote},
+      {"images=Remote", ImageSources::local},
+      {"images=", ImageSources::local},
+      {"images", ImageSources::local},
+      {"text", ImageSources::local},
+      {"images=local&images=remote", ImageSources::local},
+      {"images=%72emote", ImageSources::remote},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(imageSourcesOf(c.query), c.images) << c.query;
+  }
+}
+
 TEST(Page, ThemeChoosesTheMediaOfBothSheets) {
   const PageShell shell = makeShell(echoConverter);
   const struct {
