@@ -29,8 +29,18 @@ add_custom_command(
   DEPENDS ${page_script_modules}
   WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
   COMMENT "Bundling the page script")
+# The YAML parser for front matter, loaded by the page only when needed.
+set(TOLVA_YAML_SCRIPT "${TOLVA_GENERATED}/web/yaml.js")
+add_custom_command(
+  OUTPUT ${TOLVA_YAML_SCRIPT}
+  COMMAND "${nm}/.bin/esbuild" web/yaml.js --bundle --format=iife --global-name=tolvaYaml --target=es2022
+          --minify --charset=utf8 --log-level=warning "--outfile=${TOLVA_YAML_SCRIPT}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/yaml.js" "${nm}/yaml/package.json"
+  WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+  COMMENT "Bundling the YAML parser")
 set(embedded
   "assets/app.js=${TOLVA_PAGE_SCRIPT}"
+  "assets/yaml.js=${TOLVA_YAML_SCRIPT}"
   "assets/katex.min.css=${nm}/katex/dist/katex.min.css"
   "assets/katex.min.js=${nm}/katex/dist/katex.min.js"
   "assets/katex-auto-render.min.js=${nm}/katex/dist/contrib/auto-render.min.js"

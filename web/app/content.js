@@ -6,6 +6,7 @@ import { typesetMath } from "./math.js";
 import { makeDiagramHosts } from "./diagrams.js";
 import { addCopyButtons } from "./copy.js";
 import { articleBlocks } from "./blocks.js";
+import { holdRemoteImages } from "./images.js";
 
 // Links to other sites open in a new tab; task-list items get the classes
 // that the document sheet styles (no bullet beside the checkbox).
@@ -30,6 +31,7 @@ export function prepareContent(within) {
   makeDiagramHosts(within);
   addCopyButtons(within);
   markLinksAndTasks(within);
+  holdRemoteImages(within);
 }
 
 // The error page of a missing or unreadable file, and an empty document,

@@ -10,6 +10,7 @@ import {
   createElement,
   createFragment,
   createRange,
+  emit,
   onWindow,
   pageTitle,
   queryAllIn,
@@ -28,15 +29,17 @@ import { resumeSearch, suspendSearch } from "./search.js";
 import { restoreAnchor } from "./reading.js";
 import { currentAnchor, forgetAnchor, saveState } from "./state.js";
 import { statusStamp } from "./status.js";
+import { prepareFrontMatter } from "./front-matter.js";
 
 // What must be the same for new content to fit this page: the style
-// sheets' text, the scripts and their nonce, and the buttons.
+// sheets' text, the server's scripts and their nonce (not those the page
+// added since), and the buttons.
 function shellOf(doc) {
   const parts = [];
   for (const element of queryAllIn(doc, "head > style, head > link[rel~='stylesheet']")) {
     parts.push(element.localName, element.id, element.getAttribute("href") || "", element.textContent);
   }
-  for (const script of queryAllIn(doc, "head > script, body > script")) {
+  for (const script of queryAllIn(doc, "head > script:not([data-added]), body > script")) {
     parts.push(script.getAttribute("src") || "inline", script.nonce || script.getAttribute("nonce") || "");
   }
   for (const button of queryAllIn(doc, "#controls button, #search-panel button")) {
@@ -82,6 +85,7 @@ function fullReload() {
 // browser lays out only what changed and the rest keeps its math, diagrams
 // and place.
 let sentKeys = [];
+let sentTitle = "";
 
 export const nodeKey = (node) => (node.nodeType === Node.ELEMENT_NODE ? node.outerHTML : `#${node.nodeType}:${node.nodeValue}`);
 
@@ -124,6 +128,7 @@ async function updateInPlace() {
     }
     staged.appendChild(adoptNode(fragment));
     prepareContent(staged);
+    await prepareFrontMatter(staged);
     const themeDrawn = resolvedTheme();
     await renderMermaidDiagrams(staged);
     await imagesReady(staged, 2000);
@@ -160,7 +165,9 @@ export function changedRange(oldKeys, oldLength, nextKeys) {
 }
 
 function showContent({ staged, change, nextKeys, nextConfig, title }) {
-  const sameDocument = title === pageTitle();
+  // The server's titles, not the tab's (which the front matter may set).
+  const sameDocument = title === sentTitle;
+  sentTitle = title;
   const anchor = sameDocument ? currentAnchor() : null;
   const search = suspendSearch();
 
@@ -193,6 +200,7 @@ function showContent({ staged, change, nextKeys, nextConfig, title }) {
     adoptTheme(nextConfig.theme);
   }
   setPageTitle(title);
+  emit("content-shown", { title });
   markPageKind();
   markLongArticle();
   buildToc();
@@ -228,4 +236,5 @@ export function setupPolling() {
 // changes them.
 export function noteSentContent() {
   sentKeys = Array.from(article.childNodes, nodeKey);
+  sentTitle = pageTitle();
 }

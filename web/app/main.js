@@ -25,6 +25,8 @@ import { setupScrollAnchoring } from "./anchoring.js";
 import { setupSearch } from "./search.js";
 import { restoreState } from "./state.js";
 import { noteSentContent, setupPolling } from "./live.js";
+import { setupRemoteImages } from "./images.js";
+import { setupFrontMatter } from "./front-matter.js";
 
 function setup() {
   if ("scrollRestoration" in history) {
@@ -43,6 +45,11 @@ function setup() {
   prepareMermaid();
   setupCodeCopy();
   markLinksAndTasks(article);
+  // Before the article is laid out in parts: the boxes of held-back images
+  // take their places.
+  setupRemoteImages();
+  // Its table comes once the parser has loaded.
+  setupFrontMatter();
   markPageKind();
   // Parts before the contents and anchoring, which read the parts.
   partArticle();

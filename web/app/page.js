@@ -68,6 +68,12 @@ export const onDocument = (type, listener, options) => listen(document, type, li
 export const onWindow = (type, listener, options) => listen(window, type, listener, options);
 
 export const root = getter(documentProto, "documentElement")(document);
+export const pageHead = () => getter(documentProto, "head")(document);
+
+// The nonce of this script, for the scripts it adds to the page: the
+// page's content security policy admits no other.
+const ownScript = getter(documentProto, "currentScript")(document);
+export const scriptNonce = ownScript ? ownScript.nonce : "";
 export const svgNamespace = "http://www.w3.org/2000/svg";
 
 // The server's configuration of this page, kept up to date by live update:

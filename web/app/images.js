@@ -1,0 +1,112 @@
+// Images from other sites. The page's policy lets images come only from
+// the viewer by default, so that reading a document tells no other site
+// that it was read: each such image is held back, shown as its alt text in
+// a quiet box, and a line at the top of the page says how many, with a
+// button that asks for the page again with them allowed ("?images=remote").
+// The choice holds for that page in that tab: the address keeps it through
+// reloads and live updates, and the tab's storage brings it back when the
+// page is opened again in the tab without it.
+
+import { article, byId, config, createElement, on } from "./page.js";
+
+const queryKey = "images";
+const remoteValue = "remote";
+const storageKey = () => `tolva:images:${config.path || "/"}`;
+
+export const remoteAllowed = () => new URLSearchParams(window.location.search).get(queryKey) === remoteValue;
+
+// Whether the image address `src` (absolute) is another site's.
+export function isRemoteImage(src, pageOrigin) {
+  let url;
+  try {
+    url = new URL(src);
+  } catch {
+    return false;
+  }
+  return (url.protocol === "http:" || url.protocol === "https:") && url.origin !== pageOrigin;
+}
+
+// The address of this page with other sites' images allowed.
+export function remoteImagesAddress(href) {
+  const url = new URL(href);
+  url.searchParams.set(queryKey, remoteValue);
+  return url.pathname + url.search + url.hash;
+}
+
+// Puts a box with its alt text in the place of every held-back image of
+// `within`.
+export function holdRemoteImages(within) {
+  if (remoteAllowed()) {
+    return;
+  }
+  for (const image of within.querySelectorAll("img[src]")) {
+    if (image.classList.contains("tolva-held-image") || !isRemoteImage(image.src, window.location.origin)) {
+      continue;
+    }
+    const box = createElement("span");
+    box.className = "tolva-image-box";
+    box.textContent = image.alt.trim() || "이미지";
+    box.title = image.src;
+    image.classList.add("tolva-held-image");
+    image.before(box);
+  }
+}
+
+function rememberChoice() {
+  try {
+    sessionStorage.setItem(storageKey(), remoteValue);
+  } catch {
+    // Refused storage: the address still keeps the choice.
+  }
+}
+
+function rememberedChoice() {
+  try {
+    return sessionStorage.getItem(storageKey()) === remoteValue;
+  } catch {
+    return false;
+  }
+}
+
+// The line at the top of the page, with the count of held-back images.
+function showHeldNotice() {
+  const count = article.querySelectorAll("img.tolva-held-image").length;
+  let notice = byId("tolva-images");
+  if (count === 0) {
+    if (notice) {
+      notice.remove();
+    }
+    return;
+  }
+  if (!notice) {
+    notice = createElement("div");
+    notice.id = "tolva-images";
+    notice.setAttribute("role", "status");
+    const text = createElement("span");
+    const button = createElement("button");
+    button.type = "button";
+    button.textContent = "이 페이지에서 보기";
+    button.addEventListener("click", () => {
+      rememberChoice();
+      window.location.replace(remoteImagesAddress(window.location.href));
+    });
+    notice.append(text, button);
+    article.parentNode.insertBefore(notice, article);
+  }
+  notice.firstChild.textContent = `다른 사이트의 이미지 ${count}개를 표시하지 않았습니다. `;
+}
+
+export function setupRemoteImages() {
+  if (remoteAllowed()) {
+    rememberChoice();
+    return;
+  }
+  holdRemoteImages(article);
+  if (rememberedChoice() && article.querySelector("img.tolva-held-image")) {
+    // Chosen before in this tab, for this page.
+    window.location.replace(remoteImagesAddress(window.location.href));
+    return;
+  }
+  showHeldNotice();
+  on("content-shown", showHeldNotice);
+}
