@@ -40,6 +40,15 @@ const cases = [
     hits: "1/1",
   },
   {
+    // Saved once while a comment is left open, then fixed: the page follows.
+    name: "a save with an unclosed comment",
+    text: "# Shown\n\nalpha before\n\n## Also shown\n\nalpha after\n",
+    headings: ["Shown", "Also shown"],
+    hits: "1/2",
+    broken: "# Shown\n\nalpha before\n\n<!--\n\n## Also shown\n\nalpha after\n",
+    brokenHeadings: ["Shown"],
+  },
+  {
     name: "named elements among headings",
     text: `# First\n\n${namedElements}\n\nalpha one\n\n## Second\n\nalpha two\n`,
     headings: ["First", "Second"],
@@ -80,6 +89,12 @@ describeWithViewer("raw HTML that would stop the page", { files, document: "case
       assert.equal(await searchFor(page, "alpha"), c.hits);
       await page.click("#search-close");
 
+      if (c.broken) {
+        const before = await page.evaluate(() => window.__TOLVA__.stamp);
+        fs.writeFileSync(file, c.broken);
+        await page.waitForFunction((old) => window.__TOLVA__.stamp !== old, before, { timeout: patience });
+        assert.deepEqual(await tocEntries(page), c.brokenHeadings);
+      }
       const stamp = await page.evaluate(() => window.__TOLVA__.stamp);
       fs.writeFileSync(file, c.fixed ?? fixed);
       await page.waitForFunction((old) => window.__TOLVA__.stamp !== old, stamp, { timeout: patience });

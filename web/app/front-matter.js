@@ -12,6 +12,8 @@ const blockSelector = ".tolva-front-matter";
 const yamlScript = "/__tolva/assets/yaml.js";
 // Deeper values are shown as their JSON text, not as ever deeper tables.
 const deepest = 16;
+// Resolves once the page's own front matter is shown as it will stay.
+let pageFrontMatter = Promise.resolve();
 
 // The parser, once its script has run; null without it. (An element of the
 // article named like its global would otherwise stand in its place.)
@@ -138,7 +140,9 @@ function showTitle(serverTitle) {
 
 export function setupFrontMatter() {
   const serverTitle = pageTitle();
-  prepareFrontMatter(article).then(() => showTitle(serverTitle));
+  pageFrontMatter = prepareFrontMatter(article).then(() => showTitle(serverTitle));
   // Live update has shown new content, and the server's title with it.
   on("content-shown", ({ title }) => showTitle(title));
 }
+
+export const frontMatterSettled = () => pageFrontMatter;

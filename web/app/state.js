@@ -4,6 +4,7 @@
 import { config, on, pageBody } from "./page.js";
 import { showsPlaceholder } from "./content.js";
 import { diagramsSettled } from "./diagrams.js";
+import { frontMatterSettled } from "./front-matter.js";
 import { headingsMoved } from "./contents.js";
 import { readAnchor, restoreAnchor } from "./reading.js";
 import { openQuery, restoreSearch } from "./search.js";
@@ -72,8 +73,8 @@ export function restoreState() {
   }
 }
 
-// Restores the anchor now and again as diagrams and images settle, until
-// the reader scrolls.
+// Restores the anchor now and again as diagrams and the front matter's
+// table settle, until the reader scrolls.
 function holdAnchor(anchor) {
   let expected = null;
   const apply = () => {
@@ -85,7 +86,7 @@ function holdAnchor(anchor) {
     return true;
   };
   apply();
-  diagramsSettled().then(() => {
+  Promise.all([diagramsSettled(), frontMatterSettled()]).then(() => {
     if (apply()) {
       headingsMoved();
     }
