@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
   std::string templateError;
-  static const std::optional<server::PageShell> shell = server::PageShell::create(
-      embedded("web/page.html"), std::string(32, '0'), server::viewerConverter(), templateError);
+  static const std::optional<server::PageShell> shell =
+      server::PageShell::create(embedded("web/page.html"), std::string(32, '0'), std::string(32, '1'),
+                                server::viewerConverter(), templateError);
   if (!shell) {
     std::fprintf(stderr, "bench_page: %s\n", templateError.c_str());
     return 1;

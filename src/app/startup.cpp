@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/process_limits.h"
 #include "platform/random.h"
+#include "server/access_key.h"
 #include "server/embedded_files.h"
 #include "server/help_source.h"
 #include "server/markdown_converter.h"
@@ -35,19 +36,24 @@ std::string_view embedded(std::string_view name) {
   return *data;
 }
 
-server::PageShell preparePageShell() {
+// 32 hex digits of 128 random bits: the page nonce and the access secrets.
+std::string randomSecret() {
   const std::optional<std::string> random = platform::secureRandomBytes(16);
   if (!random) fatal(noRandomSource());
+  return server::nonceFromBytes(*random);
+}
+
+server::PageShell preparePageShell(const server::AccessSecrets& secrets) {
   std::string error;
   std::optional<server::PageShell> shell = server::PageShell::create(
-      embedded("web/page.html"), server::nonceFromBytes(*random), server::viewerConverter(), error);
+      embedded("web/page.html"), randomSecret(), secrets.endpointToken, server::viewerConverter(), error);
   if (!shell) fatal(badPageTemplate(error));
   return std::move(*shell);
 }
 
-server::SettingsHooks settingsHooks() {
+server::SettingsHooks settingsHooks(const server::AccessSecrets& secrets) {
   server::SettingsHooks hooks;
-  hooks.helpSource = [] { return server::helpSource(); };
+  hooks.helpSource = [token = secrets.endpointToken] { return server::helpSource(token); };
   hooks.saveTheme = [](const std::string& theme) { settings::saveTheme(theme); };
   hooks.knownRecentFile = [](const std::string& path) {
     return settings::knownRecentFile(server::recentDocuments(), path);
@@ -85,7 +91,8 @@ int run(int argc, char** argv) {
   // service at about a thousand idle ones.
   platform::raiseDescriptorLimit();
 
-  static const server::PageShell shell = preparePageShell();
+  static const server::AccessSecrets secrets{randomSecret(), randomSecret()};
+  static const server::PageShell shell = preparePageShell(secrets);
   server::StyleSheets sheets{
       std::string(embedded("web/base.css")),
       highlight::buildThemeCSS("github", embedded("sheets/github-markdown-light.css")),
@@ -112,8 +119,9 @@ int run(int argc, char** argv) {
   if (!listener) fatal(listenFailed(error));
   static server::Heartbeat heartbeat{0};
   static server::RetryStamps retries;
-  static const server::SettingsHooks hooks = settingsHooks();
-  http::Handler routes = server::buildRoutes(documentServer, heartbeat, retries, hooks, listener->port());
+  static const server::SettingsHooks hooks = settingsHooks(secrets);
+  http::Handler routes =
+      server::buildRoutes(documentServer, heartbeat, retries, hooks, secrets, listener->port());
 
   heartbeat.store(platform::wallClockNanos());
   std::thread([] {
@@ -125,7 +133,9 @@ int run(int argc, char** argv) {
     });
   }).detach();
 
-  openBrowserOrSayWhere("http://127.0.0.1:" + std::to_string(listener->port()) + "/");
+  // The address carries the access key: only the browser opened here, and
+  // whoever reads standard error (the user who started the viewer), get in.
+  openBrowserOrSayWhere(server::openingAddress(listener->port(), secrets.key));
   fatal(serveFailed(listener->serve(std::move(routes))));
 }
 

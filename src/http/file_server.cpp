@@ -24,6 +24,29 @@ namespace {
 
 constexpr std::string_view kIndexPage = "/index.html";
 
+// A listing is the handler's own markup (names escaped), not the folder's
+// content: it keeps the server's origin, so that its links lead on with the
+// browser's cookies, but nothing in it may run or load.
+constexpr const char* kListingPolicy = "default-src 'none'; base-uri 'none'; form-action 'none'";
+
+// Everything else it answers may come from anyone (a cloned repository):
+// "sandbox" without allow-same-origin gives a page or an SVG an opaque
+// origin and no scripts, so it can reach neither the server's own pages and
+// endpoints nor other files, and sends no SameSite cookie. Images, fonts and
+// media still load in the server's own pages; downloads still work.
+constexpr const char* kFolderContentPolicy = "sandbox";
+
+// Headers of every answer: no type guessed from the content (a file without
+// an extension that begins with "<html>" stays what its extension says), and
+// no embedding by other sites.
+void markFolderContent(Response& response) {
+  if (!response.header("Content-Security-Policy")) {
+    response.setHeader("Content-Security-Policy", kFolderContentPolicy);
+  }
+  response.setHeader("X-Content-Type-Options", "nosniff");
+  response.setHeader("Cross-Origin-Resource-Policy", "same-origin");
+}
+
 // Paths are UTF-8 inside; this keeps them UTF-8 on systems whose narrow
 // file names are in another encoding.
 fs::path toFsPath(const std::string& utf8) {
@@ -130,6 +153,7 @@ void writeListing(Response& response, const Request& request, const fs::path& fo
   }
   body += "</pre>\n";
   response.setHeader("Content-Type", "text/html; charset=utf-8");
+  response.setHeader("Content-Security-Policy", kListingPolicy);
   response.setStatus(200);
   response.setBody(std::move(body));
 }
@@ -159,6 +183,11 @@ void writeFile(Response& response, const Request& request, const fs::path& file,
 FileServer::FileServer(std::string root) : root_(std::move(root)) {}
 
 void FileServer::serve(Response& response, const Request& request) const {
+  answer(response, request);
+  markFolderContent(response);
+}
+
+void FileServer::answer(Response& response, const Request& request) const {
   const std::string urlPath =
       (!request.path.empty() && request.path.front() == '/') ? request.path : "/" + request.path;
 

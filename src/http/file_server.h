@@ -19,12 +19,17 @@ class FileServer {
   // counts as missing); files with type, length, Last-Modified, conditionals
   // and ranges; relative 301 redirects for ".../index.html", for a folder
   // without its trailing slash and for a file with one; a folder's
-  // index.html, else a sorted listing; plain-text 404 / 403 / 500.
+  // index.html, else a sorted listing; plain-text 404 / 403 / 500. Every
+  // answer carries "nosniff" and "Cross-Origin-Resource-Policy: same-origin";
+  // all but listings "Content-Security-Policy: sandbox" (the folder's files
+  // get an opaque origin), listings a policy that lets nothing run or load.
   void serve(Response& response, const Request& request) const;
 
   const std::string& root() const { return root_; }
 
  private:
+  void answer(Response& response, const Request& request) const;
+
   std::string root_;
 };
 

@@ -28,6 +28,12 @@ std::optional<std::string_view> pathOfAbsoluteForm(std::string_view target) {
 
 }  // namespace
 
+std::optional<std::string_view> absoluteFormAuthority(std::string_view target) {
+  if (target.empty() || target.front() == '/' || !pathOfAbsoluteForm(target)) return std::nullopt;
+  const std::string_view afterScheme = target.substr(target.find("://") + 3);
+  return afterScheme.substr(0, afterScheme.find_first_of("/?"));
+}
+
 std::optional<RequestTarget> parseRequestTarget(std::string_view target) {
   for (const char c : target) {
     const auto byte = static_cast<unsigned char>(c);

@@ -18,4 +18,8 @@ struct RequestTarget {
 // ("*" of "OPTIONS *" is left to the caller.)
 std::optional<RequestTarget> parseRequestTarget(std::string_view target);
 
+// The authority ("host:port") of an absolute-form target as sent, "" for an
+// absolute-form target with an empty one, nothing for the origin form.
+std::optional<std::string_view> absoluteFormAuthority(std::string_view target);
+
 }  // namespace tolva::http

@@ -72,7 +72,7 @@ void appendLiteralText(std::string& out, std::string_view text) {
 }
 
 constexpr std::string_view kRecentHeading = "\n\n## 최근 파일\n\n";
-constexpr std::string_view kOpenPrefix = "/__tolva/open?p=";
+constexpr std::string_view kOpenPrefix = "/__tolva/open?token=";
 
 }  // namespace
 
@@ -80,13 +80,16 @@ std::string_view helpText() {
   return kHelpText;
 }
 
-std::string helpSource(const std::vector<std::string>& recentFiles, platform::PathStyle style) {
+std::string helpSource(const std::vector<std::string>& recentFiles, platform::PathStyle style,
+                       std::string_view endpointToken) {
   std::string source(kHelpText);
   if (recentFiles.empty()) return source;
   source += kRecentHeading;
   for (const std::string& path : recentFiles) {
     source += "- <a href=\"";
     source += kOpenPrefix;
+    text::appendPercentEncoded(source, endpointToken, text::kQueryValue);
+    source += "&amp;p=";
     text::appendPercentEncoded(source, path, text::kQueryValue);
     source += "\">";
     appendLiteralText(source, platform::baseName(style, path));
@@ -97,8 +100,8 @@ std::string helpSource(const std::vector<std::string>& recentFiles, platform::Pa
   return source;
 }
 
-std::string helpSource() {
-  return helpSource(settings::loadRecentFiles(recentDocuments()), platform::kNativePathStyle);
+std::string helpSource(std::string_view endpointToken) {
+  return helpSource(settings::loadRecentFiles(recentDocuments()), platform::kNativePathStyle, endpointToken);
 }
 
 }  // namespace tolva::server

@@ -13,9 +13,9 @@
 namespace tolva::server {
 namespace {
 
-constexpr std::array<std::string_view, 12> kFields = {"Title",      "BaseCSS",   "LightCSS", "DarkCSS",
-                                                      "LightMedia", "DarkMedia", "Theme",    "Nonce",
-                                                      "Body",       "Stamp",     "Path",     "CanPick"};
+constexpr std::array<std::string_view, 13> kFields = {
+    "Title", "BaseCSS", "LightCSS", "DarkCSS", "LightMedia", "DarkMedia", "Theme",
+    "Nonce", "Body",    "Stamp",    "Path",    "CanPick",    "Token"};
 
 std::string contentSecurityPolicy(std::string_view nonce, ImageSources images) {
   std::string policy = "default-src 'none'; img-src 'self' data: blob:";
@@ -50,8 +50,8 @@ std::string nonceFromBytes(std::string_view bytes) {
 }
 
 std::optional<PageShell> PageShell::create(std::string_view templateText, std::string nonce,
-                                           MarkdownConverter converter, std::string& error,
-                                           std::size_t streamFrom) {
+                                           std::string endpointToken, MarkdownConverter converter,
+                                           std::string& error, std::size_t streamFrom) {
   const auto known = [](std::string_view name) {
     for (const std::string_view field : kFields) {
       if (field == name) return true;
@@ -60,7 +60,8 @@ std::optional<PageShell> PageShell::create(std::string_view templateText, std::s
   };
   std::optional<PageTemplate> parsed = PageTemplate::parse(templateText, known, error);
   if (!parsed) return std::nullopt;
-  return PageShell(std::move(*parsed), std::move(nonce), std::move(converter), streamFrom);
+  return PageShell(std::move(*parsed), std::move(nonce), std::move(endpointToken), std::move(converter),
+                   streamFrom);
 }
 
 void PageShell::fill(std::string& out, const PageRequest& request,
@@ -89,6 +90,8 @@ void PageShell::fill(std::string& out, const PageRequest& request,
       text::appendJsonString(out, request.path);
     } else if (name == "Theme") {
       text::appendJsonString(out, request.theme);
+    } else if (name == "Token") {
+      text::appendJsonString(out, endpointToken_);
     }
   };
   const auto flag = [](std::string_view name) { return name == "CanPick"; };

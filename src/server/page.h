@@ -55,13 +55,15 @@ std::string nonceFromBytes(std::string_view bytes);
 class PageShell {
  public:
   // Nothing (and `error` set) when the template does not parse. The text
-  // must outlive the shell. Pages of documents of `streamFrom` bytes or more
-  // are streamed.
+  // must outlive the shell. `endpointToken` goes into every page's
+  // configuration, for the page script and the help page's links. Pages of
+  // documents of `streamFrom` bytes or more are streamed.
   static std::optional<PageShell> create(std::string_view templateText, std::string nonce,
-                                         MarkdownConverter converter, std::string& error,
-                                         std::size_t streamFrom = kStreamedPageBytes);
+                                         std::string endpointToken, MarkdownConverter converter,
+                                         std::string& error, std::size_t streamFrom = kStreamedPageBytes);
 
   const std::string& nonce() const { return nonce_; }
+  const std::string& endpointToken() const { return endpointToken_; }
 
   // Writes status 200, the page headers and the page. The page is converted
   // whole first, so that a conversion error replaces the whole body; a
@@ -71,9 +73,11 @@ class PageShell {
   void render(http::Response& response, PageRequest request) const;
 
  private:
-  PageShell(PageTemplate page, std::string nonce, MarkdownConverter converter, std::size_t streamFrom)
+  PageShell(PageTemplate page, std::string nonce, std::string endpointToken, MarkdownConverter converter,
+            std::size_t streamFrom)
       : template_(std::move(page)),
         nonce_(std::move(nonce)),
+        endpointToken_(std::move(endpointToken)),
         converter_(std::move(converter)),
         streamFrom_(streamFrom) {}
   // Fills the template into `out`; at the body, `body(out)` writes it.
@@ -84,6 +88,7 @@ class PageShell {
 
   PageTemplate template_;
   std::string nonce_;
+  std::string endpointToken_;
   MarkdownConverter converter_;
   std::size_t streamFrom_;
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "http/query.h"
+#include "http/request_target.h"
 #include "http/responses.h"
 #include "http/router.h"
 #include "text/utf8.h"
@@ -11,9 +13,11 @@ namespace {
 
 // The endpoints that change the theme or the document, or open a dialog, are
 // for the page's own script and for the user's own navigations only.
-http::Handler viewerOnly(http::Handler handler, std::uint16_t port) {
-  return [handler = std::move(handler), port](http::Response& response, const http::Request& request) {
-    if (fromAnotherSite(request) || embeddedInADocument(request) || fromAnotherOrigin(request, port)) {
+http::Handler viewerOnly(http::Handler handler, std::string token, std::uint16_t port) {
+  return [handler = std::move(handler), token = std::move(token), port](http::Response& response,
+                                                                        const http::Request& request) {
+    if (lacksEndpointToken(request, token) || fromAnotherSite(request) || embeddedInADocument(request) ||
+        fromAnotherOrigin(request, port)) {
       http::writeError(response, 403, "403 Forbidden");
       return;
     }
@@ -21,12 +25,21 @@ http::Handler viewerOnly(http::Handler handler, std::uint16_t port) {
   };
 }
 
+bool isHtml(const http::Response& response) {
+  const std::optional<std::string_view> type = response.header("Content-Type");
+  return type && text::asciiLower(type->substr(0, 9)) == "text/html";
+}
+
+// What every answer carries, whichever handler made it.
+void addCommonHeaders(http::Response& response) {
+  response.setHeader("X-Content-Type-Options", "nosniff");
+  if (isHtml(response)) response.setHeader("X-Frame-Options", "DENY");
+}
+
 }  // namespace
 
-bool hostAllowed(const http::Request& request, std::uint16_t port) {
-  const std::optional<std::string_view> host = request.header("Host");
-  if (!host) return true;
-  const std::string lowered = text::asciiLower(*host);
+bool namesThisServer(std::string_view authority, std::uint16_t port) {
+  const std::string lowered = text::asciiLower(authority);
   const std::size_t colon = lowered.rfind(':');
   if (colon == std::string::npos ||
       lowered.compare(colon + 1, std::string::npos, std::to_string(port)) != 0) {
@@ -34,6 +47,30 @@ bool hostAllowed(const http::Request& request, std::uint16_t port) {
   }
   const std::string_view name = std::string_view(lowered).substr(0, colon);
   return name == "127.0.0.1" || name == "localhost";
+}
+
+int hostRefusal(const http::Request& request, std::uint16_t port) {
+  std::optional<std::string_view> host;
+  for (const http::Header& header : request.headers) {
+    if (!http::sameHeaderName(header.name, "Host")) continue;
+    if (host) return 400;
+    host = header.value;
+  }
+  if (!host) return 400;
+  if (const std::optional<std::string_view> authority = http::absoluteFormAuthority(request.target)) {
+    if (!namesThisServer(*authority, port) || text::asciiLower(*authority) != text::asciiLower(*host)) {
+      return 400;
+    }
+  }
+  return namesThisServer(*host, port) ? 0 : 403;
+}
+
+bool lacksEndpointToken(const http::Request& request, std::string_view token) {
+  if (const std::optional<std::string_view> sent = request.header(kEndpointTokenHeader)) {
+    if (sameSecret(*sent, token)) return false;
+  }
+  const http::QueryValues query = http::QueryValues::parse(request.rawQuery);
+  return !(query.has(kEndpointTokenParameter) && sameSecret(query.first(kEndpointTokenParameter), token));
 }
 
 bool embeddedInADocument(const http::Request& request) {
@@ -59,20 +96,32 @@ bool fromAnotherSite(const http::Request& request) {
 }
 
 http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
-                          const SettingsHooks& hooks, std::uint16_t port) {
+                          const SettingsHooks& hooks, const AccessSecrets& secrets, std::uint16_t port) {
   auto router = std::make_shared<http::Router>();
+  const std::string& token = secrets.endpointToken;
   router->handle("/__tolva/assets/", assetHandler());
-  router->handle("/__tolva/open", viewerOnly(openRecentHandler(server, hooks), port));
-  router->handle("/__tolva/pick", viewerOnly(pickFileHandler(server, hooks), port));
+  router->handle("/__tolva/open", viewerOnly(openRecentHandler(server, hooks), token, port));
+  router->handle("/__tolva/pick", viewerOnly(pickFileHandler(server, hooks), token, port));
   router->handle("/__tolva/status", statusHandler(server, heartbeat));
-  router->handle("/__tolva/theme", viewerOnly(setThemeHandler(server, hooks), port));
+  router->handle("/__tolva/theme", viewerOnly(setThemeHandler(server, hooks), token, port));
   router->handle("/", rootHandler(server, retries, hooks));
-  return [router, port](http::Response& response, const http::Request& request) {
-    if (!hostAllowed(request, port)) {
-      http::writeError(response, 403, "403 Forbidden");
-      return;
+  return [router, key = secrets.key, port](http::Response& response, const http::Request& request) {
+    if (const int refusal = hostRefusal(request, port)) {
+      http::writeError(response, refusal, refusal == 403 ? "403 Forbidden" : "400 Bad Request");
+    } else {
+      switch (checkAccess(request, key, port)) {
+        case Access::granted:
+          router->serve(response, request);
+          break;
+        case Access::keyInQuery:
+          grantAccess(response, request, key, port);
+          break;
+        case Access::refused:
+          refuseAccess(response);
+          break;
+      }
     }
-    router->serve(response, request);
+    addCommonHeaders(response);
   };
 }
 

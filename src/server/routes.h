@@ -6,24 +6,43 @@
 
 #include "http/request.h"
 #include "http/response.h"
+#include "server/access_key.h"
 #include "server/handlers.h"
 
 namespace tolva::server {
 
-// The one handler the listener serves: the Host check, then the router with
-// the program's six routes.
+// The one handler the listener serves: the Host check, the access check
+// (the key or its cookie), then the router with the program's six routes.
+// Every answer carries "X-Content-Type-Options: nosniff", every HTML answer
+// "X-Frame-Options: DENY".
 http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
-                          const SettingsHooks& hooks, std::uint16_t port);
+                          const SettingsHooks& hooks, const AccessSecrets& secrets, std::uint16_t port);
 
-// True unless the request names a host other than this server: a Host header,
-// when present, must be 127.0.0.1 or localhost with our port. Otherwise a page
-// of any site could read the document's folder through DNS rebinding.
-bool hostAllowed(const http::Request& request, std::uint16_t port);
+// The request header and the query parameter that carry the endpoint token.
+inline constexpr std::string_view kEndpointTokenHeader = "X-Tolva-Token";
+inline constexpr std::string_view kEndpointTokenParameter = "token";
+
+// 0 when the request names this server, else the status to refuse it with:
+// 400 without exactly one Host header, or with an absolute-form target whose
+// authority is not ours; 403 for a Host other than 127.0.0.1 or localhost
+// with our port. Otherwise a page of any site could read the document's
+// folder through DNS rebinding.
+int hostRefusal(const http::Request& request, std::uint16_t port);
+
+// Whether "host:port" names this server (127.0.0.1 or localhost, any letter
+// case, with our port).
+bool namesThisServer(std::string_view authority, std::uint16_t port);
 
 // The checks in front of the theme, open and pick endpoints: a request that
 // any of them finds is refused with 403, since it may not change the theme
-// or the document, nor open a dialog. Requests without these headers (not
-// from a browser) pass.
+// or the document, nor open a dialog.
+
+// No endpoint token (the header or the query parameter): only the viewer's
+// own pages know it, so a document's links, prefetches or refreshes lack it.
+bool lacksEndpointToken(const http::Request& request, std::string_view token);
+
+// The second line, for browsers' own marks of where a request came from.
+// Requests without these headers pass.
 
 // Sec-Fetch-Site "cross-site" or "same-site": another site made the browser send it.
 bool fromAnotherSite(const http::Request& request);

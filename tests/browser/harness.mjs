@@ -52,7 +52,9 @@ function isExecutable(file) {
 // Starts the viewer on `document` inside a fresh temporary folder holding
 // `files` (name -> string or Buffer; names may contain "/"). `document` may
 // also be an absolute path outside the folder. Resolves once the viewer has
-// asked for a browser, with its URL; call stop() when done.
+// asked for a browser, with the address it opened (`openedUrl`, carrying the
+// access key) and its base `url` ("http://127.0.0.1:PORT/"); call stop()
+// when done. A browser must visit `openedUrl` first (admit) to get in.
 export async function startViewer({ files = {}, document = "doc.md" } = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "tolva-browser-"));
   const docs = path.join(root, "docs");
@@ -102,10 +104,12 @@ export async function startViewer({ files = {}, document = "doc.md" } = {}) {
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  const url = fs.readFileSync(urlFile, "utf8").trim();
+  const openedUrl = fs.readFileSync(urlFile, "utf8").trim();
+  const { origin } = new URL(openedUrl);
   return {
-    url,
-    origin: new URL(url).origin,
+    url: `${origin}/`,
+    openedUrl,
+    origin,
     docsDir: docs,
     configDir: config,
     documentPath,
@@ -166,6 +170,15 @@ export async function launchBrowser({ viewport = { width: 1400, height: 900 }, c
   };
 }
 
+// Lets the browser in as a user's browser gets in: it visits the address the
+// viewer opened, which leaves the access cookie in the browser's profile.
+export async function admit(browser, viewer) {
+  const page = await browser.context.newPage();
+  await page.goto(viewer.openedUrl);
+  if (new URL(page.url()).search !== "") throw new Error(`the key stayed in the address: ${page.url()}`);
+  await page.close();
+}
+
 // Loads `url` and waits until the page script has finished its set-up
 // (the theme attribute is the first thing it sets, polling the last).
 export async function openPage(page, url) {
@@ -202,6 +215,7 @@ export function describeWithViewer(name, { files, document, browser = {} }, body
     before(async () => {
       state.viewer = await startViewer({ files, document });
       state.browser = await launchBrowser(browser);
+      await admit(state.browser, state.viewer);
     });
     after(async () => {
       if (state.browser) await state.browser.close();

@@ -36,6 +36,8 @@ namespace bhttp = boost::beast::http;
 using namespace tolva;
 
 constexpr std::uint16_t kPort = 8080;
+// Every request gets the access cookie below, so that inputs reach the handlers.
+const server::AccessSecrets kSecrets{std::string(32, 'a'), std::string(32, 'b')};
 
 void writeFile(const std::filesystem::path& path, std::string_view content) {
   std::filesystem::create_directories(path.parent_path());
@@ -61,7 +63,7 @@ struct Fixture {
     writeFile(folder / "data.bin", std::string(70000, '\x01'));
     std::string error;
     auto page = server::PageShell::create(*server::findEmbeddedFile("web/page.html"), "fuzznonce",
-                                          server::viewerConverter(), error);
+                                          kSecrets.endpointToken, server::viewerConverter(), error);
     if (!page) std::abort();
     shell = std::make_unique<server::PageShell>(std::move(*page));
     documents = std::make_unique<server::Server>(server::StyleSheets{"base", "light", "dark"}, "light",
@@ -73,7 +75,7 @@ struct Fixture {
     // Only the fixture's own document counts as recent, so opening it keeps the state.
     hooks.knownRecentFile = [mainFile](const std::string& path) { return path == mainFile; };
     hooks.chooseMarkdownFile = [](std::string&) { return false; };
-    routes = server::buildRoutes(*documents, heartbeat, retries, hooks, kPort);
+    routes = server::buildRoutes(*documents, heartbeat, retries, hooks, kSecrets, kPort);
   }
 };
 
@@ -98,6 +100,7 @@ bool answer(bhttp::request_parser<bhttp::string_body>& parser, bool& closing) {
   for (const auto& field : message) {
     request.headers.push_back(http::Header{std::string(field.name_string()), std::string(field.value())});
   }
+  request.headers.push_back(http::Header{"Cookie", server::accessCookieName(kPort) + "=" + kSecrets.key});
   fixture().routes(response, request);
   if (response.status() < 100 || response.status() > 599) std::abort();
   std::string wire;

@@ -39,8 +39,13 @@ export function makeFixture(files = {}) {
   return { root, docs, config, remove: () => fs.rmSync(root, { recursive: true, force: true }) };
 }
 
+// The access cookie of each viewer started here, by port, as the browser it
+// opened would send it after its first request (see request()).
+const accessCookies = new Map();
+
 // Starts the viewer with `args` in the fixture; resolves once it asked for a
-// browser, with the base URL and a stop function.
+// browser, with the opened URL (it carries the access key), the cookie that
+// key turns into, and a stop function.
 // `wrapper` is a command put in front of the viewer (e.g. setpriv), which
 // must exec it so the process keeps its id.
 export async function startViewer(fixture, args, env = {}, wrapper = []) {
@@ -81,10 +86,15 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   const url = fs.readFileSync(urlFile, "utf8");
-  const { port } = new URL(url);
+  const { port, searchParams } = new URL(url);
+  const cookie = `tolva-${port}=${searchParams.get("key")}`;
+  accessCookies.set(Number(port), cookie);
   return {
     url,
     port: Number(port),
+    cookie,
+    // The endpoint token, as the viewer's own pages carry it.
+    token: async () => endpointToken(Number(port)),
     pid: child.pid,
     output: () => output,
     alive: () => exited === null,
@@ -94,11 +104,26 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
 
 const agent = new http.Agent({ keepAlive: true, maxSockets: 8 });
 
+const endpointTokens = new Map();
+const namesHeader = (headers, name) => Object.keys(headers).some((given) => given.toLowerCase() === name);
+
 // One request; resolves with status, headers and the body as a Buffer. With
-// `timeout` (ms) it rejects when no answer has come by then.
-export function request(port, target, { method = "GET", headers = {}, body, timeout } = {}) {
+// `timeout` (ms) it rejects when no answer has come by then. It carries the
+// viewer's access cookie, as the browser the viewer opened would, unless
+// `cookie` is false (none) or another value (sent instead), or `headers`
+// names a Cookie of its own. Requests to the theme, open and pick endpoints
+// also carry the endpoint token in its header, as the page script sends it,
+// unless `token` is false or `headers` names that header.
+export async function request(port, target, { method = "GET", headers = {}, body, timeout, cookie = true, token = true } = {}) {
+  const sent = { ...headers };
+  const value = cookie === true ? accessCookies.get(port) : cookie;
+  if (!namesHeader(headers, "cookie") && value) sent.Cookie = value;
+  if (token && /^\/__tolva\/(theme|open|pick)\b/.test(target) && !namesHeader(headers, "x-tolva-token")) {
+    if (!endpointTokens.has(port)) endpointTokens.set(port, await endpointToken(port));
+    sent["X-Tolva-Token"] = endpointTokens.get(port);
+  }
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: "127.0.0.1", port, path: target, method, headers, agent }, (res) => {
+    const req = http.request({ host: "127.0.0.1", port, path: target, method, headers: sent, agent }, (res) => {
       const chunks = [];
       res.on("data", (chunk) => chunks.push(chunk));
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
@@ -108,6 +133,19 @@ export function request(port, target, { method = "GET", headers = {}, body, time
     if (body !== undefined) req.write(body);
     req.end();
   });
+}
+
+// The endpoint token from the configuration of the viewer's page at "/".
+export async function endpointToken(port) {
+  const page = await request(port, "/");
+  const token = page.body.toString().match(/"token": "([0-9a-f]{32})"/);
+  if (!token) throw new Error(`no endpoint token in the page (status ${page.status})`);
+  return token[1];
+}
+
+// The header line of the viewer's access cookie, for raw requests.
+export function cookieLine(port) {
+  return `Cookie: ${accessCookies.get(port)}\r\n`;
 }
 
 // Sends raw bytes on a fresh connection; resolves with everything the server

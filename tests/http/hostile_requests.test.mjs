@@ -7,7 +7,7 @@ import http from "node:http";
 import net from "node:net";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { makeFixture, missingBinary, peakMemoryMiB, rawExchange, request, startViewer } from "./harness.mjs";
+import { cookieLine, makeFixture, missingBinary, peakMemoryMiB, rawExchange, request, startViewer } from "./harness.mjs";
 
 const skip = missingBinary() || (process.platform !== "linux" && "needs Linux (/proc)");
 
@@ -53,7 +53,7 @@ function requestWithLargeBody(port, { host, announced, limit }) {
       }
       setTimeout(() => socket.destroy(), 3000);
     };
-    socket.write(`POST /doc.md HTTP/1.1\r\nHost: ${host}\r\nContent-Length: ${announced}\r\n\r\n`, pump);
+    socket.write(`POST /doc.md HTTP/1.1\r\nHost: ${host}\r\n${cookieLine(port)}Content-Length: ${announced}\r\n\r\n`, pump);
   });
 }
 
@@ -75,7 +75,10 @@ describe("hostile requests", { skip }, () => {
   });
 
   test("two 1 GiB ranges are sent part by part from the file", async () => {
-    const answer = await countedRequest(viewer.port, "/big.bin", { Range: `bytes=0-${GiB - 1},${GiB}-${2 * GiB - 1}` });
+    const answer = await countedRequest(viewer.port, "/big.bin", {
+      Range: `bytes=0-${GiB - 1},${GiB}-${2 * GiB - 1}`,
+      Cookie: viewer.cookie,
+    });
     assert.equal(answer.status, 206);
     const boundary = answer.headers["content-type"].match(/^multipart\/byteranges; boundary=(\S+)$/)[1];
     assert.equal(Number(answer.headers["content-length"]), answer.bytes);
@@ -116,8 +119,8 @@ describe("hostile requests", { skip }, () => {
     const host = `127.0.0.1:${viewer.port}`;
     const answer = await rawExchange(
       viewer.port,
-      `POST /__tolva/status HTTP/1.1\r\nHost: ${host}\r\nContent-Length: 5\r\n\r\nhello` +
-        `GET /__tolva/status HTTP/1.1\r\nHost: ${host}\r\nConnection: close\r\n\r\n`,
+      `POST /__tolva/status HTTP/1.1\r\nHost: ${host}\r\n${cookieLine(viewer.port)}Content-Length: 5\r\n\r\nhello` +
+        `GET /__tolva/status HTTP/1.1\r\nHost: ${host}\r\n${cookieLine(viewer.port)}Connection: close\r\n\r\n`,
     );
     assert.equal(answer.match(/HTTP\/1\.1 200 OK/g)?.length, 2, answer);
   });
@@ -130,7 +133,7 @@ describe("hostile requests", { skip }, () => {
       [65535, 431],
       [200000, 431],
     ]) {
-      const answer = await rawExchange(viewer.port, `GET / HTTP/1.1\r\nHost: ${host}\r\nX-Long: ${"a".repeat(size)}\r\nConnection: close\r\n\r\n`);
+      const answer = await rawExchange(viewer.port, `GET / HTTP/1.1\r\nHost: ${host}\r\n${cookieLine(viewer.port)}X-Long: ${"a".repeat(size)}\r\nConnection: close\r\n\r\n`);
       assert.match(answer, new RegExp(`^HTTP/1\\.1 ${status} `), `${size}: ${answer.slice(0, 60)}`);
     }
   });

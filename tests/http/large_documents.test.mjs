@@ -5,7 +5,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { makeFixture, missingBinary, peakMemoryMiB, rawExchange, repoRoot, request, startViewer } from "./harness.mjs";
+import { cookieLine, makeFixture, missingBinary, peakMemoryMiB, rawExchange, repoRoot, request, startViewer } from "./harness.mjs";
 
 const renderBinary = path.resolve(process.env.TOLVA_RENDER ?? path.join(repoRoot, "build", "tolva-render"));
 const skip = missingBinary() || (process.platform !== "linux" && "needs Linux (/proc, sparse files)");
@@ -61,7 +61,7 @@ describe("large documents", { skip }, () => {
   });
 
   test("an HTTP/1.0 client gets the large page up to the end of the connection", async () => {
-    const raw = await rawExchange(viewer.port, `GET /large.md HTTP/1.0\r\nHost: 127.0.0.1:${viewer.port}\r\n\r\n`, 60000);
+    const raw = await rawExchange(viewer.port, `GET /large.md HTTP/1.0\r\nHost: 127.0.0.1:${viewer.port}\r\n${cookieLine(viewer.port)}\r\n`, 60000);
     const [head, ...rest] = raw.split("\r\n\r\n");
     assert.match(head, /^HTTP\/1\.1 200 OK/);
     assert.doesNotMatch(head, /Transfer-Encoding|Content-Length/i);

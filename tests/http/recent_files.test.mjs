@@ -28,7 +28,8 @@ describe("recent files over HTTP", { skip }, () => {
     const html = (await request(viewer.port, "/")).body.toString();
     assert.match(html, /최근 파일/);
     const encoded = files[3].split("").map((c) => (/[A-Za-z0-9\-._~]/.test(c) ? c : c === " " ? "+" : encodeURIComponent(c).toUpperCase()));
-    assert.ok(html.includes(`/__tolva/open?p=${encoded.join("").replaceAll("%2F", "%2F")}`), "query-encoded link");
+    const token = await viewer.token();
+    assert.ok(html.includes(`/__tolva/open?token=${token}&amp;p=${encoded.join("")}`), "query-encoded link");
     assert.ok(html.includes("노트 3 &amp; co.md"));
   });
 

@@ -146,7 +146,7 @@ describe("without a document", { skip }, () => {
   });
 
   test("the browser is opened at the server's root", () => {
-    assert.match(viewer.url, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+    assert.match(viewer.url, /^http:\/\/127\.0\.0\.1:\d+\/\?key=[0-9a-f]{32}$/);
   });
 
   test("/ is the help page; everything else is 404", async () => {
@@ -154,7 +154,7 @@ describe("without a document", { skip }, () => {
     assert.equal(help.status, 200);
     const html = help.body.toString();
     assert.match(html, /<title>tolva · tolva<\/title>/);
-    assert.deepEqual(configOf(html), { stamp: "help", path: "/", theme: "auto" });
+    assert.deepEqual(configOf(html), { stamp: "help", path: "/", theme: "auto", token: await viewer.token() });
     for (const target of ["/a.md", "/__tolva/other", "/__tolva/assets/nothing.js"]) {
       const missing = await request(viewer.port, target);
       assert.equal(missing.status, 404, target);

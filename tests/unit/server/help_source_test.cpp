@@ -70,19 +70,22 @@ TEST(HelpText, HoldsEveryPartInOrder) {
 }
 
 TEST(HelpSource, WithoutRecentFilesIsTheFixedText) {
-  EXPECT_EQ(helpSource({}, PathStyle::windows), std::string(helpText()));
-  EXPECT_EQ(helpSource({}, PathStyle::windows).find("최근 파일"), std::string::npos);
+  EXPECT_EQ(helpSource({}, PathStyle::windows, "t0"), std::string(helpText()));
+  EXPECT_EQ(helpSource({}, PathStyle::windows, "t0").find("최근 파일"), std::string::npos);
 }
 
 TEST(HelpSource, ListsRecentFilesAsOpenLinks) {
   const std::string source =
-      helpSource({"D:\\문서\\노트 메모.md", "C:\\a&b\\'x\" <y>.md"}, PathStyle::windows);
+      helpSource({"D:\\문서\\노트 메모.md", "C:\\a&b\\'x\" <y>.md"}, PathStyle::windows, "t0");
   const std::string expected =
       std::string(helpText()) +
       "\n\n## 최근 파일\n\n"
-      "- <a href=\"/__tolva/open?p=D%3A%5C%EB%AC%B8%EC%84%9C%5C%EB%85%B8%ED%8A%B8+%EB%A9%94%EB%AA%A8.md\">"
+      "- <a "
+      "href=\"/__tolva/"
+      "open?token=t0&amp;p=D%3A%5C%EB%AC%B8%EC%84%9C%5C%EB%85%B8%ED%8A%B8+%EB%A9%94%EB%AA%A8.md\">"
       "노트 메모&#46;md</a><br><code>D&#58;&#92;문서&#92;노트 메모&#46;md</code>\n"
-      "- <a href=\"/__tolva/open?p=C%3A%5Ca%26b%5C%27x%22+%3Cy%3E.md\">&#39;x&#34; &lt;y&gt;&#46;md</a>"
+      "- <a href=\"/__tolva/open?token=t0&amp;p=C%3A%5Ca%26b%5C%27x%22+%3Cy%3E.md\">&#39;x&#34; "
+      "&lt;y&gt;&#46;md</a>"
       "<br><code>C&#58;&#92;a&amp;b&#92;&#39;x&#34; &lt;y&gt;&#46;md</code>\n";
   EXPECT_EQ(source, expected);
 }
@@ -115,7 +118,7 @@ TEST(HelpSource, MarkdownInFileNamesTakesNoEffect) {
       {"line\nbreak\n- item.md", "line&#10;break&#10;- item.md"},
   };
   for (const Case& c : cases) {
-    const std::string html = rendered(helpSource({"/docs/" + c.name}, PathStyle::posix));
+    const std::string html = rendered(helpSource({"/docs/" + c.name}, PathStyle::posix, "t0"));
     const std::size_t list = html.find("<li>", html.find("최근 파일"));
     ASSERT_NE(list, std::string::npos) << c.name;
     const std::string item = html.substr(list, html.find("</li>", list) - list);
@@ -133,13 +136,13 @@ TEST(HelpSource, MarkdownInFileNamesTakesNoEffect) {
 }
 
 TEST(HelpSource, WindowsPathsKeepTheirBackslashes) {
-  const std::string html = rendered(helpSource({"C:\\~a-b_c.d\\_x_\\*y*.md"}, PathStyle::windows));
+  const std::string html = rendered(helpSource({"C:\\~a-b_c.d\\_x_\\*y*.md"}, PathStyle::windows, "t0"));
   EXPECT_NE(html.find(">*y*.md</a>"), std::string::npos) << html;
   EXPECT_NE(html.find("<code>C:\\~a-b_c.d\\_x_\\*y*.md</code>"), std::string::npos) << html;
 }
 
 TEST(HelpSource, PosixBaseNames) {
-  const std::string source = helpSource({"/home/u/a\\b.md"}, PathStyle::posix);
+  const std::string source = helpSource({"/home/u/a\\b.md"}, PathStyle::posix, "t0");
   EXPECT_TRUE(endsWith(source, ">a&#92;b&#46;md</a><br><code>&#47;home&#47;u&#47;a&#92;b&#46;md</code>\n"));
 }
 
@@ -151,12 +154,12 @@ TEST(HelpSource, ReadsTheCurrentRecentFilesList) {
       ("tolva-help-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
   std::filesystem::create_directories(root);
   ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-  EXPECT_TRUE(endsWith(helpSource(), kClosing));
+  EXPECT_TRUE(endsWith(helpSource("t0"), kClosing));
   settings::rememberRecentFile(recentDocuments(), "/docs/first.md");
   settings::rememberRecentFile(recentDocuments(), "/docs/second.md");
   // The viewer's list holds Markdown files only.
   settings::rememberRecentFile(recentDocuments(), "/docs/notes.txt");
-  const std::string source = helpSource();
+  const std::string source = helpSource("t0");
   EXPECT_EQ(source.find("notes.txt"), std::string::npos);
   const std::size_t second = source.find(">second&#46;md</a>");
   const std::size_t first = source.find(">first&#46;md</a>");

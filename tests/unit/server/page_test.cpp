@@ -11,11 +11,12 @@ namespace tolva::server {
 namespace {
 
 const std::string kNonce = "0123456789abcdef0123456789abcdef";
+const std::string kToken = "fedcba9876543210fedcba9876543210";
 
 PageShell makeShell(MarkdownConverter converter, std::size_t streamFrom = kStreamedPageBytes) {
   std::string error;
-  std::optional<PageShell> shell =
-      PageShell::create(*findEmbeddedFile("web/page.html"), kNonce, std::move(converter), error, streamFrom);
+  std::optional<PageShell> shell = PageShell::create(*findEmbeddedFile("web/page.html"), kNonce, kToken,
+                                                     std::move(converter), error, streamFrom);
   EXPECT_TRUE(shell.has_value()) << error;
   return std::move(*shell);
 }
@@ -138,6 +139,15 @@ TEST(Page, ThemeChoosesTheMediaOfBothSheets) {
         << c.theme;
     EXPECT_NE(page.find("\"theme\": \"" + std::string(c.theme) + "\""), std::string::npos) << c.theme;
   }
+}
+
+// The endpoint token reaches the page script through the configuration only.
+TEST(Page, ConfigurationCarriesTheEndpointToken) {
+  const PageShell shell = makeShell(echoConverter);
+  http::Response response;
+  const std::string page = render(shell, "/", "t", "auto", response);
+  EXPECT_NE(page.find("\"token\": \"" + kToken + "\"};</script>"), std::string::npos);
+  EXPECT_EQ(page.find(kToken), page.rfind(kToken));
 }
 
 TEST(Page, ValuesAreEscapedForTheirPlace) {

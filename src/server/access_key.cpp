@@ -1,0 +1,104 @@
+#include "server/access_key.h"
+
+#include "http/escaping.h"
+#include "http/query.h"
+#include "http/responses.h"
+#include "text/percent_encoding.h"
+
+namespace tolva::server {
+namespace {
+
+std::string_view trimSpaces(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Whether any Cookie header holds a cookie of this name with the key as its
+// value. Every cookie of that name is tried: a browser may send an old one
+// of an earlier viewer on the same port beside ours.
+bool carriesCookie(const http::Request& request, std::string_view name, std::string_view key) {
+  bool found = false;
+  for (const http::Header& header : request.headers) {
+    if (!http::sameHeaderName(header.name, "Cookie")) continue;
+    std::string_view rest = header.value;
+    while (!rest.empty()) {
+      const std::size_t semicolon = rest.find(';');
+      const std::string_view pair = trimSpaces(rest.substr(0, semicolon));
+      rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+      const std::size_t eq = pair.find('=');
+      if (eq == std::string_view::npos || trimSpaces(pair.substr(0, eq)) != name) continue;
+      // No early return: every candidate costs the same comparison.
+      found = sameSecret(trimSpaces(pair.substr(eq + 1)), key) || found;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string accessCookieName(std::uint16_t port) {
+  return "tolva-" + std::to_string(port);
+}
+
+std::string openingAddress(std::uint16_t port, std::string_view key) {
+  std::string address = "http://127.0.0.1:" + std::to_string(port) + "/?";
+  address += kAccessKeyParameter;
+  address += '=';
+  address += key;
+  return address;
+}
+
+Access checkAccess(const http::Request& request, std::string_view key, std::uint16_t port) {
+  const http::QueryValues query = http::QueryValues::parse(request.rawQuery);
+  if (query.has(kAccessKeyParameter) && sameSecret(query.first(kAccessKeyParameter), key)) {
+    return Access::keyInQuery;
+  }
+  return carriesCookie(request, accessCookieName(port), key) ? Access::granted : Access::refused;
+}
+
+void grantAccess(http::Response& response, const http::Request& request, std::string_view key,
+                 std::uint16_t port) {
+  std::string cookie = accessCookieName(port);
+  cookie += '=';
+  cookie += key;
+  cookie += "; HttpOnly; SameSite=Strict; Path=/";
+  response.setHeader("Set-Cookie", std::move(cookie));
+  response.setHeader("Cache-Control", "no-store");
+  std::string location = http::escapeUrlPath(request.path);
+  const std::string rest = queryWithoutKey(request.rawQuery);
+  if (!rest.empty()) location += "?" + rest;
+  // 307 repeats the request as it was, whatever its method.
+  http::redirect(response, request, location, 307);
+}
+
+void refuseAccess(http::Response& response) {
+  // "Access denied: open the address tolva opened in the browser or printed."
+  http::writeError(response, 403,
+                   "403 접근 거부: tolva가 브라우저로 연 주소나 화면에 출력한 주소로 접속하세요.");
+}
+
+std::string queryWithoutKey(std::string_view rawQuery) {
+  std::string kept;
+  while (!rawQuery.empty()) {
+    const std::size_t amp = rawQuery.find('&');
+    const std::string_view pair = rawQuery.substr(0, amp);
+    rawQuery = amp == std::string_view::npos ? std::string_view() : rawQuery.substr(amp + 1);
+    const std::optional<std::string> name = text::percentDecode(pair.substr(0, pair.find('=')), true);
+    if (pair.empty() || (name && *name == kAccessKeyParameter)) continue;
+    if (!kept.empty()) kept += '&';
+    kept += pair;
+  }
+  return kept;
+}
+
+bool sameSecret(std::string_view given, std::string_view secret) {
+  if (given.size() != secret.size()) return false;
+  unsigned difference = 0;
+  for (std::size_t i = 0; i < secret.size(); ++i) {
+    difference |= static_cast<unsigned char>(given[i]) ^ static_cast<unsigned char>(secret[i]);
+  }
+  return difference == 0;
+}
+
+}  // namespace tolva::server
