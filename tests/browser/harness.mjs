@@ -55,7 +55,10 @@ function isExecutable(file) {
 // asked for a browser, with the address it opened (`openedUrl`, carrying the
 // access key) and its base `url` ("http://127.0.0.1:PORT/"); call stop()
 // when done. A browser must visit `openedUrl` first (admit) to get in.
-export async function startViewer({ files = {}, document = "doc.md" } = {}) {
+// `document: null` starts it without a document (the help page); `config`
+// holds files of its settings folder (name -> content); `env` adds to its
+// environment (a DISPLAY given here is kept).
+export async function startViewer({ files = {}, document = "doc.md", config: settings = {}, env = {} } = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "tolva-browser-"));
   const docs = path.join(root, "docs");
   const config = path.join(root, "config");
@@ -72,10 +75,13 @@ export async function startViewer({ files = {}, document = "doc.md" } = {}) {
     { mode: 0o755 }
   );
 
-  const documentPath = path.isAbsolute(document) ? document : path.join(docs, document);
-  const child = spawn(viewerBinary, [documentPath], {
+  for (const [name, content] of Object.entries(settings)) {
+    writeFixture(path.join(config, "tolva"), name, content);
+  }
+  const documentPath = document === null ? null : path.isAbsolute(document) ? document : path.join(docs, document);
+  const child = spawn(viewerBinary, documentPath === null ? [] : [documentPath], {
     cwd: root,
-    env: viewerEnvironment({ BROWSER: browserScript, XDG_CONFIG_HOME: config, HOME: root }),
+    env: viewerEnvironment({ BROWSER: browserScript, XDG_CONFIG_HOME: config, HOME: root, ...env }),
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
@@ -110,6 +116,7 @@ export async function startViewer({ files = {}, document = "doc.md" } = {}) {
     url: `${origin}/`,
     openedUrl,
     origin,
+    root,
     docsDir: docs,
     configDir: config,
     documentPath,
@@ -118,12 +125,13 @@ export async function startViewer({ files = {}, document = "doc.md" } = {}) {
   };
 }
 
-// No display: the open-file dialog must never pop up during a test.
+// No display: the open-file dialog must never pop up during a test (unless
+// a test gives a DISPLAY of its own, with a stand-in for the dialog).
 function viewerEnvironment(overrides) {
-  const env = { ...process.env, ...overrides };
+  const env = { ...process.env };
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
-  return env;
+  return { ...env, ...overrides };
 }
 
 function writeFixture(folder, name, content) {
