@@ -14,6 +14,11 @@ void appendHeaderLine(std::string& out, std::string_view name, std::string_view 
   out += "\r\n";
 }
 
+bool isHtmlType(std::string_view type) {
+  constexpr std::string_view kHtml = "text/html";
+  return type.size() >= kHtml.size() && sameHeaderName(type.substr(0, kHtml.size()), kHtml);
+}
+
 bool isDecimal(std::string_view text) {
   if (text.empty() || text.size() > 19) return false;
   for (const char c : text) {
@@ -43,8 +48,8 @@ void appendResponseHead(std::string& out, Response& response, const WireOptions&
   out += statusText(status);
   out += "\r\n";
 
-  bool hasType = false, hasDate = false;
-  std::string_view givenLength;
+  bool hasType = false, hasDate = false, hasNoSniff = false, hasFrameOptions = false;
+  std::string_view givenLength, type;
   for (const Header& header : response.headers()) {
     if (sameHeaderName(header.name, "Content-Length")) {
       givenLength = header.value;
@@ -52,12 +57,25 @@ void appendResponseHead(std::string& out, Response& response, const WireOptions&
     }
     if (sameHeaderName(header.name, "Transfer-Encoding") || sameHeaderName(header.name, "Connection"))
       continue;
-    if (sameHeaderName(header.name, "Content-Type")) hasType = true;
+    if (sameHeaderName(header.name, "Content-Type")) {
+      hasType = true;
+      type = header.value;
+    }
     if (sameHeaderName(header.name, "Date")) hasDate = true;
+    if (sameHeaderName(header.name, "X-Content-Type-Options")) hasNoSniff = true;
+    if (sameHeaderName(header.name, "X-Frame-Options")) hasFrameOptions = true;
     appendHeaderLine(out, header.name, header.value);
   }
-  if (bodyAllowed && !hasType && !body.empty() && !response.streamedBody())
-    appendHeaderLine(out, "Content-Type", sniffMediaType(body));
+  std::string sniffed;
+  if (bodyAllowed && !hasType && !body.empty() && !response.streamedBody()) {
+    sniffed = sniffMediaType(body);
+    type = sniffed;
+    appendHeaderLine(out, "Content-Type", sniffed);
+  }
+  // No browser guesses another type than the one given, and no other site
+  // frames an HTML answer (and steers clicks onto it).
+  if (!hasNoSniff) appendHeaderLine(out, "X-Content-Type-Options", "nosniff");
+  if (!hasFrameOptions && isHtmlType(type)) appendHeaderLine(out, "X-Frame-Options", "DENY");
   if (!hasDate && !options.date.empty()) appendHeaderLine(out, "Date", options.date);
   if (bodyAllowed) {
     if (response.producedBody()) {

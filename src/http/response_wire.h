@@ -21,7 +21,9 @@ struct WireOptions {
 // length the handler set wins; a produced body has none, but
 // "Transfer-Encoding: chunked" when `chunked`),
 // none for 1xx, 204 and 304; a missing Content-Type is sniffed from a
-// non-empty body; CR and LF in values become spaces.
+// non-empty body; "X-Content-Type-Options: nosniff" on every response and
+// "X-Frame-Options: DENY" on every HTML one, unless the handler set them;
+// CR and LF in values become spaces.
 void appendResponseHead(std::string& out, Response& response, const WireOptions& options);
 
 // Whether the response with this status carries a body at all.

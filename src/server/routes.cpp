@@ -25,17 +25,6 @@ http::Handler viewerOnly(http::Handler handler, std::string token, std::uint16_t
   };
 }
 
-bool isHtml(const http::Response& response) {
-  const std::optional<std::string_view> type = response.header("Content-Type");
-  return type && text::asciiLower(type->substr(0, 9)) == "text/html";
-}
-
-// What every answer carries, whichever handler made it.
-void addCommonHeaders(http::Response& response) {
-  response.setHeader("X-Content-Type-Options", "nosniff");
-  if (isHtml(response)) response.setHeader("X-Frame-Options", "DENY");
-}
-
 }  // namespace
 
 bool namesThisServer(std::string_view authority, std::uint16_t port) {
@@ -121,7 +110,6 @@ http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& ret
           break;
       }
     }
-    addCommonHeaders(response);
   };
 }
 

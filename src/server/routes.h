@@ -13,8 +13,6 @@ namespace tolva::server {
 
 // The one handler the listener serves: the Host check, the access check
 // (the key or its cookie), then the router with the program's six routes.
-// Every answer carries "X-Content-Type-Options: nosniff", every HTML answer
-// "X-Frame-Options: DENY".
 http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
                           const SettingsHooks& hooks, const AccessSecrets& secrets, std::uint16_t port);
 

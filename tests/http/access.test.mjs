@@ -216,6 +216,8 @@ describe("the Host header and the request target", { skip }, () => {
       [`GET http://localhost:${viewer.port}/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
       [`GET http://user@${ours}/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
       [`GET http:///doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
+      // Answered by the connection itself, with nothing in it.
+      [`OPTIONS * HTTP/1.1\r\nHost: ${ours}\r\n`, 200],
     ];
     for (const [head, status] of cases) {
       const answer = await rawExchange(viewer.port, `${head}Connection: close\r\n\r\n`);

@@ -93,9 +93,13 @@ function privateNetwork() {
   return null;
 }
 
+// The access cookie of each viewer, by port, as the browser it opened would send it.
+const accessCookies = new Map();
+
 function request(url, { method = "GET", timeout = 60000 } = {}) {
+  const cookie = accessCookies.get(Number(new URL(url).port));
   return new Promise((resolve, reject) => {
-    const req = http.request(url, { method, agent: false }, (res) => {
+    const req = http.request(url, { method, agent: false, headers: cookie ? { Cookie: cookie } : {} }, (res) => {
       const chunks = [];
       res.on("data", (chunk) => chunks.push(chunk));
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
@@ -251,8 +255,11 @@ if (reason && onCI) {
       });
       assert.equal(calls.length, 1, JSON.stringify(calls));
       assert.equal(calls[0].length, 1, `the handler's arguments: ${JSON.stringify(calls[0])}`);
-      assert.match(calls[0][0], /^http:\/\/127\.0\.0\.1:\d+\/$/);
-      return calls[0][0];
+      assert.match(calls[0][0], /^http:\/\/127\.0\.0\.1:\d+\/\?key=[0-9a-f]{32}$/);
+      // The page's address, and the cookie the key turns into.
+      const { origin, port, searchParams } = new URL(calls[0][0]);
+      accessCookies.set(Number(port), `tolva-${port}=${searchParams.get("key")}`);
+      return `${origin}/`;
     }
 
     function appDataFile(name) {

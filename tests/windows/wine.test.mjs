@@ -52,9 +52,25 @@ function unavailable() {
 // The Windows name of a Linux path, through Wine's Z: drive.
 const windowsPath = (linuxPath) => "Z:" + linuxPath.replaceAll("/", "\\");
 
-function request(url, { method = "GET", headers = {} } = {}) {
+// The access cookie of each viewer, by port, as the browser it opened would
+// send it; and its endpoint token, as its pages carry it.
+const accessCookies = new Map();
+const endpointTokens = new Map();
+
+// Carries the viewer's cookie, and the endpoint token to the theme, open and
+// pick endpoints, as the page script sends them.
+async function request(url, { method = "GET", headers = {} } = {}) {
+  const { port, pathname } = new URL(url);
+  const sent = { Cookie: accessCookies.get(Number(port)), ...headers };
+  if (/^\/__tolva\/(theme|open|pick)$/.test(pathname)) {
+    if (!endpointTokens.has(Number(port))) {
+      const page = await request(`http://127.0.0.1:${port}/`);
+      endpointTokens.set(Number(port), page.body.toString().match(/"token": "([0-9a-f]{32})"/)[1]);
+    }
+    sent["X-Tolva-Token"] = endpointTokens.get(Number(port));
+  }
   return new Promise((resolve, reject) => {
-    const req = http.request(url, { method, headers, agent: false }, (res) => {
+    const req = http.request(url, { method, headers: sent, agent: false }, (res) => {
       const chunks = [];
       res.on("data", (chunk) => chunks.push(chunk));
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
@@ -106,8 +122,10 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       }
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    const url = fs.readFileSync(urlFile, "utf8").split("\n")[0].trim();
-    return { child, url, output: () => output, stop: () => exited === null && child.kill("SIGKILL") };
+    const openedUrl = fs.readFileSync(urlFile, "utf8").split("\n")[0].trim();
+    const { origin, port, searchParams } = new URL(openedUrl);
+    accessCookies.set(Number(port), `tolva-${port}=${searchParams.get("key")}`);
+    return { child, url: `${origin}/`, openedUrl, output: () => output, stop: () => exited === null && child.kill("SIGKILL") };
   }
 
   before(async () => {
@@ -196,8 +214,14 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       base = viewer.url;
     });
 
-    test("the browser is opened at the loopback address", () => {
-      assert.match(base, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+    test("the browser is opened at the loopback address with the access key", async () => {
+      assert.match(viewer.openedUrl, /^http:\/\/127\.0\.0\.1:\d+\/\?key=[0-9a-f]{32}$/);
+      const refused = await request(base, { headers: { Cookie: "" } });
+      assert.equal(refused.status, 403);
+      const key = await request(viewer.openedUrl, { headers: { Cookie: "" } });
+      assert.equal(key.status, 307);
+      assert.equal(key.headers.location, "/");
+      assert.match(key.headers["set-cookie"][0], /^tolva-\d+=[0-9a-f]{32}; HttpOnly; SameSite=Strict; Path=\/$/);
     });
 
     test("the page renders the document named in Korean", async () => {
