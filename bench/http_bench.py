@@ -14,9 +14,31 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# The access cookie of each viewer started here, by port: the opened address
+# carries the key, and the browser it opens sends the cookie the key turns
+# into with every later request. urllib's requests get it from the opener
+# installed below, wrk and other clients through access_cookie().
+ACCESS_COOKIES = {}
+
+
+def access_cookie(url):
+    return ACCESS_COOKIES.get(urllib.parse.urlsplit(url).port)
+
+
+class _AccessCookie(urllib.request.BaseHandler):
+    def http_request(self, request):
+        cookie = access_cookie(request.full_url)
+        if cookie:
+            request.add_unredirected_header("Cookie", cookie)
+        return request
+
+
+urllib.request.install_opener(urllib.request.build_opener(_AccessCookie))
 
 
 def start_viewer(binary, document, workdir):
@@ -32,7 +54,9 @@ def start_viewer(binary, document, workdir):
         if process.poll() is not None:
             raise SystemExit("viewer exited early")
         time.sleep(0.0005)
-    url = open(url_file).read()
+    opened = urllib.parse.urlsplit(open(url_file).read())
+    ACCESS_COOKIES[opened.port] = f"tolva-{opened.port}={urllib.parse.parse_qs(opened.query)['key'][0]}"
+    url = f"{opened.scheme}://{opened.netloc}/"
     with urllib.request.urlopen(url) as response:
         response.read()
     first_page_ms = (time.perf_counter() - started) * 1000
@@ -62,7 +86,8 @@ def load_page_and_assets(url):
 def wrk(url, connections, seconds):
     threads = min(connections, 2)
     out = subprocess.run(
-        ["wrk", "-t", str(threads), "-c", str(connections), "-d", f"{seconds}s", "--latency", url],
+        ["wrk", "-t", str(threads), "-c", str(connections), "-d", f"{seconds}s", "--latency",
+         "-H", f"Cookie: {access_cookie(url)}", url],
         capture_output=True, text=True, check=True).stdout
     rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
     latency = {p: re.search(rf"\s{p}%\s+([\d.]+\w+)", out).group(1) for p in ("50", "99")}

@@ -24,7 +24,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { bigDocument } from "../tests/browser/bigdoc.mjs";
-import { launchBrowser, skipReason, startViewer } from "../tests/browser/harness.mjs";
+import { admit, launchBrowser, skipReason, startViewer } from "../tests/browser/harness.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -185,6 +185,7 @@ async function measure(browser, megabytes) {
   const file = path.join(viewer.docsDir, "doc.md");
   const row = { size: `${megabytes} MB` };
   try {
+    await admit(browser, viewer);
     // Without the page script.
     const bare = await browser.newPage();
     bare.setDefaultTimeout(forever);

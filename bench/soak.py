@@ -27,7 +27,7 @@ import threading
 import time
 import urllib.parse
 
-from http_bench import ROOT, rss_kib, start_viewer
+from http_bench import ROOT, access_cookie, rss_kib, start_viewer
 
 # Memory may settle a little after the warm-up (allocator arenas, thread
 # stacks of new connections); more than this is growth.
@@ -55,6 +55,7 @@ class Client:
 
     def __init__(self, host, port):
         self.connection = http.client.HTTPConnection(host, port, timeout=10)
+        self.cookie = access_cookie(f"http://{host}:{port}/")
         self.latencies = []
         self.failures = []
         self.requests = 0
@@ -62,7 +63,7 @@ class Client:
     def get(self, path, headers=None, expect=200):
         started = time.perf_counter()
         try:
-            self.connection.request("GET", path, headers=headers or {})
+            self.connection.request("GET", path, headers={"Cookie": self.cookie, **(headers or {})})
             response = self.connection.getresponse()
             body = response.read()
         except (OSError, http.client.HTTPException) as error:
@@ -100,7 +101,8 @@ def mixed_worker(client, blob, stop, index):
 
 def wrk_status(url, seconds):
     out = subprocess.run(
-        ["wrk", "-t", "2", "-c", "128", "-d", f"{seconds}s", "--timeout", "10s", "--latency", url],
+        ["wrk", "-t", "2", "-c", "128", "-d", f"{seconds}s", "--timeout", "10s", "--latency",
+         "-H", f"Cookie: {access_cookie(url)}", url],
         capture_output=True, text=True, check=True, timeout=seconds + 60).stdout
     requests = int(re.search(r"(\d+) requests in", out).group(1))
     latency = {p: re.search(rf"\s{p}%\s+([\d.]+\w+)", out).group(1) for p in ("50", "99")}

@@ -77,10 +77,10 @@ const stopServer = () => {
   spawnSync(wineServer, ["-w"], { env, stdio: "ignore" });
 };
 
-function get(url) {
+function get(url, headers = {}) {
   return new Promise((resolve, reject) => {
     http
-      .get(url, { agent: false }, (res) => {
+      .get(url, { agent: false, headers }, (res) => {
         res.resume();
         res.on("end", () => resolve(res.statusCode));
       })
@@ -105,7 +105,10 @@ async function start() {
       { timeout: 300000, interval: 5 },
     );
     const browser = performance.now() - started;
-    const status = await get(url);
+    // The opened address carries the access key; the page is then asked
+    // with the cookie it turns into, as the browser does after the redirect.
+    const { origin, port, searchParams } = new URL(url);
+    const status = await get(`${origin}/`, { Cookie: `tolva-${port}=${searchParams.get("key")}` });
     if (status !== 200) throw new Error(`${url}: ${status}`);
     return { browser, page: performance.now() - started };
   } finally {
