@@ -1,4 +1,4 @@
-import { byId } from "./page.js";
+import { byId, endpointHeaders, withEndpointToken } from "./page.js";
 import { showNote } from "./notes.js";
 import { statusStamp } from "./status.js";
 
@@ -20,7 +20,7 @@ export function setupOpenFile() {
     try {
       const before = await statusStamp("/");
       const started = performance.now();
-      await fetch("/__tolva/pick", { cache: "no-store" });
+      await fetch("/__tolva/pick", { cache: "no-store", headers: endpointHeaders() });
       const after = await statusStamp("/");
       if (after !== before) {
         window.location.assign("/");
@@ -28,7 +28,7 @@ export function setupOpenFile() {
         showNote("파일 열기 창을 띄울 수 없습니다. 열 파일을 명령줄에서 지정해 tolva를 다시 시작하세요.");
       }
     } catch {
-      window.location.href = "/__tolva/pick";
+      window.location.href = withEndpointToken("/__tolva/pick");
     } finally {
       asking = false;
     }

@@ -81,6 +81,15 @@ export const svgNamespace = "http://www.w3.org/2000/svg";
 const written = window.__TOLVA__;
 export const config = written !== null && typeof written === "object" && !(written instanceof Node) ? written : {};
 
+// The theme, open and pick endpoints refuse a request without the token the
+// server gave this page, so that a document's own links, refreshes and
+// prefetches cannot use them: fetches carry it as a header, navigations in
+// the query.
+const endpointToken = () => (typeof config.token === "string" ? config.token : "");
+export const endpointHeaders = () => ({ "X-Tolva-Token": endpointToken() });
+export const withEndpointToken = (path) =>
+  `${path}${path.includes("?") ? "&" : "?"}token=${encodeURIComponent(endpointToken())}`;
+
 export const article = query(".markdown-body");
 
 // Shared flags of the page: while printing, the page keeps the light look

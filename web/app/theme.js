@@ -1,7 +1,7 @@
 // The light, dark or automatic look, the button that cycles through them
 // and the stored choice. A change of look is told as "theme" on the hub.
 
-import { byId, config, emit, pageState, root } from "./page.js";
+import { byId, config, emit, endpointHeaders, pageState, root } from "./page.js";
 import { setIcon } from "./icons.js";
 
 let theme = config.theme || "auto";
@@ -54,7 +54,8 @@ export function setupTheme() {
       // indexOf gives -1 for an unknown choice, which advances to "auto".
       theme = cycle[(cycle.indexOf(theme) + 1) % cycle.length];
       applyTheme(theme);
-      fetch(`/__tolva/theme?set=${encodeURIComponent(theme)}`, { method: "POST" }).catch(() => {});
+      const target = `/__tolva/theme?set=${encodeURIComponent(theme)}`;
+      fetch(target, { method: "POST", headers: endpointHeaders() }).catch(() => {});
       emit("theme");
     });
   }
