@@ -105,8 +105,11 @@ describe("start-up messages", { skip }, () => {
         const lines = stderr.trimEnd().split("\n");
         assert.match(lines[0], addressLine);
         assert.equal(lines[1], failedLine, stderr);
-        const { port } = new URL(lines[0].match(addressLine)[1]);
-        assert.equal((await request(Number(port), "/__tolva/status")).status, 200, "the server runs on");
+        // The printed address lets the user in as the opened one would.
+        const { port, searchParams } = new URL(lines[0].match(addressLine)[1]);
+        assert.match(searchParams.get("key"), /^[0-9a-f]{32}$/);
+        const cookie = `tolva-${port}=${searchParams.get("key")}`;
+        assert.equal((await request(Number(port), "/__tolva/status", { cookie })).status, 200, "the server runs on");
       } finally {
         child.kill("SIGKILL");
         fixture.remove();
