@@ -92,9 +92,9 @@ void Engine::Impl::rebuild() {
     if (!filtered || inlineBytesBefore.size() > 255) continue;
     ByteSet before{};
     for (const InlineEntry& entry : parsers) {
-      for (char c : entry.parser->bytesBefore(trigger))
-        before[c == '\0' ? kNoByte : static_cast<unsigned char>(c)] = true;
+      for (char c : entry.parser->bytesBefore(trigger)) before[static_cast<unsigned char>(c)] = true;
     }
+    before[kNoByte] = before[0];  // NUL stands for the start of the text
     inlineFilter[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(inlineBytesBefore.size());
     inlineBytesBefore.push_back(before);
   }
@@ -172,13 +172,6 @@ void Engine::setHeadingIds(bool on) {
 }
 bool Engine::headingIds() const {
   return impl_->headingIds;
-}
-
-void Engine::setCjkFriendlyEmphasis(bool on) {
-  impl_->cjkFriendlyEmphasis = on;
-}
-bool Engine::cjkFriendlyEmphasis() const {
-  return impl_->cjkFriendlyEmphasis;
 }
 
 namespace {
@@ -820,6 +813,13 @@ ConvertResult Engine::convertInto(std::string_view source, std::string& out, con
     context.conversion = nullptr;
     return ConvertResult::failed(std::string("markdown conversion failed: ") + error.what());
   }
+}
+
+void Engine::setCjkFriendlyEmphasis(bool on) {
+  impl_->cjkFriendlyEmphasis = on;
+}
+bool Engine::cjkFriendlyEmphasis() const {
+  return impl_->cjkFriendlyEmphasis;
 }
 
 }  // namespace tolva::markdown
