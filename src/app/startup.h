@@ -1,10 +1,11 @@
 #pragma once
 // Start-up: the command line, the shared state, the listener, and serving.
 
+#include "app/version.h"
+
 namespace tolva::app {
 
 inline constexpr const char* kProductName = "tolva";
-inline constexpr const char* kVersion = "v0.4.0";
 
 // Runs the program; returns only for the version and help requests (exit code 0).
 // Every other way out ends the process: the watchdog (0) or `fatal` (1).
