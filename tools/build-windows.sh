@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || tools/setup-windows.sh --build
+{ command -v x86_64-w64-mingw32-g++-posix && command -v rsvg-convert; } >/dev/null 2>&1 || tools/setup-windows.sh --build
 [ -d node_modules/katex ] || npm ci --no-audit --no-fund
 
 build=build-windows

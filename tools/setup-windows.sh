@@ -4,11 +4,13 @@
 #   tools/setup-windows.sh          the MinGW-w64 cross compiler, Wine, and the
 #                                   virtual display and input tool that the
 #                                   desktop test drives the windows with
-#   tools/setup-windows.sh --build  the cross compiler only
+#   tools/setup-windows.sh --build  the cross compiler and the build-time
+#                                   icon renderer (rsvg-convert) only
 # Exits non-zero when a package cannot be installed.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# rsvg-convert draws the program's icon from its SVG at build time.
+packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin)
 [ "${1:-}" = "--build" ] || packages+=(wine64 xvfb xdotool)
 
 missing=()

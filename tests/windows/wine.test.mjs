@@ -15,6 +15,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { iconGroupSizes, readResources, versionStrings } from "./pe_resources.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const exe = path.resolve(process.env.TOLVA_WINDOWS_EXE ?? path.join(repoRoot, "build-windows", "tolva.exe"));
@@ -194,6 +195,48 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
     assert.ok(dlls.includes("ws2_32.dll") && dlls.includes("kernel32.dll"), dlls.join(" "));
     const system = /^(kernel32|user32|advapi32|shell32|ws2_32|mswsock|bcrypt|msvcrt|ucrtbase|comdlg32|ole32|api-ms-win-[a-z0-9-]+)\.dll$/;
     assert.deepEqual(dlls.filter((dll) => !system.test(dll)), []);
+  });
+
+  test("the resources hold the icon, the version information and the manifest", () => {
+    const objdump = spawnSync("x86_64-w64-mingw32-objdump", ["-p", exe], { encoding: "utf8", maxBuffer: 1 << 26 });
+    assert.equal(objdump.status, 0, "x86_64-w64-mingw32-objdump (binutils-mingw-w64-x86-64) runs");
+    // The resource directory's types: ICON (3), GROUP_ICON (14), VERSION (16), MANIFEST (24).
+    const directory = objdump.stdout.slice(objdump.stdout.indexOf("The .rsrc Resource Directory section"));
+    const types = [...directory.matchAll(/^0[0-9a-f]{2} {3}Entry: ID: 0x([0-9a-f]+)/gm)].map((m) => parseInt(m[1], 16));
+    assert.deepEqual(types, [3, 14, 16, 24]);
+
+    const resources = readResources(fs.readFileSync(exe));
+    const group = resources.find((r) => r.type === "GROUP_ICON");
+    assert.equal(group?.name, 1, "the icon group Explorer shows is number 1");
+    const sizes = iconGroupSizes(group.data);
+    for (const size of [16, 24, 32, 48, 256]) assert.ok(sizes.includes(size), `icon of ${size} px in ${sizes}`);
+    assert.equal(resources.filter((r) => r.type === "ICON").length, sizes.length);
+
+    const strings = versionStrings(resources.find((r) => r.type === "VERSION").data);
+    assert.deepEqual(Object.keys(strings).sort(), ["040904b0", "041204b0"], "Korean and English tables");
+    assert.match(strings["041204b0"].FileDescription, /마크다운 뷰어/);
+    assert.match(strings["040904b0"].FileDescription, /Markdown viewer/);
+    const version = runWine(["--version"]).stdout.replace(/\r\n/g, "\n");
+    for (const table of Object.values(strings)) {
+      assert.equal(table.ProductName, "tolva");
+      assert.equal(`${table.ProductName} v${table.ProductVersion}\n`, version);
+      assert.equal(table.FileVersion, table.ProductVersion);
+    }
+
+    const manifest = resources.find((r) => r.type === "MANIFEST" && r.name === 1).data.toString("utf8");
+    assert.match(manifest, /<dpiAwareness[^>]*>PerMonitorV2\b/);
+    assert.match(manifest, /<longPathAware[^>]*>true</);
+    assert.match(manifest, /<supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"\/>/, "Windows 10 and 11");
+    assert.match(manifest, /<requestedExecutionLevel level="asInvoker"/);
+    assert.doesNotMatch(manifest, /<activeCodePage/, "the ANSI code page stays the system's (see the manifest)");
+  });
+
+  test("the release build carries no symbols and no debug sections", () => {
+    const headers = spawnSync("x86_64-w64-mingw32-objdump", ["-h", exe], { encoding: "utf8" });
+    assert.equal(headers.status, 0);
+    assert.doesNotMatch(headers.stdout, /\.debug_/);
+    const symbols = spawnSync("x86_64-w64-mingw32-nm", [exe], { encoding: "utf8" });
+    assert.match(symbols.stderr, /no symbols/);
   });
 
   test("--version and -v print the version on standard output", () => {
