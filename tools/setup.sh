@@ -23,8 +23,9 @@ if [ "$mode" = test ]; then
     googletest libgtest-dev git clang clang-format clang-tidy libclang-rt-14-dev
     # the browser tests and the fonts their pages are drawn with
     chromium fonts-nanum fonts-noto-color-emoji
-    # the install and package tests: cpack's dependency list, the desktop entry, the man page
-    dpkg-dev desktop-file-utils man-db
+    # the install and package tests: cpack's dependency list, the desktop entry,
+    # the man page, Debian's checks of the package
+    dpkg-dev desktop-file-utils man-db lintian
     # bench/run's comparisons and load generator
     libcmark-gfm-dev libcmark-gfm-extensions-dev cmark-gfm libmd4c-dev libmd4c-html0-dev wrk
   )

@@ -16,8 +16,10 @@ const buildDir = path.dirname(path.resolve(process.env.TOLVA_BIN ?? path.join(re
 const installed = [
   "bin/tolva",
   "share/applications/tolva.desktop",
+  "share/doc/tolva/changelog.gz",
+  "share/doc/tolva/copyright",
   "share/icons/hicolor/scalable/apps/tolva.svg",
-  "share/man/man1/tolva.1",
+  "share/man/man1/tolva.1.gz",
 ];
 
 function run(command, args, options = {}) {
@@ -47,7 +49,7 @@ function filesUnder(root) {
 
 function missingTool() {
   if (!fs.existsSync(path.join(buildDir, "tolva"))) return `no viewer built in ${buildDir}`;
-  for (const tool of ["cpack", "dpkg", "dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "update-desktop-database", "man"]) {
+  for (const tool of ["cpack", "dpkg", "dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "update-desktop-database", "man", "lintian", "zcat"]) {
     if (run("sh", ["-c", `command -v ${tool}`]).status !== 0) return `${tool} is not installed (tools/setup.sh installs it)`;
   }
   return null;
@@ -106,7 +108,7 @@ describe("cmake --install", { skip }, () => {
   });
 
   test("the man page renders without warnings and names the flags and files", () => {
-    const page = path.join(prefix, "share/man/man1/tolva.1");
+    const page = path.join(prefix, "share/man/man1/tolva.1.gz");
     const rendered = mustRun("man", ["--warnings", "-l", page], { env: { ...process.env, MANWIDTH: "80", MAN_KEEP_FORMATTING: "" } });
     assert.equal(rendered.stderr, "");
     const text = rendered.stdout.replace(/.\x08/g, "");
@@ -134,6 +136,24 @@ describe("the Debian package", { skip }, () => {
     assert.equal(field("Version"), "0.4.0");
     assert.match(field("Depends"), /^libc6 \(>= [\d.]+\)$/);
     assert.match(mustRun("dpkg-deb", ["--info", deb]).stdout, /Description: Markdown viewer/);
+  });
+
+  // Debian's own checks of a package: no error, and no warning either.
+  test("lintian finds nothing wrong with it", () => {
+    const checked = run("lintian", ["--tag-display-limit", "0", "--display-level", ">=warning", deb]);
+    const findings = (checked.stdout + checked.stderr).split("\n").filter((line) => /^[EW]: /.test(line));
+    assert.deepEqual(findings, []);
+    assert.equal(checked.status, 0, checked.stdout + checked.stderr);
+  });
+
+  test("its changelog names this version and its copyright file is machine-readable", () => {
+    const root = path.join(work, "contents");
+    mustRun("dpkg-deb", ["--extract", deb, root]);
+    const changelog = mustRun("zcat", [path.join(root, "usr/share/doc/tolva/changelog.gz")]).stdout;
+    assert.match(changelog, /^tolva \(0\.4\.0\) unstable; urgency=medium$/m);
+    const copyright = fs.readFileSync(path.join(root, "usr/share/doc/tolva/copyright"), "utf8");
+    assert.match(copyright, /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/$/m);
+    for (const library of ["Khan Academy", "Knut Sveidqvist", "Niels Lohmann", "Boost"]) assert.ok(copyright.includes(library), library);
   });
 
   test("its contents are the installed files under /usr", () => {
