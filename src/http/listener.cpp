@@ -34,6 +34,20 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
+// The system's own words for a socket error. Boost's system category is the
+// operating system's codes (Winsock's on Windows), which the platform reads
+// in the system's language; other categories (Beast's, Asio's own) say it
+// themselves.
+std::string systemReason(const boost::system::error_code& code) {
+  if (code.category() == boost::system::system_category()) {
+    return platform::errorText(std::error_code(code.value(), std::system_category()));
+  }
+  if (code.category() == boost::system::generic_category()) {
+    return platform::errorText(std::error_code(code.value(), std::generic_category()));
+  }
+  return code.message();
+}
+
 // Headers up to 1 MiB (plus room for the request line).
 constexpr std::uint32_t kHeaderLimit = (1u << 20) + 4096;
 // No handler reads a body, so none is kept: one of known length up to this
@@ -339,7 +353,7 @@ class TcpListener final : public Listener {
       tcp::socket socket(context_);
       acceptor_.accept(socket, code);
       if (code) {
-        if (!isTransient(code)) return platform::errorText(code);
+        if (!isTransient(code)) return systemReason(code);
         // Out of descriptors and the like: wait a little, longer each time.
         pause = std::min(std::chrono::milliseconds(1000), std::max(std::chrono::milliseconds(5), pause * 2));
         std::this_thread::sleep_for(pause);
@@ -352,7 +366,7 @@ class TcpListener final : public Listener {
 
  private:
   static bool fail(const beast::error_code& code, std::string& error) {
-    error = platform::errorText(code);
+    error = systemReason(code);
     return false;
   }
 
@@ -389,7 +403,7 @@ std::unique_ptr<Listener> Listener::open(const std::string& address, std::uint16
   try {
     listener = std::make_unique<TcpListener>();
   } catch (const boost::system::system_error& failure) {
-    error = platform::errorText(failure.code());
+    error = systemReason(failure.code());
     return nullptr;
   } catch (const std::bad_alloc&) {
     error = platform::errorText(std::make_error_code(std::errc::not_enough_memory));

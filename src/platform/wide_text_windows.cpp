@@ -30,6 +30,33 @@ std::string fromWide(std::wstring_view wide) {
   return utf16ToUtf8(utf16);
 }
 
+namespace {
+
+// The names of the Winsock errors that opening a listener can meet, for a
+// system without a message for them (Wine has none): better than a number.
+const char* winsockErrorName(unsigned long code) {
+  switch (code) {
+    case 10013:
+      return "WSAEACCES";
+    case 10024:
+      return "WSAEMFILE";
+    case 10048:
+      return "WSAEADDRINUSE";
+    case 10049:
+      return "WSAEADDRNOTAVAIL";
+    case 10050:
+      return "WSAENETDOWN";
+    case 10055:
+      return "WSAENOBUFS";
+    case 10093:
+      return "WSANOTINITIALISED";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 std::string systemErrorText(unsigned long code) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
@@ -42,7 +69,11 @@ std::string systemErrorText(unsigned long code) {
          (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
     text.pop_back();
   }
-  if (text.empty()) text = "error " + std::to_string(code);
+  if (text.empty()) {
+    const char* name = winsockErrorName(code);
+    text = "error " + std::to_string(code);
+    if (name != nullptr) text += std::string(" (") + name + ")";
+  }
   return text;
 }
 

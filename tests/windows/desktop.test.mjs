@@ -703,8 +703,12 @@ child.on("exit", (code, signal) => process.exit(code ?? 91));
         );
         const line = run.stderr();
         assert.match(line, /^tolva: .+\n$/, "one line on standard error first");
-        // WSAEADDRINUSE, in Wine's words or Windows'.
-        assert.match(line, /10048|address/i, "the listener's failure");
+        // In Korean what was being done, then WSAEADDRINUSE in the system's
+        // own words, read as wide text (never the C library's "Unknown error").
+        assert.match(line, /^tolva: 127\.0\.0\.1에서 연결을 받을 포트를 열지 못했습니다: \S/);
+        assert.doesNotMatch(line, /Unknown error/);
+        // Windows has words for it; Wine has none, and the code is named.
+        assert.match(line, /address|주소|10048 \(WSAEADDRINUSE\)/i, "the listener's failure");
         const text = control(box, "Static", messageTextId).text;
         assert.equal(text, line.trimEnd(), "the box says what standard error says");
         const buttons = box.children.filter((c) => c.class === "Button" && c.visible);
