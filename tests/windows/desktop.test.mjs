@@ -211,12 +211,16 @@ if (reason && onCI) {
     }
 
     // Starts tolva.exe; `prefixCommand` runs it inside another command.
-    function startTolva(args, { cwd, prefixCommand = [] } = {}) {
+    function startTolva(args, { cwd, prefixCommand = [], extraEnv = {} } = {}) {
       const name = path.join(root, `tolva-${runs.length}`);
       const out = fs.openSync(`${name}.out`, "w");
       const err = fs.openSync(`${name}.err`, "w");
       const command = [...prefixCommand, wine, exe, ...args];
-      const child = spawn(command[0], command.slice(1), { env, cwd: cwd ?? docs, stdio: ["ignore", out, err] });
+      const child = spawn(command[0], command.slice(1), {
+        env: { ...env, ...extraEnv },
+        cwd: cwd ?? docs,
+        stdio: ["ignore", out, err],
+      });
       fs.closeSync(out);
       fs.closeSync(err);
       const run = {
@@ -516,6 +520,51 @@ if (reason && onCI) {
         await run.done;
       }
       timings.startToPage = starts;
+    });
+
+    // The handler cannot be started: the rundll32.exe found first on the
+    // search path is no program. The address must still reach the user.
+    desktopTest("a browser handler that cannot be started is said on standard error and in a box with the address", async () => {
+      const fakeBin = path.join(root, "no-handler");
+      fs.mkdirSync(fakeBin, { recursive: true });
+      fs.writeFileSync(path.join(fakeBin, "rundll32.exe"), "not a program\n");
+      fs.rmSync(browserLog, { force: true });
+      const run = startTolva([windowsPath(path.join(docs, "note.md"))], { extraEnv: { WINEPATH: windowsPath(fakeBin) } });
+      const xid = await waitFor("the box with the address", () => {
+        run.alive();
+        return findWindowByName(xvfb.display, "tolva");
+      });
+      const box = await waitFor("the box's controls", () =>
+        windows().find((w) => w.class === "#32770" && w.title === "tolva" && control(w, "Static", messageTextId)),
+      );
+      const lines = run.stderr().trimEnd().split("\n");
+      const address = lines[0].match(/^tolva: 문서를 보여 주는 주소: (http:\/\/127\.0\.0\.1:\d+\/\S*)$/)?.[1];
+      assert.ok(address, `the address first on standard error: ${lines[0]}`);
+      assert.equal(lines[1], "tolva: 브라우저를 열지 못했습니다. 위 주소를 브라우저의 주소 창에 붙여 넣으세요.");
+      const text = control(box, "Static", messageTextId).text;
+      assert.equal(
+        text.replace(/\r\n/g, "\n"),
+        `브라우저를 열지 못했습니다. 이 주소를 브라우저의 주소 창에 붙여 넣으세요:\n\n${address}\n\n` +
+          "이 창에서 Ctrl+C를 누르면 창의 글이 모두 복사됩니다.",
+      );
+      const buttons = box.children.filter((c) => c.class === "Button" && c.visible);
+      assert.deepEqual(buttons.map((b) => b.id), [idOk], "one OK button");
+      const icon = box.children.find((c) => c.class === "Static" && (c.style & 0x1f) === 3 /* SS_ICON */);
+      assert.ok(icon, "an icon");
+      const screen = await screenshot("windows-browser-failed-box.png", [box.rect]);
+      const yellow = countPixels(screen, icon.rect, ([r, g, b]) => r > 180 && g > 150 && b < 90);
+      assert.ok(yellow > 40, `a warning icon, not an error (${yellow} yellow pixels)`);
+      assert.deepEqual(browserCalls(), [], "no browser was reached");
+      // The server runs while the box is open, and after it is closed.
+      assert.equal((await request(address)).status, 200);
+      await inputUntil(
+        "the box to close",
+        { xid, title: "tolva" },
+        () => pressKeys(xvfb.display, "Return"),
+        () => !windows().some((w) => w.class === "#32770" && w.title === "tolva") || undefined,
+      );
+      assert.equal(run.exited, null, "closing the box leaves the viewer running");
+      assert.equal((await request(address)).status, 200);
     });
 
     desktopTest("--version from a console prints the version line in that console", () => {
