@@ -385,6 +385,32 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       assert.deepEqual(recent.files, [windowsPath(path.join(docs, documentName))]);
     });
 
+    test("one recent entry for the verbatim, short and plain names of one file", async () => {
+      const folder = path.join(docs, "Long Folder Name");
+      fs.mkdirSync(folder, { recursive: true });
+      const file = path.join(folder, "Deep Document Name.md");
+      fs.writeFileSync(file, "# deep\n");
+      const plain = windowsPath(file);
+      // The system's short (8.3) spelling of it, as cmd's %~s gives it (Wine
+      // shortens the folder). Through files: Wine's helpers would hold pipes.
+      const script = path.join(root, "short-name.bat");
+      const answer = path.join(root, "short-name.txt");
+      fs.writeFileSync(script, `@for %%I in ("${plain}") do @echo %%~sI> "${windowsPath(answer)}"\r\n`);
+      const ran = spawnSync(wine, ["cmd", "/c", windowsPath(script)], { env, cwd: root, stdio: "ignore", timeout: 120000 });
+      assert.equal(ran.status, 0, `cmd: ${ran.error ?? ran.status}`);
+      const shortName = fs.readFileSync(answer, "utf8").trim();
+      assert.match(shortName, /^Z:\\.*~/, `a short spelling: ${shortName}`);
+      assert.notEqual(shortName.toLowerCase(), plain.toLowerCase());
+      for (const given of [`\\\\?\\${plain}`, shortName, plain, shortName]) {
+        const run = await startViewer([given]);
+        run.stop();
+      }
+      const recent = JSON.parse(fs.readFileSync(appDataFile("recent.json"), "utf8")).files;
+      const forFile = recent.filter((entry) => entry.toLowerCase().includes("deep") || entry.includes("~"));
+      assert.deepEqual(forFile, [plain], JSON.stringify(recent));
+      assert.equal(recent[0], plain, "the last one opened is at the head");
+    });
+
     async function expectNextStart(given) {
       const second = await startViewer([given]);
       try {

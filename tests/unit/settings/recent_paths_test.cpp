@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace tolva::settings {
@@ -28,6 +29,59 @@ TEST(CleanRecentPath, WindowsFlavour) {
       {"D:\\\xEB\xAC\xB8\xEC\x84\x9C\\a.md", "D:\\\xEB\xAC\xB8\xEC\x84\x9C\\a.md"},
   };
   for (const auto& c : cases) EXPECT_EQ(cleanRecentPath(context, c.path), c.expected) << c.path;
+}
+
+// The verbatim prefix goes only where the plain path names the same file.
+TEST(WithoutVerbatimPrefix, OnlyWherePlainWin32ReadsThePathTheSame) {
+  const std::string longName(250, 'x');
+  const struct {
+    std::string path;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"\\\\?\\C:\\docs\\a.md", "C:\\docs\\a.md"},
+      {"\\\\?\\z:\\\xEB\xAC\xB8\xEC\x84\x9C\\deep.md", "z:\\\xEB\xAC\xB8\xEC\x84\x9C\\deep.md"},
+      {"\\\\?\\UNC\\server\\share\\a.md", "\\\\server\\share\\a.md"},
+      {"\\\\?\\unc\\server\\share\\a.md", "\\\\server\\share\\a.md"},
+      {"\\\\?\\C:\\" + longName + "\\xy.md", "C:\\" + longName + "\\xy.md"},  // 259 units: fits
+      {"\\\\?\\C:\\" + longName + "\\xyz.md", std::nullopt},                  // 260: does not
+      {"\\\\?\\C:\\trailing.\\a.md", std::nullopt},
+      {"\\\\?\\C:\\space \\a.md", std::nullopt},
+      {"\\\\?\\C:\\docs\\..\\a.md", std::nullopt},
+      {"\\\\?\\C:\\docs\\.\\a.md", std::nullopt},
+      {"\\\\?\\C:\\docs\\\\a.md", std::nullopt},
+      {"\\\\?\\C:\\docs/a.md", std::nullopt},
+      {"\\\\?\\C:\\docs\\nul.md", std::nullopt},
+      {"\\\\?\\C:\\docs\\COM1", std::nullopt},
+      {"\\\\?\\C:", std::nullopt},
+      {"\\\\?\\UNC\\server", std::nullopt},
+      {"\\\\?\\Volume{1234}\\a.md", std::nullopt},
+      {"\\\\.\\C:\\a.md", std::nullopt},
+      {"C:\\docs\\a.md", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withoutVerbatimPrefix(c.path), c.expected) << c.path;
+}
+
+// The three spellings of one file that Windows hands out (verbatim, short
+// and long names) clean to one entry; letter case is kept as given.
+TEST(CleanRecentPath, WindowsSpellingsOfOneFileBecomeOne) {
+  PathContext context{PathStyle::windows, "C:\\Users\\me"};
+  int lookups = 0;
+  context.longName = [&lookups](const std::string& path) -> std::optional<std::string> {
+    ++lookups;
+    if (path == "Z:\\LONGFO~1\\DEEPDO~1.MD") return "Z:\\Long Folder\\Deep Document.md";
+    if (path == "Z:\\longfo~1\\DEEPDO~1.MD") return "Z:\\Long Folder\\Deep Document.md";
+    return std::nullopt;
+  };
+  const std::string plain = "Z:\\Long Folder\\Deep Document.md";
+  EXPECT_EQ(cleanRecentPath(context, plain), plain);
+  EXPECT_EQ(lookups, 0) << "a path without \"~\" holds no short name: the file system is not asked";
+  EXPECT_EQ(cleanRecentPath(context, "\\\\?\\" + plain), plain);
+  EXPECT_EQ(cleanRecentPath(context, "Z:/LONGFO~1/./DEEPDO~1.MD"), plain);
+  EXPECT_EQ(cleanRecentPath(context, "\\\\?\\Z:\\LONGFO~1\\DEEPDO~1.MD"), plain);
+  // A name the file system does not know stays as it is.
+  EXPECT_EQ(cleanRecentPath(context, "Z:\\GONE~1.MD"), "Z:\\GONE~1.MD");
+  EXPECT_TRUE(
+      samePath(PathStyle::windows, cleanRecentPath(context, "z:\\long folder\\deep document.MD"), plain));
 }
 
 TEST(CleanRecentPath, PosixFlavour) {
