@@ -555,8 +555,13 @@ if (reason && onCI) {
       const yellow = countPixels(screen, icon.rect, ([r, g, b]) => r > 180 && g > 150 && b < 90);
       assert.ok(yellow > 40, `a warning icon, not an error (${yellow} yellow pixels)`);
       assert.deepEqual(browserCalls(), [], "no browser was reached");
-      // The server runs while the box is open, and after it is closed.
-      assert.equal((await request(address)).status, 200);
+      // The server runs while the box is open, and after it is closed: the
+      // printed address lets a browser in (it answers with the key's cookie).
+      const letIn = async () => {
+        const answer = await request(address);
+        assert.ok(answer.status === 200 || (answer.status === 307 && answer.headers["set-cookie"]), `${answer.status}`);
+      };
+      await letIn();
       await inputUntil(
         "the box to close",
         { xid, title: "tolva" },
@@ -564,7 +569,7 @@ if (reason && onCI) {
         () => !windows().some((w) => w.class === "#32770" && w.title === "tolva") || undefined,
       );
       assert.equal(run.exited, null, "closing the box leaves the viewer running");
-      assert.equal((await request(address)).status, 200);
+      await letIn();
     });
 
     desktopTest("--version from a console prints the version line in that console", () => {
