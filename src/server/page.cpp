@@ -13,9 +13,9 @@
 namespace tolva::server {
 namespace {
 
-constexpr std::array<std::string_view, 13> kFields = {
-    "Title", "BaseCSS", "LightCSS", "DarkCSS", "LightMedia", "DarkMedia", "Theme",
-    "Nonce", "Body",    "Stamp",    "Path",    "CanPick",    "Token"};
+constexpr std::array<std::string_view, 14> kFields = {
+    "Title",       "BaseCSS", "LightCSS", "DarkCSS", "LightMedia", "DarkMedia", "Theme",
+    "ThemeChoice", "Nonce",   "Body",     "Stamp",   "Path",       "CanPick",   "Token"};
 
 std::string contentSecurityPolicy(std::string_view nonce, ImageSources images) {
   std::string policy = "default-src 'none'; img-src 'self' data: blob:";
@@ -33,6 +33,12 @@ std::string renderingErrorFragment(std::string_view message) {
   text::appendHtmlEscaped(out, message, text::kServerText);
   out += "</pre>";
   return out;
+}
+
+// The choice as one of its three names, for the theme button's first icon.
+std::string_view themeChoice(std::string_view theme) {
+  if (theme == "dark" || theme == "light") return theme;
+  return "auto";
 }
 
 }  // namespace
@@ -92,6 +98,8 @@ void PageShell::fill(std::string& out, const PageRequest& request,
       text::appendJsonString(out, request.theme);
     } else if (name == "Token") {
       text::appendJsonString(out, endpointToken_);
+    } else if (name == "ThemeChoice") {
+      out += themeChoice(request.theme);
     }
   };
   const auto flag = [](std::string_view name) { return name == "CanPick"; };
