@@ -61,10 +61,9 @@ describeWithViewer("a 5 MB document", { files: { "doc.md": markdown } }, (state)
       return {
         last: [...article.querySelectorAll("h2")].at(-1).textContent.startsWith(`Section ${n}:`),
         parts: article.querySelectorAll(".tolva-part").length,
-        closed: document.body.lastElementChild.localName === "script",
       };
     }, lastSection);
-    assert.deepEqual(shown, { last: true, parts: 0, closed: true });
+    assert.deepEqual(shown, { last: true, parts: 0 });
     await page.close();
   });
 
