@@ -7,12 +7,14 @@
 // two sides take turns, load by load.
 //
 //   first paint   first contentful paint, from navigation start
-//   set up        tolva: the page script's "tolva-ready" mark when it sets
+//   set up        the frame after the page's scripts are done, drawn (the
+//                 first task after it), from navigation start. Done is, for
+//                 tolva, the page script's "tolva-ready" mark when it sets
 //                 one, else the first moment (polled every 50 ms) at which
 //                 every code block has its copy button, the contents are
 //                 built, every formula is typeset and every diagram drawn;
-//                 the peer: its script's "peer-ready" mark, set once code is
-//                 highlighted, formulas typeset and diagrams drawn
+//                 for the peer its script's "peer-ready" mark, set once code
+//                 is highlighted, formulas typeset and diagrams drawn
 //   no script     tolva's page with its page script blocked: its load event
 //   longest task  the longest run of the page's own scripts (theirs and the
 //                 libraries they load) after first paint, from the long
@@ -97,18 +99,29 @@ const cases = [
 
 // ------------------------------------------------------ in-page probes
 
-// Collects the long animation frames from the page's start.
+// Collects the long animation frames from the page's start, and notes when
+// the frame after a side's ready mark has been drawn.
 function watchFrames() {
   window.__frames = [];
+  window.__drawn = 0;
+  window.__drawAfter = () => {
+    if (window.__drawScheduled) return;
+    window.__drawScheduled = true;
+    requestAnimationFrame(() => setTimeout(() => (window.__drawn = performance.now()), 0));
+  };
   if (PerformanceObserver.supportedEntryTypes.includes("long-animation-frame")) {
     new PerformanceObserver((list) => window.__frames.push(...list.getEntries())).observe({ type: "long-animation-frame" });
   }
+  new PerformanceObserver((list) => {
+    if (list.getEntries().some((mark) => mark.name === "tolva-ready" || mark.name === "peer-ready")) window.__drawAfter();
+  }).observe({ type: "mark" });
 }
 
-// tolva is set up: its ready mark, else everything the script adds is there.
+// tolva is set up and drawn: the frame after its ready mark, else after the
+// first poll that finds everything the script adds.
 function tolvaSetUp() {
-  const mark = performance.getEntriesByName("tolva-ready")[0];
-  if (mark) return mark.startTime;
+  if (window.__drawn) return window.__drawn;
+  if (performance.getEntriesByName("tolva-ready").length > 0) return false;
   const article = document.querySelector("article.markdown-body");
   if (!article || document.documentElement.dataset.tolvaTheme === undefined || document.readyState === "loading") return false;
   if (article.querySelector("h1[id], h2[id], h3[id], h4[id]") && !document.querySelector("#toc li")) return false;
@@ -120,12 +133,12 @@ function tolvaSetUp() {
     if (pre.closest(".tolva-mermaid") || pre.closest(".lntd:first-child")) continue;
     if (!pre.closest(".tolva-code")?.querySelector(".tolva-copy")) return false;
   }
-  return performance.now();
+  window.__drawAfter();
+  return false;
 }
 
 function peerSetUp() {
-  const mark = performance.getEntriesByName("peer-ready")[0];
-  return mark ? mark.startTime : false;
+  return window.__drawn || false;
 }
 
 // The longest run of the page's own scripts among the long frames since
