@@ -110,7 +110,7 @@ describeWithViewer("the first frame", { files: { "doc.md": doc } }, (state) => {
     const early = await page.screenshot({ clip: box });
     assert.equal((await pixelStats(page, early)).dark, 0, "nothing of the formula is drawn before it is typeset");
     release();
-    await page.waitForFunction(() => document.documentElement.dataset.tolvaTheme !== undefined, null, { timeout: patience });
+    await page.waitForFunction(() => document.documentElement.dataset.tolvaReady !== undefined, null, { timeout: patience });
     await page.waitForFunction(() => [...document.querySelectorAll(".tolva-math")].every((s) => s.dataset.rendered === "true"), null, {
       timeout: patience,
     });

@@ -188,14 +188,14 @@ export async function admit(browser, viewer) {
 }
 
 // Loads `url` and waits until the page script has finished its set-up
-// (the theme attribute is the first thing it sets, polling the last).
+// (it marks the root element ready last).
 export async function openPage(page, url) {
   await page.goto(url);
   await waitForSetup(page);
 }
 
 export async function waitForSetup(page) {
-  await page.waitForFunction(() => document.documentElement.dataset.tolvaTheme !== undefined, null, {
+  await page.waitForFunction(() => document.documentElement.dataset.tolvaReady !== undefined, null, {
     timeout: patience,
   });
 }

@@ -15,7 +15,7 @@ const forever = 10 * 60 * 1000;
 // Everything the page script adds is there.
 function setUp() {
   const article = document.querySelector("article.markdown-body");
-  if (!article || document.documentElement.dataset.tolvaTheme === undefined || !document.querySelector("#toc li")) return false;
+  if (!article || document.documentElement.dataset.tolvaReady === undefined || !document.querySelector("#toc li")) return false;
   if (article.querySelector('.tolva-math:not([data-rendered="true"])')) return false;
   const hosts = [...article.querySelectorAll(".tolva-mermaid")];
   if (hosts.length === 0 || hosts.some((h) => h.classList.contains("is-rendering") || !h.querySelector("svg"))) return false;

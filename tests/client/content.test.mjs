@@ -35,11 +35,11 @@ describe("copy buttons", () => {
     ["two blocks", "<pre><code>a</code></pre><p>x</p><pre><code>b</code></pre>", 2, "a"],
   ];
   for (const [name, html, buttons, text] of cases) {
-    test(name, () => {
+    test(name, async () => {
       const article = fragment(html);
-      addCopyButtons(article);
+      await addCopyButtons(article);
       // A second pass (a live update's content) wraps nothing twice.
-      addCopyButtons(article);
+      await addCopyButtons(article);
       const wrappers = article.querySelectorAll(".tolva-code");
       assert.equal(article.querySelectorAll(".tolva-copy").length, buttons);
       assert.equal(wrappers.length, buttons);
@@ -50,12 +50,12 @@ describe("copy buttons", () => {
   }
 });
 
-test("links to other sites open in a new tab; task items get their classes", () => {
+test("links to other sites open in a new tab; task items get their classes", async () => {
   const article = fragment(
     '<p><a href="https://example.test/x">out</a> <a href="/other.md">in</a> <a href="#h">here</a> <a href="mailto:a@b">mail</a></p>' +
       '<ul><li><input type="checkbox" checked> done</li><li><em>plain</em> <input type="checkbox"></li></ul>'
   );
-  markLinksAndTasks(article);
+  await markLinksAndTasks(article);
   assert.deepEqual(
     [...article.querySelectorAll("a")].map((a) => a.target),
     ["_blank", "", "", ""]
@@ -67,14 +67,14 @@ test("links to other sites open in a new tab; task items get their classes", () 
   assert.ok(article.querySelector("ul").classList.contains("contains-task-list"));
 });
 
-test("math: dollar text is rewritten, code is not, and the renderer gets only the outermost holders", () => {
+test("math: dollar text is rewritten, code is not, and the renderer gets only the outermost holders", async () => {
   const article = fragment(
     "<p>Area $x^2$ here, <em>and $y$ there</em>.</p><pre><code>$x$ stays</code></pre><p>no math</p><div><p>\\(z\\)</p></div>"
   );
   const handed = [];
   window.renderMathInElement = (element) => handed.push(element);
   globalThis.window.renderMathInElement = window.renderMathInElement;
-  typesetMath(article);
+  await typesetMath(article);
   delete window.renderMathInElement;
   assert.equal(article.querySelector("p").textContent, "Area \\(x^2\\) here, and \\(y\\) there.");
   assert.equal(article.querySelector("code").textContent, "$x$ stays");

@@ -7,16 +7,18 @@ import { makeDiagramHosts } from "./diagrams.js";
 import { addCopyButtons } from "./copy.js";
 import { articleBlocks } from "./blocks.js";
 import { holdRemoteImages } from "./images.js";
+import { inSlices } from "./tasks.js";
 
 // Links to other sites open in a new tab; task-list items get the classes
 // that the document sheet styles (no bullet beside the checkbox).
-export function markLinksAndTasks(within) {
-  for (const link of within.querySelectorAll("a[href]")) {
+// In slices; resolves when done.
+export async function markLinksAndTasks(within) {
+  await inSlices([...within.querySelectorAll("a[href]")], (link) => {
     if ((link.protocol === "http:" || link.protocol === "https:") && link.origin !== location.origin) {
       link.target = "_blank";
       link.rel = "noopener";
     }
-  }
+  });
   for (const box of within.querySelectorAll("li > input[type=checkbox]:first-child")) {
     box.classList.add("task-list-item-checkbox");
     box.parentNode.classList.add("task-list-item");
@@ -26,11 +28,12 @@ export function markLinksAndTasks(within) {
 
 // Everything the page adds to an article's content, on the page's own
 // article at set-up and on a new article before it is shown.
-export function prepareContent(within) {
-  typesetMath(within);
-  makeDiagramHosts(within);
-  addCopyButtons(within);
-  markLinksAndTasks(within);
+// Resolves once all is done (math typeset, libraries fetched as needed).
+export async function prepareContent(within) {
+  await typesetMath(within);
+  await makeDiagramHosts(within);
+  await addCopyButtons(within);
+  await markLinksAndTasks(within);
   holdRemoteImages(within);
 }
 

@@ -4,6 +4,8 @@
 
 import { article, byId, createElement, on, pageBody, pageState } from "./page.js";
 import { resolvedTheme } from "./theme.js";
+import { loadLibrary } from "./libraries.js";
+import { afterFrame } from "./tasks.js";
 
 const diagramSource = new WeakMap();
 const diagramRun = new WeakMap();
@@ -16,16 +18,18 @@ let mermaidRun = 0;
 // it, an element of the article named "mermaid" would stand in its place.
 const hasMermaid = () => typeof window.mermaid === "object" && window.mermaid !== null && typeof window.mermaid.render === "function";
 
-const isMermaidCode = (code) =>
-  code.classList.contains("language-mermaid") ||
-  code.classList.contains("lang-mermaid") ||
-  code.getAttribute("data-lang") === "mermaid";
+// The code blocks the library draws (the same classes the server and other
+// renderers give a "mermaid" block).
+const mermaidCode = "pre > code.language-mermaid, pre > code.lang-mermaid, pre > code[data-lang='mermaid']";
 
-export function prepareMermaid() {
+// Puts diagram hosts in the article and has them drawn once the page is
+// laid out; resolves, once the hosts stand, with a promise of the first
+// drawings. A page without diagrams never fetches the library.
+export async function prepareMermaid() {
   // A change of look draws every diagram again in the new one.
   on("theme", () => renderMermaidDiagrams());
-  if (!makeDiagramHosts(article)) {
-    return;
+  if (!(await makeDiagramHosts(article))) {
+    return { drawn: Promise.resolve() };
   }
   // Drawing measures text, for which the page must be laid out: the first
   // drawings wait until the first frame has laid it out, rather than ask
@@ -33,25 +37,37 @@ export function prepareMermaid() {
   for (const host of article.querySelectorAll(".tolva-mermaid")) {
     host.classList.add("is-rendering");
   }
-  diagramQueue = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))).then(() => {
-    renderMermaidDiagrams();
+  let drawn = null;
+  diagramQueue = afterFrame().then(() => {
+    drawn = renderMermaidDiagrams();
   });
+  return { drawn: diagramQueue.then(() => drawn) };
 }
 
-// Puts a diagram host in the place of every Mermaid code block; false
-// without the library, whose absence leaves the blocks as code.
-export function makeDiagramHosts(within) {
+// Puts a diagram host in the place of every Mermaid code block, once the
+// library is loaded (fetched now if need be); false when there is none or
+// the library cannot be had, which leaves the blocks as code.
+export async function makeDiagramHosts(within) {
+  const codes = [...within.querySelectorAll(mermaidCode)];
+  if (codes.length === 0) {
+    return false;
+  }
+  try {
+    await loadLibrary("mermaid.min.js");
+  } catch {
+    return false;
+  }
   if (!hasMermaid()) {
     return false;
   }
-  for (const code of within.querySelectorAll("pre > code")) {
-    if (!isMermaidCode(code)) {
+  for (const code of codes) {
+    const pre = code.parentNode;
+    if (!pre.parentNode) {
       continue;
     }
     const host = createElement("div");
     host.className = "tolva-mermaid";
     host.dataset.source = code.textContent;
-    const pre = code.parentNode;
     pre.parentNode.replaceChild(host, pre);
   }
   return true;

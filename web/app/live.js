@@ -30,6 +30,7 @@ import { restoreAnchor } from "./reading.js";
 import { currentAnchor, forgetAnchor, saveState } from "./state.js";
 import { statusStamp } from "./status.js";
 import { prepareFrontMatter } from "./front-matter.js";
+import { inSlices } from "./tasks.js";
 
 // What must be the same for new content to fit this page: the style
 // sheets' text, the server's scripts and their nonce (not those the page
@@ -127,7 +128,7 @@ async function updateInPlace() {
       fragment.appendChild(nodes[change.start]);
     }
     staged.appendChild(adoptNode(fragment));
-    prepareContent(staged);
+    await prepareContent(staged);
     await prepareFrontMatter(staged);
     const themeDrawn = resolvedTheme();
     await renderMermaidDiagrams(staged);
@@ -234,7 +235,12 @@ export function setupPolling() {
 
 // Notes the article's nodes as the server sent them, before anything else
 // changes them.
-export function noteSentContent() {
-  sentKeys = Array.from(article.childNodes, nodeKey);
+// In slices; nothing may change the article before it resolves.
+export async function noteSentContent() {
+  const nodes = Array.from(article.childNodes);
+  sentKeys = new Array(nodes.length);
   sentTitle = pageTitle();
+  await inSlices(nodes, (node, i) => {
+    sentKeys[i] = nodeKey(node);
+  });
 }

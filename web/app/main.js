@@ -10,7 +10,7 @@
 //
 // The set-up order below matters where noted.
 
-import { article } from "./page.js";
+import { article, root } from "./page.js";
 import { drawControlIcons } from "./icons.js";
 import { setupTheme } from "./theme.js";
 import { setupOpenFile } from "./open-file.js";
@@ -28,23 +28,26 @@ import { noteSentContent, setupPolling } from "./live.js";
 import { setupRemoteImages } from "./images.js";
 import { setupFrontMatter } from "./front-matter.js";
 
-function setup() {
+// The steps that walk the whole article go in slices (tasks.js), so the
+// page answers input and paints while it is set up; when all is done the
+// page says so ("tolva-ready": a mark, and the attribute data-tolva-ready).
+async function setup() {
   if ("scrollRestoration" in history) {
     // The page puts the reader back itself, once its content has settled.
     history.scrollRestoration = "manual";
   }
-  // First, before any step changes the article.
-  noteSentContent();
   drawControlIcons();
   setupTheme();
   setupOpenFile();
   setupPrint();
+  // Before any step changes the article.
+  await noteSentContent();
   // Math before the contents, so contents links carry typeset heading text;
   // diagrams before copy buttons, so diagram blocks get no button.
-  setupMath();
-  prepareMermaid();
-  setupCodeCopy();
-  markLinksAndTasks(article);
+  await setupMath();
+  const diagrams = await prepareMermaid();
+  await setupCodeCopy();
+  await markLinksAndTasks(article);
   // Before the article is laid out in parts: the boxes of held-back images
   // take their places.
   setupRemoteImages();
@@ -52,14 +55,17 @@ function setup() {
   setupFrontMatter();
   markPageKind();
   // Parts before the contents and anchoring, which read the parts.
-  partArticle();
   setupParts();
+  await partArticle();
   setupToc();
   setupScrollAnchoring();
   setupSearch();
   // After the panels exist, whose state it puts back.
   restoreState();
   setupPolling();
+  await diagrams.drawn;
+  root.dataset.tolvaReady = "";
+  performance.mark("tolva-ready");
 }
 
 if (article) {

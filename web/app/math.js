@@ -1,8 +1,10 @@
 // Math: the formulas the server hands over in spans, typeset with KaTeX,
 // and "$tex$" or "\\(tex\\)" left as text in raw HTML, handed to KaTeX's
-// automatic renderer.
+// automatic renderer. KaTeX is fetched only for a page that has either.
 
 import { article, createFragment, createTextNode, createTreeWalker } from "./page.js";
+import { loadLibrary } from "./libraries.js";
+import { inSlices, nextTask, sliceMilliseconds } from "./tasks.js";
 
 const mathSkippedTags = new Set(["script", "noscript", "style", "textarea", "pre", "code", "option"]);
 const mathSkippedClasses = ["katex", "tolva-math", "tolva-mermaid"];
@@ -18,76 +20,109 @@ const mathOptions = {
 };
 
 export function setupMath() {
-  typesetMath(article);
+  return typesetMath(article);
 }
 
-export function typesetMath(within) {
-  renderProtectedMath(within);
-  if (typeof window.renderMathInElement !== "function") {
-    return;
-  }
-  // The automatic renderer walks whatever it is given; hand it only the
-  // elements whose own text may hold a delimiter, not the whole article.
-  for (const parent of protectInlineDollarMath(within)) {
-    window.renderMathInElement(parent, { ...mathOptions, ignoredTags: mathOptions.ignoredTags.slice() });
-  }
-}
+// The library, once loaded, is a global of its own; before (or without)
+// it, an element of the article named "katex" would stand in its place.
+const hasKatex = () => typeof window.katex === "object" && window.katex !== null && typeof window.katex.render === "function";
 
-// Typesets the spans in which the server hands over each formula's TeX.
-function renderProtectedMath(within) {
-  // Without the library an element of the article named "katex" would
-  // stand in its place.
-  if (typeof window.katex !== "object" || window.katex === null || typeof window.katex.render !== "function") {
+// Typesets the formulas of `within`; resolves when all are typeset (or
+// marked faulty). Without formulas nothing is fetched. The text that the
+// automatic renderer would read is found first: a "$$", "\\(" or "\\["
+// in some text outside code (after "$tex$" is rewritten as "\\(tex\\)").
+export async function typesetMath(within) {
+  const spans = [...within.querySelectorAll(".tolva-math:not([data-rendered])")];
+  const parents = await protectInlineDollarMath(within);
+  if (spans.length === 0 && parents.length === 0) {
     return;
   }
-  for (const span of within.querySelectorAll(".tolva-math")) {
-    if (span.getAttribute("data-rendered") === "true") {
-      continue;
+  // The automatic renderer needs KaTeX when it is loaded, not after.
+  const needsRenderer = parents.length > 0 && typeof window.renderMathInElement !== "function";
+  try {
+    if ((spans.length > 0 || needsRenderer) && !hasKatex()) {
+      await loadLibrary("katex.min.js");
     }
-    const tex = span.textContent;
-    const display = span.getAttribute("data-display") === "true";
-    try {
-      window.katex.render(tex, span, { displayMode: display, throwOnError: false });
-      span.setAttribute("data-rendered", "true");
-    } catch (error) {
+    if (needsRenderer) {
+      await loadLibrary("katex-auto-render.min.js");
+    }
+  } catch {
+    // Without the library the formulas are shown as their TeX.
+    for (const span of spans) {
       span.classList.add("is-error");
-      span.title = error && error.message ? error.message : String(error);
     }
+    return;
+  }
+  if (hasKatex()) {
+    await inSlices(spans, renderSpan);
+  }
+  if (typeof window.renderMathInElement === "function") {
+    // The automatic renderer walks whatever it is given; hand it only the
+    // elements whose own text may hold a delimiter, not the whole article.
+    await inSlices(parents, (parent) =>
+      window.renderMathInElement(parent, { ...mathOptions, ignoredTags: mathOptions.ignoredTags.slice() })
+    );
   }
 }
+
+// Typesets one span in which the server hands over a formula's TeX.
+function renderSpan(span) {
+  if (span.getAttribute("data-rendered") === "true") {
+    return;
+  }
+  const tex = span.textContent;
+  const display = span.getAttribute("data-display") === "true";
+  try {
+    window.katex.render(tex, span, { displayMode: display, throwOnError: false });
+    span.setAttribute("data-rendered", "true");
+  } catch (error) {
+    span.classList.add("is-error");
+    span.title = error && error.message ? error.message : String(error);
+  }
+}
+
+// Whether text holds a delimiter of the automatic renderer.
+const autoDelimiter = /\$\$|\\\(|\\\[/;
 
 const mathSkippedSelector = [...mathSkippedTags, ...mathSkippedClasses.map((name) => `.${name}`)].join(",");
 
 // Rewrites "$tex$" left as plain text (raw HTML, escaped Markdown) into
-// "\(tex\)", which the automatic renderer knows; a lone "$" is not among
+// "\\(tex\\)", which the automatic renderer knows; a lone "$" is not among
 // its delimiters because prices would then turn into formulas. Gives the
-// outermost elements whose text holds a "$" or a backslash, where the
+// outermost elements whose text holds one of its delimiters, where the
 // automatic renderer has work to do.
 //
 // The walk has no filter, which the browser would call for every element
-// of the article: only the few text nodes that hold either character are
-// looked at further, and left alone inside code, math or a diagram.
-function protectInlineDollarMath(within) {
+// of the article: only the few text nodes that hold "$" or a backslash are
+// looked at further, and left alone inside code, math or a diagram. It goes
+// in slices; the article does not change meanwhile.
+async function protectInlineDollarMath(within) {
   const walker = createTreeWalker(within, NodeFilter.SHOW_TEXT);
   const candidates = [];
-  const parents = new Set();
+  let deadline = performance.now() + sliceMilliseconds;
+  let seen = 0;
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if ((++seen & 1023) === 0 && performance.now() >= deadline) {
+      await nextTask();
+      deadline = performance.now() + sliceMilliseconds;
+    }
     const text = node.data;
-    const dollar = text.indexOf("$") >= 0;
-    if (!dollar && text.indexOf("\\") < 0) {
+    if (text.indexOf("$") < 0 && text.indexOf("\\") < 0) {
       continue;
     }
     const skipped = node.parentElement.closest(mathSkippedSelector);
     if (skipped && skipped !== within && within.contains(skipped)) {
       continue;
     }
-    parents.add(node.parentNode);
-    if (dollar) {
-      candidates.push(node);
-    }
+    candidates.push(node);
   }
+  const parents = new Set();
   for (const textNode of candidates) {
-    wrapDollarMath(textNode);
+    const parent = textNode.parentNode;
+    const wrapped = textNode.data.indexOf("$") >= 0 && wrapDollarMath(textNode);
+    if (wrapped || autoDelimiter.test(textNode.data)) {
+      parents.add(parent);
+    }
   }
   return [...parents].filter((parent) => {
     for (let up = parent.parentNode; up && up !== within; up = up.parentNode) {
@@ -99,16 +134,18 @@ function protectInlineDollarMath(within) {
   });
 }
 
+// Whether it rewrote any.
 function wrapDollarMath(textNode) {
   const parts = dollarMathParts(textNode.data);
   if (parts === null) {
-    return;
+    return false;
   }
   const replacement = createFragment();
   for (const part of parts) {
     replacement.appendChild(createTextNode(part));
   }
   textNode.parentNode.replaceChild(replacement, textNode);
+  return true;
 }
 
 // The pieces of `t` with each "$tex$" written as "\(tex\)", or null when

@@ -41,6 +41,8 @@ const titleSet = descriptor(documentProto, "title").set;
 const bodyOf = getter(documentProto, "body");
 const activeOf = getter(documentProto, "activeElement");
 const scrollerOf = getter(documentProto, "scrollingElement");
+const headOf = getter(documentProto, "head");
+const currentScriptOf = getter(documentProto, "currentScript");
 
 export const byId = onDocumentProto("getElementById");
 export const query = onDocumentProto("querySelector");
@@ -48,6 +50,7 @@ export const queryAll = onDocumentProto("querySelectorAll");
 export const createElement = onDocumentProto("createElement");
 export const createElementNS = onDocumentProto("createElementNS");
 export const createTextNode = onDocumentProto("createTextNode");
+export const createComment = onDocumentProto("createComment");
 export const createFragment = onDocumentProto("createDocumentFragment");
 export const createTreeWalker = onDocumentProto("createTreeWalker");
 export const createRange = onDocumentProto("createRange");
@@ -60,6 +63,8 @@ export { queryIn, queryAllIn };
 export const titleOf = (doc) => titleGet(doc);
 
 export const pageBody = () => bodyOf(document);
+export const pageHead = () => headOf(document);
+export const currentScript = () => currentScriptOf(document);
 export const activeElement = () => activeOf(document);
 export const scrollingElement = () => scrollerOf(document);
 export const pageTitle = () => titleGet(document);

@@ -16,6 +16,7 @@
 // window reads the parts' boxes instead (firstBlockBelow, headingOffsets).
 
 import { article, createElement, emit, onWindow } from "./page.js";
+import { afterFrame, inSlices } from "./tasks.js";
 import { articleBlocks, articleParts, isPart, longArticle, partClass, topLevelBlock, watchPart } from "./blocks.js";
 
 const blocksPerPart = 64;
@@ -108,6 +109,22 @@ export function partStarts(count, canBeginAt, size = blocksPerPart) {
   return starts;
 }
 
+// The index of the part that holds block `index`, for parts beginning at
+// the blocks `starts`.
+export function partIndex(starts, index) {
+  let low = 0;
+  let high = starts.length - 1;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (starts[middle] <= index) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return low;
+}
+
 function makePart(height, gap) {
   const part = createElement("div");
   part.className = partClass;
@@ -119,49 +136,60 @@ function makePart(height, gap) {
   return part;
 }
 
-// Divides a long article into parts, their heights taken from one read
-// of the article laid out whole.
-export function partArticle() {
+// Divides a long article into parts. Their heights are read once the
+// browser has laid the article out for a frame of its own, so that reading
+// them lays out nothing; only the boxes at the parts' edges and of the
+// headings are read, and the margins only where a part may begin. The
+// blocks then move into their parts in slices: the page looks the same
+// with any number of them moved.
+export async function partArticle() {
+  if (!canPart || article.children.length <= longArticle) {
+    return;
+  }
+  await afterFrame();
   const blocks = Array.from(article.children);
-  if (!canPart || blocks.length <= longArticle || blocks.some((block) => block.classList.contains(partClass))) {
+  if (blocks.length <= longArticle || blocks.some((block) => block.classList.contains(partClass))) {
     return;
   }
   const starts = partStarts(blocks.length, (j) => canBeginPart(blocks[j - 1], blocks[j]));
   if (starts.length < 2) {
     return;
   }
-  const boxes = blocks.map((block) => block.getBoundingClientRect());
   const box = article.getBoundingClientRect();
   const style = getComputedStyle(article);
   const contentTop = box.top + pixels(style.paddingTop) + pixels(style.borderTopWidth);
   const contentBottom = box.bottom - pixels(style.paddingBottom) - pixels(style.borderBottomWidth);
   const last = starts.length - 1;
-  const tops = starts.map((j, k) => (k === 0 ? contentTop : boxes[j].top - pixels(getComputedStyle(blocks[j]).marginTop)));
+  const tops = starts.map((j, k) =>
+    k === 0 ? contentTop : blocks[j].getBoundingClientRect().top - pixels(getComputedStyle(blocks[j]).marginTop)
+  );
   const bottoms = starts.map((j, k) => {
     if (k === last) {
       return contentBottom;
     }
-    const end = starts[k + 1] - 1;
-    return boxes[end].bottom + pixels(getComputedStyle(blocks[end]).marginBottom);
+    const end = blocks[starts[k + 1] - 1];
+    return end.getBoundingClientRect().bottom + pixels(getComputedStyle(end).marginBottom);
   });
   // Where each heading stands within its part, while all are laid out.
-  starts.forEach((start, k) => {
-    const end = k === last ? blocks.length : starts[k + 1];
-    for (let i = start; i < end; i++) {
-      const block = blocks[i];
-      const headings = /^h[1-4]$/.test(block.localName) ? [block] : block.querySelectorAll("h1, h2, h3, h4");
-      for (const heading of headings) {
-        const place = heading.getBoundingClientRect();
-        if (place.width > 0 || place.height > 0) {
-          headingPlaces.set(heading, place.top - tops[k]);
-        }
-      }
+  const indexOf = new Map(blocks.map((block, i) => [block, i]));
+  for (const heading of article.querySelectorAll("h1, h2, h3, h4")) {
+    let block = heading;
+    while (block.parentNode !== article) {
+      block = block.parentNode;
     }
-  });
-  starts.forEach((start, k) => {
-    const part = makePart(bottoms[k] - tops[k], k === 0 ? 0 : tops[k] - bottoms[k - 1]);
+    const place = heading.getBoundingClientRect();
+    if (place.width > 0 || place.height > 0) {
+      headingPlaces.set(heading, place.top - tops[partIndex(starts, indexOf.get(block))]);
+    }
+  }
+  await inSlices(starts, (start, k) => {
     const first = k === 0 ? article.firstChild : blocks[start];
     const end = k === last ? null : blocks[starts[k + 1]];
+    if (first.parentNode !== article || (end && end.parentNode !== article)) {
+      // The article changed meanwhile (a live update divides it anew).
+      return;
+    }
+    const part = makePart(bottoms[k] - tops[k], k === 0 ? 0 : tops[k] - bottoms[k - 1]);
     const nodes = [];
     for (let node = first; node !== end; node = node.nextSibling) {
       nodes.push(node);
