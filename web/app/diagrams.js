@@ -22,6 +22,13 @@ const hasMermaid = () => typeof window.mermaid === "object" && window.mermaid !=
 // renderers give a "mermaid" block).
 const mermaidCode = "pre > code.language-mermaid, pre > code.lang-mermaid, pre > code[data-lang='mermaid']";
 
+// Starts fetching the library for an article with diagrams.
+export function prefetchMermaid() {
+  if (article.querySelector(mermaidCode)) {
+    loadLibrary("mermaid.min.js").catch(() => {});
+  }
+}
+
 // Puts diagram hosts in the article and has them drawn once the page is
 // laid out; resolves, once the hosts stand, with a promise of the first
 // drawings. A page without diagrams never fetches the library.
@@ -29,7 +36,7 @@ export async function prepareMermaid() {
   // A change of look draws every diagram again in the new one.
   on("theme", () => renderMermaidDiagrams());
   if (!(await makeDiagramHosts(article))) {
-    return { drawn: Promise.resolve() };
+    return { hosts: [], drawn: Promise.resolve() };
   }
   // Drawing measures text, for which the page must be laid out: the first
   // drawings wait until the first frame has laid it out, rather than ask
@@ -41,7 +48,7 @@ export async function prepareMermaid() {
   diagramQueue = afterFrame().then(() => {
     drawn = renderMermaidDiagrams();
   });
-  return { drawn: diagramQueue.then(() => drawn) };
+  return { hosts: [...article.querySelectorAll(".tolva-mermaid")], drawn: diagramQueue.then(() => drawn) };
 }
 
 // Puts a diagram host in the place of every Mermaid code block, once the

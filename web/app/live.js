@@ -237,7 +237,8 @@ export function setupPolling() {
 // changes them.
 // In slices; nothing may change the article before it resolves.
 export async function noteSentContent() {
-  const nodes = Array.from(article.childNodes);
+  // (Parts change none of the nodes, only where they stand.)
+  const nodes = articleNodes();
   sentKeys = new Array(nodes.length);
   sentTitle = pageTitle();
   await inSlices(nodes, (node, i) => {

@@ -15,11 +15,11 @@ import { drawControlIcons } from "./icons.js";
 import { setupTheme } from "./theme.js";
 import { setupOpenFile } from "./open-file.js";
 import { setupPrint } from "./print.js";
-import { setupMath } from "./math.js";
-import { prepareMermaid } from "./diagrams.js";
+import { prefetchMath, setupMath } from "./math.js";
+import { prefetchMermaid, prepareMermaid } from "./diagrams.js";
 import { setupCodeCopy } from "./copy.js";
 import { markLinksAndTasks, markPageKind } from "./content.js";
-import { partArticle, setupParts } from "./parts.js";
+import { measurePartsOf, partArticle, setupParts } from "./parts.js";
 import { setupToc } from "./contents.js";
 import { setupScrollAnchoring } from "./anchoring.js";
 import { setupSearch } from "./search.js";
@@ -40,11 +40,20 @@ async function setup() {
   setupTheme();
   setupOpenFile();
   setupPrint();
-  // Before any step changes the article.
+  // Parts first, once the browser has laid the article out as it came:
+  // the changes below then cost the browser no layout in the parts out of
+  // sight, until they come near. Those that change a block's height (math,
+  // diagrams; not the copy buttons) have their parts measured again.
+  setupParts();
+  // The libraries the page needs come meanwhile.
+  prefetchMath();
+  prefetchMermaid();
+  await partArticle();
+  // Before any step changes the content.
   await noteSentContent();
   // Math before the contents, so contents links carry typeset heading text;
   // diagrams before copy buttons, so diagram blocks get no button.
-  await setupMath();
+  measurePartsOf(await setupMath());
   const diagrams = await prepareMermaid();
   await setupCodeCopy();
   await markLinksAndTasks(article);
@@ -54,9 +63,6 @@ async function setup() {
   // Its table comes once the parser has loaded.
   setupFrontMatter();
   markPageKind();
-  // Parts before the contents and anchoring, which read the parts.
-  setupParts();
-  await partArticle();
   setupToc();
   setupScrollAnchoring();
   setupSearch();
@@ -64,6 +70,7 @@ async function setup() {
   restoreState();
   setupPolling();
   await diagrams.drawn;
+  measurePartsOf(diagrams.hosts);
   root.dataset.tolvaReady = "";
   performance.mark("tolva-ready");
 }

@@ -23,19 +23,27 @@ export function setupMath() {
   return typesetMath(article);
 }
 
+// Starts fetching KaTeX for an article with server math spans (the text
+// the automatic renderer reads is found later, by a longer walk).
+export function prefetchMath() {
+  if (article.querySelector(".tolva-math")) {
+    loadLibrary("katex.min.js").catch(() => {});
+  }
+}
+
 // The library, once loaded, is a global of its own; before (or without)
 // it, an element of the article named "katex" would stand in its place.
 const hasKatex = () => typeof window.katex === "object" && window.katex !== null && typeof window.katex.render === "function";
 
-// Typesets the formulas of `within`; resolves when all are typeset (or
-// marked faulty). Without formulas nothing is fetched. The text that the
+// Typesets the formulas of `within`; resolves, when all are typeset (or
+// marked faulty), with the elements that changed. Without formulas nothing is fetched. The text that the
 // automatic renderer would read is found first: a "$$", "\\(" or "\\["
 // in some text outside code (after "$tex$" is rewritten as "\\(tex\\)").
 export async function typesetMath(within) {
   const spans = [...within.querySelectorAll(".tolva-math:not([data-rendered])")];
   const parents = await protectInlineDollarMath(within);
   if (spans.length === 0 && parents.length === 0) {
-    return;
+    return [];
   }
   // The automatic renderer needs KaTeX when it is loaded, not after.
   const needsRenderer = parents.length > 0 && typeof window.renderMathInElement !== "function";
@@ -51,7 +59,7 @@ export async function typesetMath(within) {
     for (const span of spans) {
       span.classList.add("is-error");
     }
-    return;
+    return spans;
   }
   if (hasKatex()) {
     await inSlices(spans, renderSpan);
@@ -63,6 +71,7 @@ export async function typesetMath(within) {
       window.renderMathInElement(parent, { ...mathOptions, ignoredTags: mathOptions.ignoredTags.slice() })
     );
   }
+  return [...spans, ...parents];
 }
 
 // Typesets one span in which the server hands over a formula's TeX.

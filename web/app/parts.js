@@ -16,7 +16,7 @@
 // window reads the parts' boxes instead (firstBlockBelow, headingOffsets).
 
 import { article, createElement, emit, onWindow } from "./page.js";
-import { afterFrame, inSlices } from "./tasks.js";
+import { afterFrame } from "./tasks.js";
 import { articleBlocks, articleParts, isPart, longArticle, partClass, topLevelBlock, watchPart } from "./blocks.js";
 
 const blocksPerPart = 64;
@@ -140,8 +140,9 @@ function makePart(height, gap) {
 // browser has laid the article out for a frame of its own, so that reading
 // them lays out nothing; only the boxes at the parts' edges and of the
 // headings are read, and the margins only where a part may begin. The
-// blocks then move into their parts in slices: the page looks the same
-// with any number of them moved.
+// blocks then move into their parts in one go: the browser lays out again
+// whatever moved, and moving them in slices would have it lay out the
+// rest of the article again after each.
 export async function partArticle() {
   if (!canPart || article.children.length <= longArticle) {
     return;
@@ -182,14 +183,10 @@ export async function partArticle() {
       headingPlaces.set(heading, place.top - tops[partIndex(starts, indexOf.get(block))]);
     }
   }
-  await inSlices(starts, (start, k) => {
+  starts.forEach((start, k) => {
+    const part = makePart(bottoms[k] - tops[k], k === 0 ? 0 : tops[k] - bottoms[k - 1]);
     const first = k === 0 ? article.firstChild : blocks[start];
     const end = k === last ? null : blocks[starts[k + 1]];
-    if (first.parentNode !== article || (end && end.parentNode !== article)) {
-      // The article changed meanwhile (a live update divides it anew).
-      return;
-    }
-    const part = makePart(bottoms[k] - tops[k], k === 0 ? 0 : tops[k] - bottoms[k - 1]);
     const nodes = [];
     for (let node = first; node !== end; node = node.nextSibling) {
       nodes.push(node);
@@ -350,6 +347,19 @@ export function headingOffsets(headings) {
     offsets[i] = previous;
   });
   return offsets;
+}
+
+// Has the parts that hold any of `elements` measured again (their content
+// changed height while they stood out of sight).
+export function measurePartsOf(elements) {
+  const parts = new Set();
+  for (const element of elements) {
+    const part = element.isConnected ? partOf(element) : null;
+    if (part) {
+      parts.add(part);
+    }
+  }
+  measureParts([...parts]);
 }
 
 function partOf(element) {

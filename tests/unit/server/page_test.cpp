@@ -72,7 +72,9 @@ TEST(Page, HeadersAndNonceEverywhere) {
     const std::string prefix = "<script nonce=\"" + kNonce + "\"";
     EXPECT_EQ(page.compare(at, prefix.size(), prefix), 0) << page.substr(at, 60);
   }
-  EXPECT_EQ(scripts, 5u);
+  // The configuration and the page script; the page script fetches the
+  // math and diagram libraries when the page has something for them.
+  EXPECT_EQ(scripts, 2u);
   EXPECT_NE(page.find("<article class=\"markdown-body\"><p># x</p></article>"), std::string::npos);
   EXPECT_NE(page.find("<style>/*base*/</style>"), std::string::npos);
   EXPECT_NE(page.find("id=\"open-file\""), std::string::npos);
@@ -122,11 +124,12 @@ TEST(Page, ThemeChoosesTheMediaOfBothSheets) {
     const char* theme;
     const char* light;
     const char* dark;
+    const char* icon;
   } cases[] = {
-      {"dark", "not all", "all"},
-      {"light", "all", "not all"},
-      {"auto", "(prefers-color-scheme: light)", "(prefers-color-scheme: dark)"},
-      {"Dark", "(prefers-color-scheme: light)", "(prefers-color-scheme: dark)"},
+      {"dark", "not all", "all", "dark"},
+      {"light", "all", "not all", "light"},
+      {"auto", "(prefers-color-scheme: light)", "(prefers-color-scheme: dark)", "auto"},
+      {"Dark", "(prefers-color-scheme: light)", "(prefers-color-scheme: dark)", "auto"},
   };
   for (const auto& c : cases) {
     http::Response response;
@@ -138,6 +141,7 @@ TEST(Page, ThemeChoosesTheMediaOfBothSheets) {
               std::string::npos)
         << c.theme;
     EXPECT_NE(page.find("\"theme\": \"" + std::string(c.theme) + "\""), std::string::npos) << c.theme;
+    EXPECT_NE(page.find("data-icon=\"" + std::string(c.icon) + "\""), std::string::npos) << c.theme;
   }
 }
 
