@@ -4,7 +4,7 @@
 
 import { article, byId, createElement, on, pageBody, pageState } from "./page.js";
 import { resolvedTheme } from "./theme.js";
-import { loadLibrary } from "./libraries.js";
+import { loadScript } from "./load-script.js";
 import { afterFrame } from "./tasks.js";
 
 const diagramSource = new WeakMap();
@@ -22,10 +22,12 @@ const hasMermaid = () => typeof window.mermaid === "object" && window.mermaid !=
 // renderers give a "mermaid" block).
 const mermaidCode = "pre > code.language-mermaid, pre > code.lang-mermaid, pre > code[data-lang='mermaid']";
 
+const mermaidScript = "/__tolva/assets/mermaid.min.js";
+
 // Starts fetching the library for an article with diagrams.
 export function prefetchMermaid() {
   if (article.querySelector(mermaidCode)) {
-    loadLibrary("mermaid.min.js").catch(() => {});
+    loadScript(mermaidScript);
   }
 }
 
@@ -59,9 +61,7 @@ export async function makeDiagramHosts(within) {
   if (codes.length === 0) {
     return false;
   }
-  try {
-    await loadLibrary("mermaid.min.js");
-  } catch {
+  if (!hasMermaid() && !(await loadScript(mermaidScript))) {
     return false;
   }
   if (!hasMermaid()) {

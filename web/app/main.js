@@ -40,8 +40,13 @@ async function setup() {
   setupTheme();
   setupOpenFile();
   setupPrint();
-  // Parts first, once the browser has laid the article out as it came:
-  // the changes below then cost the browser no layout in the parts out of
+  // Before any step changes the content.
+  await noteSentContent();
+  // Before the article is laid out in parts: the boxes of held-back images
+  // take their places.
+  setupRemoteImages();
+  // Parts next, once the browser has laid the article out as it came: the
+  // changes below then cost the browser no layout in the parts out of
   // sight, until they come near. Those that change a block's height (math,
   // diagrams; not the copy buttons) have their parts measured again.
   setupParts();
@@ -49,17 +54,12 @@ async function setup() {
   prefetchMath();
   prefetchMermaid();
   await partArticle();
-  // Before any step changes the content.
-  await noteSentContent();
   // Math before the contents, so contents links carry typeset heading text;
   // diagrams before copy buttons, so diagram blocks get no button.
   measurePartsOf(await setupMath());
   const diagrams = await prepareMermaid();
   await setupCodeCopy();
   await markLinksAndTasks(article);
-  // Before the article is laid out in parts: the boxes of held-back images
-  // take their places.
-  setupRemoteImages();
   // Its table comes once the parser has loaded.
   setupFrontMatter();
   markPageKind();

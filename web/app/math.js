@@ -3,7 +3,7 @@
 // automatic renderer. KaTeX is fetched only for a page that has either.
 
 import { article, createFragment, createTextNode, createTreeWalker } from "./page.js";
-import { loadLibrary } from "./libraries.js";
+import { loadScript } from "./load-script.js";
 import { inSlices, nextTask, sliceMilliseconds } from "./tasks.js";
 
 const mathSkippedTags = new Set(["script", "noscript", "style", "textarea", "pre", "code", "option"]);
@@ -23,11 +23,14 @@ export function setupMath() {
   return typesetMath(article);
 }
 
+const katexScript = "/__tolva/assets/katex.min.js";
+const rendererScript = "/__tolva/assets/katex-auto-render.min.js";
+
 // Starts fetching KaTeX for an article with server math spans (the text
 // the automatic renderer reads is found later, by a longer walk).
 export function prefetchMath() {
   if (article.querySelector(".tolva-math")) {
-    loadLibrary("katex.min.js").catch(() => {});
+    loadScript(katexScript);
   }
 }
 
@@ -36,9 +39,10 @@ export function prefetchMath() {
 const hasKatex = () => typeof window.katex === "object" && window.katex !== null && typeof window.katex.render === "function";
 
 // Typesets the formulas of `within`; resolves, when all are typeset (or
-// marked faulty), with the elements that changed. Without formulas nothing is fetched. The text that the
-// automatic renderer would read is found first: a "$$", "\\(" or "\\["
-// in some text outside code (after "$tex$" is rewritten as "\\(tex\\)").
+// marked faulty), with the elements that changed. Without formulas nothing
+// is fetched. The text that the automatic renderer would read is found
+// first: a "$$", "\\(" or "\\[" in some text outside code (after "$tex$" is
+// rewritten as "\\(tex\\)").
 export async function typesetMath(within) {
   const spans = [...within.querySelectorAll(".tolva-math:not([data-rendered])")];
   const parents = await protectInlineDollarMath(within);
@@ -47,14 +51,10 @@ export async function typesetMath(within) {
   }
   // The automatic renderer needs KaTeX when it is loaded, not after.
   const needsRenderer = parents.length > 0 && typeof window.renderMathInElement !== "function";
-  try {
-    if ((spans.length > 0 || needsRenderer) && !hasKatex()) {
-      await loadLibrary("katex.min.js");
-    }
-    if (needsRenderer) {
-      await loadLibrary("katex-auto-render.min.js");
-    }
-  } catch {
+  const loaded =
+    (!(spans.length > 0 || needsRenderer) || hasKatex() || (await loadScript(katexScript))) &&
+    (!needsRenderer || (await loadScript(rendererScript)));
+  if (!loaded) {
     // Without the library the formulas are shown as their TeX.
     for (const span of spans) {
       span.classList.add("is-error");

@@ -41,8 +41,6 @@ const titleSet = descriptor(documentProto, "title").set;
 const bodyOf = getter(documentProto, "body");
 const activeOf = getter(documentProto, "activeElement");
 const scrollerOf = getter(documentProto, "scrollingElement");
-const headOf = getter(documentProto, "head");
-const currentScriptOf = getter(documentProto, "currentScript");
 
 export const byId = onDocumentProto("getElementById");
 export const query = onDocumentProto("querySelector");
@@ -63,8 +61,6 @@ export { queryIn, queryAllIn };
 export const titleOf = (doc) => titleGet(doc);
 
 export const pageBody = () => bodyOf(document);
-export const pageHead = () => headOf(document);
-export const currentScript = () => currentScriptOf(document);
 export const activeElement = () => activeOf(document);
 export const scrollingElement = () => scrollerOf(document);
 export const pageTitle = () => titleGet(document);
