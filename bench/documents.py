@@ -83,8 +83,24 @@ def dense_footnotes(size):
     return bytes(body + b"\n" + definitions)
 
 
+def bare_links(size):
+    """One paragraph of short bare addresses, eight to a line: every one
+    becomes a link and the paragraph is one part, so its whole tree is built
+    at once (the densest ordinary input for the autolink extension; its page
+    is about 3.5 times the text)."""
+    out = bytearray()
+    n = 0
+    while True:
+        line = " ".join(f"www.x{(n * 8 + k) % 1000}.io/{k}" for k in range(8)).encode() + b"\n"
+        if len(out) + len(line) > size:
+            break
+        out += line
+        n += 1
+    return bytes(out)
+
+
 GENERATORS = {"mix": readme_mix, "table": single_table, "footnotes": footnotes_and_references,
-              "dense-footnotes": dense_footnotes}
+              "dense-footnotes": dense_footnotes, "bare-links": bare_links}
 
 
 def write(path, kind, size):

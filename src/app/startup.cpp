@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/process_limits.h"
 #include "platform/random.h"
+#include "platform/threads.h"
 #include "server/access_key.h"
 #include "server/embedded_files.h"
 #include "server/help_source.h"
@@ -90,6 +91,9 @@ int run(int argc, char** argv) {
   // One descriptor per connection: the default soft limit would stop all
   // service at about a thousand idle ones.
   platform::raiseDescriptorLimit();
+  // One thread per connection: without a limit each could bring a heap of
+  // its own and use up the address space that the threads' stacks need.
+  platform::limitHeapArenas();
 
   static const server::AccessSecrets secrets{randomSecret(), randomSecret()};
   static const server::PageShell shell = preparePageShell(secrets);

@@ -23,6 +23,7 @@
 #include "http/response_wire.h"
 #include "http/responses.h"
 #include "platform/error_text.h"
+#include "platform/socket_wait.h"
 #include "platform/threads.h"
 
 namespace tolva::http {
@@ -56,6 +57,13 @@ constexpr std::uint32_t kHeaderLimit = (1u << 20) + 4096;
 // the answer.
 constexpr std::uint64_t kSkippedBodyLimit = 1u << 20;
 
+// Each connection's thread reserves this much stack. The deepest work on it
+// is a page conversion, whose recursion the engine bounds (container nesting
+// 1,000); the pathological documents of the tests render through the server
+// with room to spare. Small stacks let 2,000 connections fit in 4 GB of
+// address space, where the system's default (8 MiB) fits a few hundred.
+constexpr std::size_t kConnectionStackBytes = 256u << 10;
+
 using RequestParser = bhttp::request_parser<bhttp::buffer_body>;
 
 // The Date value, formatted once per second per connection.
@@ -82,7 +90,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 class Connection {
  public:
-  Connection(tcp::socket socket, const Handler& handler) : socket_(std::move(socket)), handler_(handler) {}
+  Connection(tcp::socket socket, const Handler& handler, std::chrono::milliseconds headerTime)
+      : socket_(std::move(socket)), handler_(handler), headerTime_(headerTime) {}
 
   void run() {
     beast::error_code error;
@@ -105,12 +114,13 @@ class Connection {
     parser.body_limit(std::numeric_limits<std::uint64_t>::max());
     beast::error_code error;
     try {
-      bhttp::read_header(socket_, buffer_, parser, error);
+      readHeader(parser, error);
     } catch (const std::length_error&) {
       // The parser keeps a field's length in 16 bits and throws on a longer
       // value: that is an oversized header like any other.
       error = bhttp::error::header_limit;
     }
+    if (error == asio::error::timed_out) return refuseSlowHeader();
     if (error) return refuse(error);
 
     const auto& message = parser.get();
@@ -129,6 +139,61 @@ class Connection {
     const bool goOn = send(answer.response, head, answer.close, answer.keepAliveHeader, answer.chunked);
     if (bodyLeftUnread) lingerAndClose();
     return goOn;
+  }
+
+  // Reads until the parser has the whole header. Between requests the
+  // connection may wait for good; once a request's first byte is in, the
+  // rest of its header must follow within `headerTime_` (else timed_out),
+  // so that a client sending a byte now and then cannot hold the thread.
+  void readHeader(RequestParser& parser, beast::error_code& error) {
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    while (true) {
+      if (buffer_.size() > 0) {
+        if (!deadline) deadline = std::chrono::steady_clock::now() + headerTime_;
+        const std::size_t used = parser.put(buffer_.data(), error);
+        buffer_.consume(used);
+        if (error == bhttp::error::need_more) {
+          error = {};
+        } else if (error || parser.is_header_done()) {
+          return;
+        }
+      }
+      const auto left =
+          deadline
+              ? std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now())
+              : std::chrono::milliseconds(-1);
+      if (deadline && left.count() <= 0) {
+        error = asio::error::timed_out;
+        return;
+      }
+      const platform::SocketWait wait =
+          platform::waitForInput(static_cast<std::uintptr_t>(socket_.native_handle()), left);
+      if (wait == platform::SocketWait::timedOut) {
+        error = asio::error::timed_out;
+        return;
+      }
+      if (wait == platform::SocketWait::failed) {
+        error = asio::error::bad_descriptor;
+        return;
+      }
+      const std::size_t got = socket_.read_some(buffer_.prepare(kReadPiece), error);
+      buffer_.commit(got);
+      if (error == asio::error::eof) {
+        // The peer ended: a partial request is cut short, none at all is a clean end.
+        error = deadline ? bhttp::error::partial_message : bhttp::error::end_of_stream;
+        return;
+      }
+      if (error) return;
+    }
+  }
+
+  // Answers a header that did not arrive in time; false always.
+  bool refuseSlowHeader() {
+    Response response;
+    writeError(response, 408, "408 Request Timeout");
+    send(response, false, true, false);
+    lingerAndClose();
+    return false;
   }
 
   struct Answer {
@@ -315,8 +380,11 @@ class Connection {
     return true;
   }
 
+  static constexpr std::size_t kReadPiece = 16384;
+
   tcp::socket socket_;
   const Handler& handler_;
+  const std::chrono::milliseconds headerTime_;
   beast::flat_buffer buffer_;
   std::string head_;
   DateCache dates_;
@@ -324,7 +392,7 @@ class Connection {
 
 class TcpListener final : public Listener {
  public:
-  TcpListener() : acceptor_(context_) {}
+  explicit TcpListener(std::chrono::milliseconds headerTime) : acceptor_(context_), headerTime_(headerTime) {}
 
   bool open(const std::string& address, std::uint16_t port, std::string& error) {
     beast::error_code code;
@@ -360,7 +428,7 @@ class TcpListener final : public Listener {
         continue;
       }
       pause = std::chrono::milliseconds(0);
-      start(std::move(socket), shared);
+      start(std::move(socket), shared, headerTime_);
     }
   }
 
@@ -377,31 +445,40 @@ class TcpListener final : public Listener {
            code == asio::error::connection_reset;
   }
 
-  static void start(tcp::socket socket, const std::shared_ptr<const Handler>& handler) {
+  static void start(tcp::socket socket, const std::shared_ptr<const Handler>& handler,
+                    std::chrono::milliseconds headerTime) {
+    bool started = false;
     try {
       // Shared only so that the task can be copied; the connection's thread
       // is its one user. The socket closes with the task, also when no thread
       // could be started and the connection is dropped.
       auto shared = std::make_shared<tcp::socket>(std::move(socket));
-      platform::startDetachedThread([shared, handler] { Connection(std::move(*shared), *handler).run(); });
+      started = platform::startDetachedThread(
+          [shared, handler, headerTime] { Connection(std::move(*shared), *handler, headerTime).run(); },
+          kConnectionStackBytes);
     } catch (const std::exception&) {
       // No memory for the task: the connection is dropped the same way.
     }
+    // Said every time: a client that is turned away should not look like a
+    // server that stopped answering.
+    if (!started) std::fputs("tolva: connection closed: no thread could be started for it\n", stderr);
   }
 
   asio::io_context context_;
   tcp::acceptor acceptor_;
+  const std::chrono::milliseconds headerTime_;
   std::uint16_t port_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Listener> Listener::open(const std::string& address, std::uint16_t port, std::string& error) {
+std::unique_ptr<Listener> Listener::open(const std::string& address, std::uint16_t port, std::string& error,
+                                         std::chrono::milliseconds headerTime) {
   // Making the I/O context asks the system for a descriptor (epoll) or two,
   // and Asio throws when there is none to be had.
   std::unique_ptr<TcpListener> listener;
   try {
-    listener = std::make_unique<TcpListener>();
+    listener = std::make_unique<TcpListener>(headerTime);
   } catch (const boost::system::system_error& failure) {
     error = systemReason(failure.code());
     return nullptr;

@@ -30,7 +30,7 @@ unsigned __stdcall runTask(void* parameter) {
 
 }  // namespace
 
-bool startDetachedThread(std::function<void()> task) {
+bool startDetachedThread(std::function<void()> task, std::size_t stackBytes) {
   std::unique_ptr<std::function<void()>> owned;
   try {
     owned = std::make_unique<std::function<void()>>(std::move(task));
@@ -38,11 +38,18 @@ bool startDetachedThread(std::function<void()> task) {
     return false;
   }
   // _beginthreadex rather than CreateThread: the task uses the C runtime.
-  const std::uintptr_t thread = _beginthreadex(nullptr, 0, runTask, owned.get(), 0, nullptr);
+  // The size is what the stack reserves, not what it commits at once.
+  const unsigned reserve = stackBytes > 0xffff'ffffu ? 0xffff'ffffu : static_cast<unsigned>(stackBytes);
+  const std::uintptr_t thread =
+      _beginthreadex(nullptr, reserve, runTask, owned.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (thread == 0) return false;
   owned.release();  // runTask owns it now
   CloseHandle(reinterpret_cast<HANDLE>(thread));
   return true;
+}
+
+void limitHeapArenas() {
+  // The Windows heap is one per process: nothing to limit.
 }
 
 }  // namespace tolva::platform
