@@ -15,6 +15,7 @@
 #include "http/local_names.h"
 #include "http/responses.h"
 #include "platform/paths.h"
+#include "platform/real_path.h"
 
 namespace tolva::http {
 
@@ -81,7 +82,9 @@ void localRedirect(Response& response, const Request& request, std::string locat
 }
 
 void writeFileError(Response& response, const std::error_code& error) {
-  if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+  // A link loop or an overlong name names no file that could be served.
+  if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
+      error == std::errc::too_many_symbolic_link_levels || error == std::errc::filename_too_long) {
     writeError(response, 404, "404 page not found");
   } else if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
     writeError(response, 403, "403 Forbidden");
@@ -108,7 +111,19 @@ std::string listingHref(std::string_view name) {
   return href;
 }
 
-void writeListing(Response& response, const Request& request, const fs::path& folder) {
+// Whether a folder entry may be listed: a link only when it really leads
+// inside `inside` (no folder given: anywhere).
+bool listable(const fs::directory_entry& entry, const std::string* inside) {
+  std::error_code error;
+  if (inside == nullptr || !entry.is_symlink(error)) return true;
+  const std::u8string name = entry.path().u8string();
+  const platform::RealPath real =
+      platform::realPath(std::string(reinterpret_cast<const char*>(name.data()), name.size()));
+  return real.failure == platform::RealPath::Failure::none && platform::liesWithin(real.path, *inside);
+}
+
+void writeListing(Response& response, const Request& request, const fs::path& folder,
+                  const std::string* inside) {
   std::error_code error;
   fs::directory_iterator it(folder, error);
   if (error) {
@@ -118,6 +133,7 @@ void writeListing(Response& response, const Request& request, const fs::path& fo
   std::vector<std::string> names;
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
+    if (!listable(*it, inside)) continue;
     std::error_code typeError;
     std::string name = fromFsName(it->path());
     if (it->is_directory(typeError)) name += "/";
@@ -158,7 +174,10 @@ void writeListing(Response& response, const Request& request, const fs::path& fo
   response.setBody(std::move(body));
 }
 
-void writeFile(Response& response, const Request& request, const fs::path& file, std::uint64_t size) {
+// `name` is the name the file was asked by, which gives its type even when
+// it is reached through a link.
+void writeFile(Response& response, const Request& request, const fs::path& file, const std::string& name,
+               std::uint64_t size) {
   errno = 0;
   // Shared: a streamed answer keeps reading the file after this returns.
   auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
@@ -175,19 +194,19 @@ void writeFile(Response& response, const Request& request, const fs::path& file,
     if (static_cast<std::uint64_t>(in->gcount()) != length) return std::nullopt;
     return bytes;
   };
-  serveReadableContent(response, request, fromFsName(file), modificationTime(file), size, read);
+  serveReadableContent(response, request, name, modificationTime(file), size, read);
 }
 
 }  // namespace
 
 FileServer::FileServer(std::string root) : root_(std::move(root)) {}
 
-void FileServer::serve(Response& response, const Request& request) const {
-  answer(response, request);
+void FileServer::serve(Response& response, const Request& request, Reach reach) const {
+  answer(response, request, reach);
   markFolderContent(response);
 }
 
-void FileServer::answer(Response& response, const Request& request) const {
+void FileServer::answer(Response& response, const Request& request, Reach reach) const {
   const std::string urlPath =
       (!request.path.empty() && request.path.front() == '/') ? request.path : "/" + request.path;
 
@@ -201,8 +220,29 @@ void FileServer::answer(Response& response, const Request& request) const {
     writeError(response, 404, "404 page not found");
     return;
   }
-  const fs::path target =
-      toFsPath(platform::joinPath(platform::kNativePathStyle, root_, std::string_view(name).substr(1)));
+  const std::string joined =
+      platform::joinPath(platform::kNativePathStyle, root_, std::string_view(name).substr(1));
+  fs::path target = toFsPath(joined);
+  // Links may lead anywhere: what lies outside the root's real location is
+  // missing. From here on the target is named by its real location, so a
+  // link put in its way after this look leads nowhere else.
+  std::string realRoot;
+  if (reach == Reach::insideRoot) {
+    const platform::RealPath real = platform::realPath(joined);
+    if (real.failure == platform::RealPath::Failure::none) {
+      const platform::RealPath root = platform::realPath(root_);
+      if (root.failure != platform::RealPath::Failure::none || !platform::liesWithin(real.path, root.path)) {
+        writeError(response, 404, "404 page not found");
+        return;
+      }
+      realRoot = root.path;
+      target = toFsPath(real.path);
+    } else if (real.failure != platform::RealPath::Failure::other) {
+      writeError(response, 404, "404 page not found");
+      return;
+    }
+  }
+  const std::string* inside = realRoot.empty() ? nullptr : &realRoot;
 
   std::error_code error;
   const fs::file_status status = fs::status(target, error);
@@ -229,14 +269,15 @@ void FileServer::answer(Response& response, const Request& request) const {
     const fs::path index = target / "index.html";
     std::error_code indexError;
     const fs::file_status indexStatus = fs::status(index, indexError);
-    if (indexError || !fs::exists(indexStatus)) {
-      writeListing(response, request, target);
+    // An index that is a link leading outside is not there (nor listed).
+    if (indexError || !fs::exists(indexStatus) || !listable(fs::directory_entry(index, indexError), inside)) {
+      writeListing(response, request, target, inside);
       return;
     }
     file = index;
     fileStatus = indexStatus;
     if (fs::is_directory(indexStatus)) {
-      writeListing(response, request, index);
+      writeListing(response, request, index, inside);
       return;
     }
   }
@@ -251,7 +292,8 @@ void FileServer::answer(Response& response, const Request& request) const {
     writeFileError(response, error);
     return;
   }
-  writeFile(response, request, file, size);
+  writeFile(response, request, file, isFolder ? std::string("index.html") : fromFsName(toFsPath(joined)),
+            size);
 }
 
 }  // namespace tolva::http

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <optional>
 
 #include "platform/file_info.h"
+#include "platform/real_path.h"
 #include "platform/regular_file.h"
 
 namespace tolva::platform {
@@ -65,6 +67,21 @@ int readUpTo(int fd, std::uint64_t limit, std::string& content) {
 
 bool isMissing(int code) {
   return code == ENOENT || code == ENOTDIR;
+}
+
+// The real path of the open file: through /proc where there is one, else
+// resolved from the path again (which a link swapped in meanwhile could
+// mislead, so the file's identity is compared too).
+std::string locationOf(int fd, const std::string& path, const struct stat& opened) {
+  char link[PATH_MAX + 1];
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(proc.c_str(), link, PATH_MAX);
+  if (length > 0 && link[0] == '/') return std::string(link, static_cast<std::size_t>(length));
+  const RealPath real = realPath(path);
+  struct stat found {};
+  if (real.failure != RealPath::Failure::none || ::stat(real.path.c_str(), &found) != 0) return {};
+  if (found.st_dev != opened.st_dev || found.st_ino != opened.st_ino) return {};
+  return real.path;
 }
 
 }  // namespace
@@ -131,6 +148,7 @@ FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes) {
   if (flags != -1) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
 
   result.info = fileInfoOf(info);
+  result.location = locationOf(fd.get(), path, info);
   if (result.info.size > maxBytes) {
     return refuse(FileRead::Outcome::tooLarge, "read " + path + ": " + std::to_string(result.info.size) +
                                                    " bytes, more than " + std::to_string(maxBytes));

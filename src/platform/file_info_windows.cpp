@@ -4,6 +4,7 @@
 
 #include "platform/device_names.h"
 #include "platform/file_info.h"
+#include "platform/final_path_windows.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 #include "platform/wide_text.h"
@@ -157,6 +158,7 @@ FileRead readRegularFile(const std::string& path, std::uint64_t maxBytes) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file.get(), &info)) return failure("stat", GetLastError());
   result.info = fileInfoOf(info);
+  result.location = finalPathOf(file.get()).value_or(std::string());
   if (result.info.size > maxBytes) {
     return refuse(FileRead::Outcome::tooLarge, "read " + path + ": " + std::to_string(result.info.size) +
                                                    " bytes, more than " + std::to_string(maxBytes));

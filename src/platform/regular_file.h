@@ -28,6 +28,10 @@ struct FileRead {
   // that comes later shows as a newer stamp, never as an older one. Set for
   // `read` and `tooLarge`.
   FileInfo info;
+  // Where the opened file really is (links resolved, taken from the open
+  // file itself where the system can tell, so no link swapped in after the
+  // open can mislead it); empty when unknown. Set for `read` and `tooLarge`.
+  std::string location;
   std::string content;
   // Unless read: the operation, the file and the system's message
   // ("open /x/a.md: no such file or directory").

@@ -34,8 +34,11 @@ http::Handler openRecentHandler(Server& server, const SettingsHooks& hooks);
 http::Handler pickFileHandler(Server& server, const SettingsHooks& hooks);
 
 // Renders one Markdown file as the page for the request path, or its error
-// page when it cannot be read; its images may come from `images`.
+// page when it cannot be read; its images may come from `images`. With a
+// folder, a file that really lies outside it (links resolved, judged on the
+// opened file) answers 404.
 void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
-                const std::string& requestPath, const std::string& file, ImageSources images);
+                const std::string& requestPath, const std::string& file, ImageSources images,
+                const std::string* folder);
 
 }  // namespace tolva::server

@@ -41,7 +41,9 @@ void servePlainText(const Server& server, http::Response& response, const http::
   asFile.path = relative;
   asFile.rawQuery.clear();
   response.setHeader("Content-Type", "text/plain; charset=utf-8");
-  files->serve(response, asFile);
+  // The caller has judged where the file lies: it is the document itself
+  // (which may be a link to anywhere) or a page path found inside.
+  files->serve(response, asFile, http::FileServer::Reach::anywhere);
 }
 
 }  // namespace tolva::server

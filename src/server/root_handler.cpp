@@ -4,6 +4,7 @@
 #include "platform/file_info.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
+#include "server/containment.h"
 #include "server/handlers.h"
 #include "server/large_document.h"
 #include "server/markdown_name.h"
@@ -23,9 +24,18 @@ std::string errorDocument(const std::string& message) {
 }  // namespace
 
 void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
-                const std::string& requestPath, const std::string& file, ImageSources images) {
+                const std::string& requestPath, const std::string& file, ImageSources images,
+                const std::string* folder) {
   const std::string title = platform::baseName(platform::kNativePathStyle, file);
   platform::FileRead read = platform::readRegularFile(file, kLargestDocumentBytes);
+  const bool opened = read.outcome == platform::FileRead::Outcome::read ||
+                      read.outcome == platform::FileRead::Outcome::tooLarge;
+  // Judged on the opened file, so a link put in its place after the path
+  // was looked at leads nowhere either.
+  if (opened && folder != nullptr && !opensInside(*folder, read.location)) {
+    http::writeError(response, 404, kNotFound);
+    return;
+  }
   if (read.outcome == platform::FileRead::Outcome::read) {
     // The stamp comes from the open file before it was read: a save during the
     // read makes the page reload once more instead of never.
@@ -68,12 +78,21 @@ http::Handler rootHandler(const Server& server, RetryStamps& retries, const Sett
     // "/" is the document, which hides the folder's own listing: that one
     // is asked for as "/?list" (the page's files panel reads it).
     const bool folderListing = request.path == "/" && request.rawQuery == kFolderListingQuery;
-    if (!folderListing && (request.path == "/" || isMarkdown(*resolved))) {
+    // The document itself may be a link to anywhere; every other path must
+    // really lie inside its folder.
+    const bool isDocument = request.path == "/";
+    const std::string folder = server.document().baseDir;
+    if (!isDocument && reachOf(folder, *resolved) == Reach::outside) {
+      http::writeError(response, 404, kNotFound);
+      return;
+    }
+    if (!folderListing && (isDocument || isMarkdown(*resolved))) {
       if (request.rawQuery == kPlainTextQuery) {
         servePlainText(server, response, request, *resolved);
         return;
       }
-      renderFile(server, retries, response, request.path, *resolved, imageSourcesOf(request.rawQuery));
+      renderFile(server, retries, response, request.path, *resolved, imageSourcesOf(request.rawQuery),
+                 isDocument ? nullptr : &folder);
       return;
     }
     const std::shared_ptr<const http::FileServer> files = server.fileServer();
