@@ -48,6 +48,11 @@ void markFolderContent(Response& response) {
   response.setHeader("Cross-Origin-Resource-Policy", "same-origin");
 }
 
+// What making a listing may need before its size is known: a folder of
+// 100,000 entries takes about this much (the names, sorted, and the page).
+// Once made, the listing holds only its page's size until it is sent.
+constexpr std::uint64_t kListingMemory = 24u << 20;
+
 // Paths are UTF-8 inside; this keeps them UTF-8 on systems whose narrow
 // file names are in another encoding.
 fs::path toFsPath(const std::string& utf8) {
@@ -123,7 +128,10 @@ bool listable(const fs::directory_entry& entry, const std::string* inside) {
 }
 
 void writeListing(Response& response, const Request& request, const fs::path& folder,
-                  const std::string* inside) {
+                  const std::string* inside, MemoryBudget* budget) {
+  // Made within the budget, and held there until sent.
+  const std::shared_ptr<MemoryBudget::Grant> grant = budget ? budget->reserve(kListingMemory) : nullptr;
+  if (grant) response.keepUntilSent(grant);
   std::error_code error;
   fs::directory_iterator it(folder, error);
   if (error) {
@@ -171,6 +179,9 @@ void writeListing(Response& response, const Request& request, const fs::path& fo
   response.setHeader("Content-Type", "text/html; charset=utf-8");
   response.setHeader("Content-Security-Policy", kListingPolicy);
   response.setStatus(200);
+  std::vector<std::string>().swap(names);
+  body.shrink_to_fit();
+  if (grant) grant->shrinkTo(body.capacity());
   response.setBody(std::move(body));
 }
 
@@ -199,7 +210,7 @@ void writeFile(Response& response, const Request& request, const fs::path& file,
 
 }  // namespace
 
-FileServer::FileServer(std::string root) : root_(std::move(root)) {}
+FileServer::FileServer(std::string root, MemoryBudget* budget) : root_(std::move(root)), budget_(budget) {}
 
 void FileServer::serve(Response& response, const Request& request, Reach reach) const {
   answer(response, request, reach);
@@ -271,13 +282,13 @@ void FileServer::answer(Response& response, const Request& request, Reach reach)
     const fs::file_status indexStatus = fs::status(index, indexError);
     // An index that is a link leading outside is not there (nor listed).
     if (indexError || !fs::exists(indexStatus) || !listable(fs::directory_entry(index, indexError), inside)) {
-      writeListing(response, request, target, inside);
+      writeListing(response, request, target, inside, budget_);
       return;
     }
     file = index;
     fileStatus = indexStatus;
     if (fs::is_directory(indexStatus)) {
-      writeListing(response, request, index, inside);
+      writeListing(response, request, index, inside, budget_);
       return;
     }
   }

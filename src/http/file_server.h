@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "http/memory_budget.h"
 #include "http/request.h"
 #include "http/response.h"
 
@@ -12,7 +13,9 @@ namespace tolva::http {
 class FileServer {
  public:
   // `root` is an absolute, cleaned folder path of the native flavour.
-  explicit FileServer(std::string root);
+  // Listings are made within `budget` when one is given (it must outlive
+  // the handler and its responses).
+  explicit FileServer(std::string root, MemoryBudget* budget = nullptr);
 
   // Where the files it serves may really lie, links resolved.
   enum class Reach {
@@ -39,6 +42,7 @@ class FileServer {
   void answer(Response& response, const Request& request, Reach reach) const;
 
   std::string root_;
+  MemoryBudget* budget_;
 };
 
 }  // namespace tolva::http

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,12 +74,17 @@ class Response {
   void setProducedBody(BodyProducer produce);
   const BodyProducer& producedBody() const { return produced_; }
 
+  // Keeps `holder` (a share of the memory budget, say) alive until the
+  // connection has sent the response or given up on it.
+  void keepUntilSent(std::shared_ptr<const void> holder) { kept_.push_back(std::move(holder)); }
+
  private:
   int status_ = 200;
   std::vector<Header> headers_;
   std::variant<std::string, std::string_view> body_;
   std::optional<StreamedBody> streamed_;
   BodyProducer produced_;
+  std::vector<std::shared_ptr<const void>> kept_;
 };
 
 // Every handler answers completely on the response it is given.

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <mutex>
 
 #include "platform/memory.h"
 #include "server/server.h"
@@ -130,23 +129,14 @@ void PageShell::render(http::Response& response, PageRequest request) const {
       out += renderingErrorFragment(result.error());
     }
   });
+  // Appending leaves up to twice the room the page needs, which it would
+  // hold until the client has read it.
+  if (page.capacity() - page.size() > page.size() / 4) page.shrink_to_fit();
   response.setBody(std::move(page));
 }
 
-namespace {
-
-// Streamed pages take turns: each needs room for its document's tree, and
-// one at a time keeps the process's peak to one such tree.
-std::mutex& streamedPageTurn() {
-  static std::mutex turn;
-  return turn;
-}
-
-}  // namespace
-
 void PageShell::produce(PageRequest& request, const http::BodyWriter& write) const {
   {
-    const std::lock_guard<std::mutex> turn(streamedPageTurn());
     std::string out;
     bool reading = true;
     const auto send = [&](std::string& pending) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "http/responses.h"
@@ -17,6 +19,23 @@ namespace {
 constexpr const char* kNotFound = "404 page not found";
 constexpr std::string_view kFolderListingQuery = "list";
 
+// The most a page of a document of `bytes` may need while it is made: its
+// text, the tree of its largest part (one paragraph of bare links, the
+// densest input, takes about 25 times its text at once) and the page with
+// its style sheets.
+std::uint64_t pageMemory(std::uint64_t bytes) {
+  constexpr std::uint64_t kShell = 1u << 20;
+  constexpr std::uint64_t kPerByte = 32;
+  return kShell + bytes * kPerByte;
+}
+
+// Once the page is made, its share of the budget is what the page holds
+// until it is sent; a page sent while it is made keeps its whole share.
+void holdUntilSent(http::Response& response, const std::shared_ptr<http::MemoryBudget::Grant>& grant) {
+  if (!response.producedBody()) grant->shrinkTo(response.body().size());
+  response.keepUntilSent(grant);
+}
+
 std::string errorDocument(const std::string& message) {
   return "# 파일을 열 수 없습니다\n\n```\n" + message + "\n```\n";
 }
@@ -27,7 +46,18 @@ void renderFile(const Server& server, RetryStamps& retries, http::Response& resp
                 const std::string& requestPath, const std::string& file, ImageSources images,
                 const std::string* folder) {
   const std::string title = platform::baseName(platform::kNativePathStyle, file);
+  // Nothing is read before the page has its share of the memory budget, so
+  // that requests waiting for one hold nothing. A file that grew between the
+  // look and the read waits again for the share of its new size.
+  const std::optional<platform::FileInfo> seen = platform::statFile(file);
+  std::uint64_t covered = seen ? std::min(seen->size, kLargestDocumentBytes) : 0;
+  std::shared_ptr<http::MemoryBudget::Grant> grant = server.memoryBudget().reserve(pageMemory(covered));
   platform::FileRead read = platform::readRegularFile(file, kLargestDocumentBytes);
+  if (read.outcome == platform::FileRead::Outcome::read && read.info.size > covered) {
+    grant.reset();
+    covered = read.info.size;
+    grant = server.memoryBudget().reserve(pageMemory(covered));
+  }
   const bool opened = read.outcome == platform::FileRead::Outcome::read ||
                       read.outcome == platform::FileRead::Outcome::tooLarge;
   // Judged on the opened file, so a link put in its place after the path
@@ -41,10 +71,12 @@ void renderFile(const Server& server, RetryStamps& retries, http::Response& resp
     // read makes the page reload once more instead of never.
     server.renderMarkdown(response, requestPath, title, stampOf(read.info),
                           text::decodeText(std::move(read.content)), images);
+    holdUntilSent(response, grant);
     return;
   }
   if (read.outcome == platform::FileRead::Outcome::tooLarge) {
     server.renderMarkdown(response, requestPath, title, stampOf(read.info), tooLargeDocument(read.info.size));
+    holdUntilSent(response, grant);
     return;
   }
   // Pipes and devices are refused as the folder's file handler refuses them.
@@ -57,6 +89,7 @@ void renderFile(const Server& server, RetryStamps& retries, http::Response& resp
   // never answers, so its page retries at every poll.
   if (platform::statFile(file)) stamp = retries.next();
   server.renderMarkdown(response, requestPath, title, stamp, errorDocument(read.error));
+  holdUntilSent(response, grant);
 }
 
 http::Handler rootHandler(const Server& server, RetryStamps& retries, const SettingsHooks& hooks) {

@@ -58,7 +58,7 @@ Server::Server(StyleSheets sheets, std::string theme, const PageShell& shell, Op
 void Server::openFile(const std::string& absolutePath) {
   const std::string cleaned = platform::cleanPath(style_, absolutePath);
   std::string folder = platform::parentDir(style_, cleaned);
-  auto handler = std::make_shared<const http::FileServer>(folder);
+  auto handler = std::make_shared<const http::FileServer>(folder, &budget_);
   {
     std::unique_lock lock(mu_);
     mainFile_ = cleaned;

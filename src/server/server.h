@@ -10,6 +10,7 @@
 #include <string>
 
 #include "http/file_server.h"
+#include "http/memory_budget.h"
 #include "http/response.h"
 #include "platform/paths.h"
 #include "server/image_sources.h"
@@ -17,6 +18,15 @@
 namespace tolva::server {
 
 class PageShell;
+
+// The memory that pages and listings being made or waiting to be sent may
+// hold at once. One page of a 4 MB document of the densest kind (a single
+// paragraph of bare links) needs about 100 MB while it is converted and 14
+// MB until it is read: this lets such a page be made while a few others
+// wait to be read, and many ordinary pages at once, and keeps the process
+// in the low hundreds of megabytes whatever clients do. A larger document
+// gets the whole budget and is made alone.
+inline constexpr std::uint64_t kMemoryBudgetBytes = std::uint64_t{192} << 20;
 
 // The three style sheets every page carries; set at start-up, never changed.
 struct StyleSheets {
@@ -59,6 +69,9 @@ class Server {
 
   const StyleSheets& sheets() const { return sheets_; }
 
+  // The memory budget that pages and the folder's listings share.
+  http::MemoryBudget& memoryBudget() const { return budget_; }
+
   // Renders Markdown as a complete page into the response.
   void renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
                       const std::string& stamp, std::string markdown,
@@ -69,6 +82,8 @@ class Server {
   const PageShell& shell_;
   const OpenedHook opened_;
   const platform::PathStyle style_;
+  // Shared by every request; guarded by its own lock.
+  mutable http::MemoryBudget budget_{kMemoryBudgetBytes};
 
   mutable std::shared_mutex mu_;
   std::string baseDir_;

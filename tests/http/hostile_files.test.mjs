@@ -63,8 +63,9 @@ describe("pipes and devices under Markdown names", { skip }, () => {
   });
 
   test("a link to /dev/zero named .md is refused without being read", async () => {
+    // It leads outside the folder, which makes it missing before its kind is even looked at.
     const answer = await request(viewer.port, "/zero.md", { timeout: 2000 });
-    assert.equal(answer.status, 403);
+    assert.equal(answer.status, 404);
     const peak = peakMemoryMiB(viewer.pid);
     console.log(`# peak resident memory after /zero.md: ${peak.toFixed(1)} MiB`);
     assert.ok(peak < 100, `${peak} MiB`);
