@@ -51,7 +51,7 @@ bool startDetachedThread(std::function<void()> task, std::size_t stackBytes) {
     started = ::pthread_create(&thread, &attributes, runTask, owned.get()) == 0;
   }
   ::pthread_attr_destroy(&attributes);
-  if (started) owned.release();  // runTask owns it now
+  if (started) static_cast<void>(owned.release());  // runTask owns it now
   return started;
 }
 

@@ -15,7 +15,8 @@ namespace tolva::server {
 // Document files larger than this are not read or converted. Converting
 // needs the text and its syntax tree, which for prose-like documents takes
 // about two to three times the text again: at this size one page stays near
-// a gigabyte (large pages take turns; see PageShell), which a desktop can
+// a gigabyte (such a page takes the whole memory budget and is made alone;
+// see kMemoryBudgetBytes), which a desktop can
 // give. Beyond it the conversion could run out of memory.
 inline constexpr std::uint64_t kLargestDocumentBytes = std::uint64_t{256} << 20;
 

@@ -28,7 +28,8 @@ using MarkdownConverter =
 
 // Documents of this size or more get a page that is sent while it is
 // converted, instead of being converted whole first: the page of a large
-// document needs no room for itself, and such pages are made one at a time.
+// document needs no room for itself (and such a page's share of the memory
+// budget, taken by its caller, is large enough to make it nearly alone).
 inline constexpr std::size_t kStreamedPageBytes = 4u << 20;
 
 struct PageRequest {

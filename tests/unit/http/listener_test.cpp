@@ -10,6 +10,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -55,10 +56,26 @@ std::uint16_t serverPort() {
   return port;
 }
 
+// A second listener whose header time is short enough to wait out.
+constexpr std::chrono::milliseconds kShortHeaderTime{300};
+
+std::uint16_t shortHeaderTimePort() {
+  static const std::uint16_t port = [] {
+    std::string error;
+    Listener* listener = Listener::open("127.0.0.1", 0, error, kShortHeaderTime).release();
+    if (listener == nullptr) throw std::runtime_error(error);
+    std::thread([listener] {
+      listener->serve([](Response& response, const Request& request) { response.setBody(request.path); });
+    }).detach();
+    return listener->port();
+  }();
+  return port;
+}
+
 class Client {
  public:
-  Client() : socket_(context_) {
-    socket_.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), serverPort()));
+  explicit Client(std::uint16_t port = serverPort()) : socket_(context_) {
+    socket_.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
   }
 
   void send(std::string_view bytes) { asio::write(socket_, asio::buffer(bytes.data(), bytes.size())); }
@@ -291,6 +308,41 @@ TEST(Listener, ExpectContinueGetsAnInterimAnswer) {
   const auto response = large.receive();
   EXPECT_EQ(response.result_int(), 200);
   EXPECT_EQ(response[bhttp::field::connection], "close");
+}
+
+TEST(Listener, AHeaderUnfinishedInTimeIsAnswered408AndClosed) {
+  // However the bytes come, the header is never finished.
+  for (const std::string_view second : {"", "ET / HTTP/1.1\r\n", "ET / HTTP/1.1\r\nHost: h\r\n"}) {
+    Client client(shortHeaderTimePort());
+    client.send("G");
+    if (!second.empty()) {
+      std::this_thread::sleep_for(kShortHeaderTime / 2);
+      client.send(second);
+    }
+    const auto response = client.receive();
+    EXPECT_EQ(response.result_int(), 408) << second;
+    EXPECT_EQ(response.body(), "408 Request Timeout\n");
+    EXPECT_EQ(response[bhttp::field::connection], "close");
+    EXPECT_TRUE(client.closedByServer());
+  }
+}
+
+TEST(Listener, ConnectionsIdleBeforeOrBetweenRequestsAreNotCut) {
+  Client client(shortHeaderTimePort());
+  std::this_thread::sleep_for(kShortHeaderTime * 2);
+  client.send("GET /first HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(client.receive().body(), "/first");
+  std::this_thread::sleep_for(kShortHeaderTime * 2);
+  client.send("GET /second HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(client.receive().body(), "/second");
+}
+
+TEST(Listener, EachPipelinedRequestHasItsOwnHeaderTime) {
+  Client client(shortHeaderTimePort());
+  // The second request's first bytes arrive with the first request.
+  client.send("GET /one HTTP/1.1\r\nHost: h\r\n\r\nGET /two HTTP/1.1\r\n");
+  EXPECT_EQ(client.receive().body(), "/one");
+  EXPECT_EQ(client.receive().result_int(), 408);
 }
 
 TEST(Listener, OpenReportsBadAddresses) {

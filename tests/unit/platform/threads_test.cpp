@@ -42,5 +42,28 @@ TEST(DetachedThreads, AnExceptionEndsOnlyItsTask) {
   EXPECT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
 
+// Deep enough to need most of the stack asked for, far more than the smallest
+// stack a system gives.
+int useStack(int depth) {
+  volatile char frame[1024];
+  frame[0] = 1;
+  return depth == 0 ? 0 : frame[0] + useStack(depth - 1);
+}
+
+TEST(DetachedThreads, TheStackIsAsLargeAsAsked) {
+  const auto done = std::make_shared<std::promise<int>>();
+  std::future<int> result = done->get_future();
+  ASSERT_TRUE(startDetachedThread([done] { done->set_value(useStack(300)); }, 512u << 10));
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(result.get(), 300);
+}
+
+TEST(DetachedThreads, AStackThatCannotBeHadStartsNothing) {
+  const auto ran = std::make_shared<std::atomic<bool>>(false);
+  EXPECT_FALSE(startDetachedThread([ran] { *ran = true; }, std::size_t{1} << 62));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(*ran);
+}
+
 }  // namespace
 }  // namespace tolva::platform
