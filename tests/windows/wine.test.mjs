@@ -177,6 +177,8 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
     timings.setup = Date.now() - started;
     fs.writeFileSync(path.join(docs, "data.tolvatest"), "plain bytes\n");
     fs.writeFileSync(path.join(docs, "그림 설명.txt"), "그림\n");
+    fs.mkdirSync(path.join(docs, "하위"));
+    fs.writeFileSync(path.join(docs, "하위", "다른 문서.md"), "# 다른 문서\n");
   });
 
   after(() => {
@@ -326,6 +328,16 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
       const answer = await request(`${base}${encodeURIComponent("그림 설명.txt")}`);
       assert.equal(answer.status, 200);
       assert.equal(answer.body.toString("utf8"), "그림\n");
+    });
+
+    test("another Markdown file of the folder is a page, its folder a listing", async () => {
+      // Both are judged by their real location inside the folder first.
+      const page = await request(`${base}${encodeURIComponent("하위")}/${encodeURIComponent("다른 문서.md")}`);
+      assert.equal(page.status, 200);
+      assert.match(page.body.toString("utf8"), /<h1[^>]*>[\s\S]*다른 문서[\s\S]*<\/h1>/);
+      const listing = await request(`${base}${encodeURIComponent("하위")}/`);
+      assert.equal(listing.status, 200);
+      assert.match(listing.body.toString("utf8"), />다른 문서\.md<\/a>/);
     });
 
     test("paths with drive letters or backslashes never leave the folder", async () => {

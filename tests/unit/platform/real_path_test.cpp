@@ -18,7 +18,7 @@ TEST(LiesWithin, ComparesWholeElements) {
     const char* folder;
     bool inside;
   };
-  constexpr char kSeparator = nativePathStyle == PathStyle::windows ? '\\' : '/';
+  constexpr char kSeparator = kNativePathStyle == PathStyle::windows ? '\\' : '/';
   const auto native = [](std::string text) {
     for (char& c : text) {
       if (c == '/') c = kSeparator;
