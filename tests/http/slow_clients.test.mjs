@@ -6,7 +6,7 @@ import fs from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { makeFixture, missingBinary, request, startViewer } from "./harness.mjs";
+import { cookieLine, makeFixture, missingBinary, request, startViewer } from "./harness.mjs";
 
 const skip = missingBinary() || (process.platform !== "linux" && "needs Linux (/proc, prlimit)");
 
@@ -28,7 +28,7 @@ function received(socket) {
 function ask(socket, port) {
   return new Promise((resolve) => {
     socket.once("data", (chunk) => resolve(chunk.toString("latin1")));
-    socket.write(`GET /__tolva/status?p=%2F HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`);
+    socket.write(`GET /__tolva/status?p=%2F HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n${cookieLine(port)}\r\n`);
   });
 }
 
