@@ -3,26 +3,16 @@
 // "<pre class="hilite"><code>", one line/cl span pair per source line with
 // the line's tokens, and "</code></pre>".
 
-#include <array>
 #include <cstddef>
-#include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "highlight/line_numbers.h"
 #include "highlight/token.h"
 
 namespace tolva::highlight {
-
-// The opening tag of a kind's span ('<span class="k">'), empty for plain
-// text; copied 32 bytes at a time, whatever its length. closeSize is the
-// length of the span's end: none for plain text.
-struct SpanTag {
-  char text[32];
-  std::size_t size;
-  std::size_t closeSize;
-};
 
 class CodeHtmlWriter final : public TokenSink {
  public:
@@ -39,47 +29,22 @@ class CodeHtmlWriter final : public TokenSink {
   // next line. Adjacent tokens are expected to differ in kind (TokenWriter
   // merges them).
   void take(std::span<const Token> tokens) override;
-  void take(const Token& token) { take(std::span<const Token>(&token, 1)); }
+  void take(const Token& token);
 
-  // Closes the last line and the block and hands everything to `out`.
-  // Until then part of the markup is held back in the writer: a caller that
-  // gives up instead truncates `out` to its size before the writer began.
+  // Closes the last line and the block.
   void end();
 
  private:
-  // Room for the largest single write: a chunk of escaped text, or a line's
-  // opening with its number.
-  static constexpr std::size_t kChunk = 512;
-  static constexpr std::size_t kBufferSize = 8 * kChunk;
-
-  // The writing position `to` (in the buffer) moved where `size` bytes are
-  // free: the buffer is emptied into `out` first if need be. Writing goes
-  // through a local position rather than used_, which the compiler would
-  // otherwise store and load again around every byte written.
-  char* room(char* to, std::size_t size) {
-    if (static_cast<std::size_t>(buffer_.data() + kBufferSize - to) < size) [[unlikely]] {
-      to = flush(to);
-    }
-    return to;
-  }
-  char* flush(char* to);
-  // The line's opening and its end; written at `to`, which they return moved.
-  char* openLine(char* to);
-  char* openPlainLine(char* to);
-  char* openNumberedOrMarkedLine(char* to);
-  char* closeLine(char* to);
-  char* writeToken(char* to, const SpanTag& tag, const char* at, const char* end);
-  char* writeText(char* to, const SpanTag& tag, const char*& from, const char* end, bool& newline);
+  void openLine();
+  void closeLine();
+  // One line's part of a token: `text` holds no newline but maybe its last byte.
+  void writePiece(std::string_view cssClass, std::string_view text);
 
   std::string& out_;
   const std::vector<bool>& marked_;
   const LineNumbers* numbers_;
-  const std::array<SpanTag, kTokenKindCount>* tags_;
-  bool plainLines_;  // neither marked lines nor numbers: every line opens alike
   std::size_t line_ = 0;
   bool lineOpen_ = false;
-  std::size_t used_ = 0;
-  std::array<char, kBufferSize> buffer_;
 };
 
 }  // namespace tolva::highlight

@@ -17,18 +17,13 @@ LineNumbers::LineNumbers(std::int64_t start, std::size_t lineCount) : start_(sta
   width_ = std::max(digitsOf(start), digitsOf(start + static_cast<std::int64_t>(lineCount) - 1));
 }
 
-char* LineNumbers::write(char* to, std::size_t lineIndex) const {
+void LineNumbers::append(std::string& out, std::size_t lineIndex) const {
   char number[kMaxWidth];
   const char* end =
       std::to_chars(number, number + sizeof number, start_ + static_cast<std::int64_t>(lineIndex)).ptr;
   const auto length = static_cast<std::size_t>(end - number);
-  if (width_ > length) to = std::fill_n(to, width_ - length, ' ');
-  return std::copy(static_cast<const char*>(number), end, to);
-}
-
-void LineNumbers::append(std::string& out, std::size_t lineIndex) const {
-  char text[kMaxWidth];
-  out.append(text, write(text, lineIndex));
+  if (width_ > length) out.append(width_ - length, ' ');
+  out.append(number, length);
 }
 
 }  // namespace tolva::highlight

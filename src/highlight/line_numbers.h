@@ -16,10 +16,7 @@ class LineNumbers {
   // Numbers for `lineCount` lines, the first of which is `start`.
   LineNumbers(std::int64_t start, std::size_t lineCount);
 
-  // Writes the number of the line at `lineIndex` (counted from 0), padded,
-  // to `to`, which has room for kMaxWidth bytes; returns the end.
-  char* write(char* to, std::size_t lineIndex) const;
-  // The same, appended to `out`.
+  // Appends the number of the line at `lineIndex` (counted from 0), padded.
   void append(std::string& out, std::size_t lineIndex) const;
 
  private:

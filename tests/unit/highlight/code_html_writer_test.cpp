@@ -1,6 +1,5 @@
 // The code part of a highlighted block written token by token: escaping,
-// the split of tokens at newlines, and blocks larger than the writer's
-// buffer.
+// the split of tokens at newlines, and long tokens in every line layout.
 
 #include "highlight/code_html_writer.h"
 
@@ -54,26 +53,27 @@ TEST(CodeHtmlWriter, MarkedLinesAndInlineNumbers) {
             "</code></pre>");
 }
 
-// Long tokens and many lines pass through the buffer in pieces; what comes
-// out must not depend on where the pieces end.
-TEST(CodeHtmlWriter, BlocksLargerThanTheBuffer) {
-  std::string source;
-  for (int i = 0; i < 20000; ++i) source += i % 7 == 0 ? "<&>'\"\n" : "text";
-  const std::string_view view = source;
-  std::vector<Token> tokens;
-  std::string expected = "<pre class=\"hilite\"><code><span class=\"line\"><span class=\"cl\">";
-  for (std::size_t at = 0; at < view.size(); at += 3001) {
-    const std::string_view piece = view.substr(at, 3001);
-    const TokenKind kind = (at / 3001) % 2 == 0 ? TokenKind::LiteralString : TokenKind::Text;
-    tokens.push_back({kind, piece});
-  }
-  // The reference: each token's pieces, split after each newline, escaped.
-  bool lineOpen = true;
+// The reference form: each token's pieces, split after each newline,
+// escaped, in lines opened as `marked` and `numbers` say.
+std::string referenceMarkup(const std::vector<Token>& tokens, const std::vector<bool>& marked,
+                            const LineNumbers* numbers) {
+  std::string expected = "<pre class=\"hilite\"><code>";
+  bool lineOpen = false;
+  std::size_t line = 0;
   for (const Token& token : tokens) {
     std::string_view rest = token.text;
     while (!rest.empty()) {
-      if (!lineOpen) expected += "<span class=\"line\"><span class=\"cl\">";
-      lineOpen = true;
+      if (!lineOpen) {
+        expected +=
+            line < marked.size() && marked[line] ? "<span class=\"line hl\">" : "<span class=\"line\">";
+        if (numbers != nullptr) {
+          expected += "<span class=\"ln\">";
+          numbers->append(expected, line);
+          expected += "</span>";
+        }
+        expected += "<span class=\"cl\">";
+        lineOpen = true;
+      }
       const std::size_t newline = rest.find('\n');
       const std::size_t length = newline == std::string_view::npos ? rest.size() : newline + 1;
       if (token.kind != TokenKind::Text) expected += "<span class=\"s\">";
@@ -82,13 +82,45 @@ TEST(CodeHtmlWriter, BlocksLargerThanTheBuffer) {
       if (newline != std::string_view::npos) {
         expected += "</span></span>";
         lineOpen = false;
+        ++line;
       }
       rest.remove_prefix(length);
     }
   }
   if (lineOpen) expected += "</span></span>";
-  expected += "</code></pre>";
-  EXPECT_EQ(written(tokens), "before|" + expected);
+  return expected + "</code></pre>";
+}
+
+// Tokens of thousands of bytes, with and without newlines, in many lines of
+// every layout: plain, marked, numbered, both.
+TEST(CodeHtmlWriter, LongTokensInEveryLineLayout) {
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += i % 7 == 0 ? "<&>'\"\n" : "text";
+  source += std::string(5000, '&');  // one long line of nothing but escapes
+  const std::string_view view = source;
+  std::vector<Token> tokens;
+  for (std::size_t at = 0; at < view.size(); at += 3001) {
+    const TokenKind kind = (at / 3001) % 2 == 0 ? TokenKind::LiteralString : TokenKind::Text;
+    tokens.push_back({kind, view.substr(at, 3001)});
+  }
+  const std::size_t lines = 20000 / 7 + 2;
+  std::vector<bool> everyThird(lines);
+  for (std::size_t line = 0; line < lines; line += 3) everyThird[line] = true;
+  const LineNumbers numbers(998, lines);
+  const struct {
+    const char* layout;
+    std::vector<bool> marked;
+    const LineNumbers* numbers;
+  } cases[] = {
+      {"plain", {}, nullptr},
+      {"marked", everyThird, nullptr},
+      {"numbered", {}, &numbers},
+      {"numbered and marked", everyThird, &numbers},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(written(tokens, c.marked, c.numbers), "before|" + referenceMarkup(tokens, c.marked, c.numbers))
+        << c.layout;
+  }
 }
 
 // Through a TokenWriter the writer receives tokens in batches; a run of one
