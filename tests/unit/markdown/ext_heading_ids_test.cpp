@@ -106,8 +106,7 @@ TEST(GitHubIds, AsciiFollowsTheUnicodeTables) {
   }
 }
 
-// ASCII runs are taken eight bytes at a time: each byte, and a non-ASCII
-// letter, at every place of a text several such steps long.
+// Each byte, and a non-ASCII letter, at every place of a longer heading.
 TEST(GitHubIds, LongAsciiRunsFollowTheUnicodeTables) {
   const std::string words = "Getting Started_with-THE 2nd Tool";
   for (int byte = 1; byte <= 0x80; ++byte) {
