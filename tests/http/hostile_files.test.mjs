@@ -91,14 +91,13 @@ describe("a FIFO as the document itself", { skip }, () => {
 });
 
 describe("FIFOs as settings files", { skip }, () => {
-  let fixture, viewer, startMs;
+  let fixture, viewer;
+  // How long start-up takes so is a figure of bench/run (settings_files.py).
   before(async () => {
     fixture = makeFixture({ "doc.md": "# doc\n" });
     mkfifo(path.join(fixture.config, "tolva", "theme"));
     mkfifo(path.join(fixture.config, "tolva", "recent.json"));
-    const started = Date.now();
     viewer = await startViewer(fixture, [path.join(fixture.docs, "doc.md")]);
-    startMs = Date.now() - started;
   });
   after(() => {
     viewer?.stop();
@@ -106,7 +105,6 @@ describe("FIFOs as settings files", { skip }, () => {
   });
 
   test("start-up is not blocked, and the defaults hold", async () => {
-    assert.ok(startMs < 5000, `start-up took ${startMs} ms`);
     assert.equal(configOf((await request(viewer.port, "/", { timeout: 2000 })).body.toString()).theme, "auto");
   });
 
@@ -171,14 +169,11 @@ describe("the recent-files list", { skip }, () => {
     assert.deepEqual(fs.readFileSync(recent), stored);
   });
 
-  test("20,000 entries are read in well under a second", async () => {
+  // How long the answer takes is a figure of bench/run (settings_files.py).
+  test("20,000 entries are read: a file not among them is refused, the last one opens", async () => {
     const unlisted = "/__tolva/open?p=" + encodeURIComponent(path.join(fixture.docs, "unlisted.md"));
-    const started = performance.now();
     const answer = await request(viewer.port, unlisted);
-    const ms = performance.now() - started;
-    console.log(`# open endpoint over 20,001 entries: ${ms.toFixed(0)} ms`);
     assert.equal(answer.status, 400);
-    assert.ok(ms < 1000, `${ms} ms`);
     const last = "/__tolva/open?p=" + encodeURIComponent(listed.at(-1));
     assert.equal((await request(viewer.port, last)).status, 303);
     // A write keeps the ten newest.
@@ -214,17 +209,21 @@ while True:
     k += 1
 `;
     writer = spawn("python3", ["-c", script, doc], { stdio: "ignore" });
+    // At least 300 pages, and more while the saves have not yet begun
+    // (bounded: the writer starts within a few requests).
+    const shownVersions = new Set();
     let pages = 0;
-    const deadline = Date.now() + 2500;
-    while (Date.now() < deadline) {
+    while (pages < 300 || (shownVersions.size < 2 && pages < 5000)) {
       const html = (await request(viewer.port, "/")).body.toString();
       const shown = Number(html.match(/<h1[^>]*>v(\d+)<\/h1>/)[1]);
       const stampSize = Number(configOf(html).stamp.split("-").at(-1));
       assert.equal(stampSize, Buffer.byteLength(version(shown)), `page of version ${shown}`);
+      shownVersions.add(shown);
       pages++;
     }
     writer.kill("SIGKILL");
-    console.log(`# ${pages} pages checked against their stamps`);
-    assert.ok(pages > 20);
+    console.log(`# ${pages} pages of ${shownVersions.size} versions checked against their stamps`);
+    // The saves fell between the requests.
+    assert.ok(shownVersions.size > 1, `${shownVersions.size} version shown`);
   });
 });
