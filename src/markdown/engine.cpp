@@ -183,30 +183,6 @@ bool needsNormalising(std::string_view source) {
   return text::findFirstOf<'\r', '\0'>(source, 0) < source.size();
 }
 
-// The last byte of the tree transformers' survey marks (see survey()) when
-// they all end in the same one; none when no transformer has a mark, or
-// when they differ (then each mark is looked for in the text on its own).
-std::optional<char> surveyMarkByte(const Engine::Impl& engine) {
-  std::optional<char> byte;
-  for (const auto& transformer : engine.treeTransformers) {
-    const std::string_view mark = transformer.item->surveyMark();
-    if (mark.empty()) continue;
-    // A mark that ends in a byte normalised away is never found anyway.
-    if ((byte && *byte != mark.back()) || mark.back() == '\r' || mark.back() == '\0') return std::nullopt;
-    byte = mark.back();
-  }
-  return byte;
-}
-
-// The pass over the text before parsing, which looks for the bytes to
-// normalise, also notes which blocks of 64 bytes hold `byte` (a bit each,
-// see text::findFirstOfNotingBlocks), all of them when there is nothing to
-// normalise. Whether a byte to normalise was found.
-bool needsNormalising(std::string_view source, char byte, std::vector<std::uint64_t>& blocks) {
-  blocks.assign((source.size() + 4095) / 4096, 0);
-  return text::findFirstOfNotingBlocks<'\r', '\0'>(source, byte, blocks.data()) < source.size();
-}
-
 std::string normalise(std::string_view source) {
   std::string out;
   out.reserve(source.size() + 16);
@@ -353,8 +329,7 @@ class SurveyMarks {
  public:
   // Nothing to look for when a surveyor has no mark: every block is read.
   // The conversion's line samples hold where some lines start, so that a
-  // mark's line is counted from a line near it, not from the top; it may
-  // also hold the places of the marks' last byte.
+  // mark's line is counted from a line near it, not from the top.
   SurveyMarks(std::string_view source, std::span<const TreeTransformer* const> surveyors,
               const detail::Conversion& conversion)
       : source_(source), samples_(conversion.lineSamples) {
@@ -366,7 +341,7 @@ class SurveyMarks {
       }
     }
     for (const TreeTransformer* surveyor : surveyors) {
-      findMarks(surveyor->surveyMark(), conversion, [&](std::size_t start, std::size_t stop) {
+      findMarks(surveyor->surveyMark(), [&](std::size_t start, std::size_t stop) {
         found_.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop));
       });
     }
@@ -443,37 +418,15 @@ class SurveyMarks {
  private:
   // Calls found(start, stop) for every place of `mark` in the text. Looked
   // for by its last byte: a mark such as "[^" ends in a byte much rarer in
-  // text than the one it starts with. The blocks that hold that byte were
-  // mostly noted before parsing, while the text was read anyway: reading
-  // all of a long text again, long out of the cache, would cost more than
-  // the survey itself.
+  // text than the one it starts with.
   template <class Found>
-  void findMarks(std::string_view mark, const detail::Conversion& conversion, Found&& found) const {
+  void findMarks(std::string_view mark, Found&& found) const {
     const char last = mark.back();
     const std::size_t before = mark.size() - 1;
     const auto foundAt = [&](std::size_t at) {
       if (at >= before && source_.compare(at - before, before, mark.substr(0, before)) == 0)
         found(at - before, at + 1);
     };
-    if (conversion.surveyByte == last) {
-      const std::vector<std::uint64_t>& blocks = conversion.surveyByteBlocks;
-      for (std::size_t word = 0; word < blocks.size(); ++word) {
-        for (std::uint64_t bits = blocks[word]; bits != 0; bits &= bits - 1) {
-          // Sixteen bytes at a time: in a text dense with marks, most blocks
-          // are noted, and a search call per place would cost more.
-          std::size_t at = (word * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * 64;
-          const std::size_t end = std::min(at + 64, source_.size());
-          for (; at + 16 <= end; at += 16) {
-            for (unsigned hits = text::hitsOfIn16(source_.data() + at, last); hits != 0; hits &= hits - 1)
-              foundAt(at + static_cast<std::size_t>(std::countr_zero(hits)));
-          }
-          for (; at < end; ++at) {
-            if (source_[at] == last) foundAt(at);
-          }
-        }
-      }
-      return;
-    }
     for (std::size_t at = source_.find(last, before); at != std::string_view::npos;
          at = source_.find(last, at + 1))
       foundAt(at);
@@ -770,12 +723,7 @@ ConvertResult Engine::convertInto(std::string_view source, std::string& out, con
     return ConvertResult::failed("markdown conversion failed: the text is too large");
   try {
     std::string normalised;
-    const std::optional<char> markByte = surveyMarkByte(*impl_);
-    std::vector<std::uint64_t> markByteBlocks;
-    const bool normalising =
-        !source.empty() &&
-        (markByte ? needsNormalising(source, *markByte, markByteBlocks) : needsNormalising(source));
-    if (normalising) {
+    if (!source.empty() && needsNormalising(source)) {
       normalised = normalise(source);
       source = normalised;
       if (source.size() >= kLargestSource)
@@ -784,11 +732,6 @@ ConvertResult Engine::convertInto(std::string_view source, std::string& out, con
     context.reset();
     Document document(source);
     detail::Conversion conversion;
-    // Places in a text that was normalised since are not its places.
-    if (markByte && !normalising) {
-      conversion.surveyByte = markByte;
-      conversion.surveyByteBlocks = std::move(markByteBlocks);
-    }
     conversion.engine = impl_.get();
     conversion.document = &document;
     context.conversion = &conversion;

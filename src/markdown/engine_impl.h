@@ -151,12 +151,6 @@ struct Conversion {
   // being written had its inlines parsed.
   std::vector<const void*> partNoteKeys;
   std::uint64_t partNotes = 0;
-  // Which blocks of 64 bytes of the text hold the last byte of the
-  // transformers' survey mark, noted in the pass that looks for bytes to
-  // normalise (see survey()): bit b % 64 of word b / 64 for block b. With
-  // surveyByte unset, they were not noted.
-  std::optional<char> surveyByte;
-  std::vector<std::uint64_t> surveyByteBlocks;
   // Block level: a thematic break scan failed at this offset, so none can
   // start before it on the same line (keeps "- - - ... x" linear).
   std::size_t thematicBreakKill = 0;

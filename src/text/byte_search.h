@@ -2,6 +2,8 @@
 // Finding the first of a few given bytes in a text, sixteen bytes at a time
 // where the processor allows. Escaping HTML spends most of its time looking
 // for the few bytes that need escaping, which are rare in ordinary text.
+// Built with TOLVA_NO_SIMD (CMake: -DTOLVA_SIMD=OFF), every function takes
+// its scalar path, so that those are compiled and tested on x86-64 too.
 
 #include <array>
 #include <bit>
@@ -9,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if !defined(TOLVA_NO_SIMD) && (defined(__SSE2__) || defined(_M_X64))
 #include <emmintrin.h>
 #define TOLVA_BYTE_SEARCH_SSE2 1
 #endif
@@ -73,48 +75,6 @@ std::size_t findFirstOf(std::string_view text, std::size_t from) {
   return size;
 }
 
-// The index of the first byte of `text` that is one of `Bytes`, or
-// text.size() when there is none; on the way, notes which blocks of 64 bytes
-// hold the byte `noted`: block b, the bytes [64b, 64b + 64), sets bit b % 64
-// of blocks[b / 64]. Every block before the one of the byte found is noted
-// (that one may be); `blocks` has (text.size() + 4095) / 4096 words, all
-// zero. A rare `noted` costs the search next to nothing, and its places in a
-// long text take a bit per 64 bytes, however many there are.
-template <char... Bytes>
-std::size_t findFirstOfNotingBlocks(std::string_view text, char noted, std::uint64_t* blocks) {
-  const char* data = text.data();
-  const std::size_t size = text.size();
-  std::size_t at = 0;
-  const auto note = [&](std::size_t offset) {
-    blocks[offset / 4096] |= std::uint64_t{1} << (offset / 64 % 64);
-  };
-#ifdef TOLVA_BYTE_SEARCH_SSE2
-  // A block at a time, with one test for "nothing here" in most blocks.
-  const __m128i also = _mm_set1_epi8(noted);
-  for (; at + 64 <= size; at += 64) {
-    const auto* block = reinterpret_cast<const __m128i*>(data + at);
-    const __m128i c0 = _mm_loadu_si128(block);
-    const __m128i c1 = _mm_loadu_si128(block + 1);
-    const __m128i c2 = _mm_loadu_si128(block + 2);
-    const __m128i c3 = _mm_loadu_si128(block + 3);
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(detail::hitLanes<Bytes...>(c0), detail::hitLanes<Bytes...>(c1)),
-                     _mm_or_si128(detail::hitLanes<Bytes...>(c2), detail::hitLanes<Bytes...>(c3)));
-    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c0, also), _mm_cmpeq_epi8(c1, also)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(c2, also), _mm_cmpeq_epi8(c3, also)));
-    if (_mm_movemask_epi8(_mm_or_si128(stops, marks)) == 0) continue;
-    if (_mm_movemask_epi8(marks) != 0) note(at);
-    if (_mm_movemask_epi8(stops) != 0) return findFirstOf<Bytes...>(text, at);
-  }
-#endif
-  for (; at < size; ++at) {
-    const char c = data[at];
-    if (detail::kByteSet<Bytes...>[static_cast<unsigned char>(c)]) return at;
-    if (c == noted) note(at);
-  }
-  return size;
-}
-
 // One bit per byte of the sixteen at `at` that is one of `Bytes` (bit 0 for
 // the first); all sixteen must be readable.
 template <char... Bytes>
@@ -125,21 +85,6 @@ unsigned hitsIn16(const char* at) {
   unsigned mask = 0;
   for (unsigned i = 0; i < 16; ++i) {
     if (detail::kByteSet<Bytes...>[static_cast<unsigned char>(at[i])]) mask |= 1u << i;
-  }
-  return mask;
-#endif
-}
-
-// One bit per byte of the sixteen at `at` that is `byte`, a byte known only
-// at run time (bit 0 for the first); all sixteen must be readable.
-inline unsigned hitsOfIn16(const char* at, char byte) {
-#ifdef TOLVA_BYTE_SEARCH_SSE2
-  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(byte))));
-#else
-  unsigned mask = 0;
-  for (unsigned i = 0; i < 16; ++i) {
-    if (at[i] == byte) mask |= 1u << i;
   }
   return mask;
 #endif

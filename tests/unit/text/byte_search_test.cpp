@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,45 +36,31 @@ TEST(ByteSearch, AgreesWithFindFirstOf) {
   }
 }
 
-// A byte given at run time, bytes above 0x7F among them, found in every lane.
-TEST(ByteSearch, HitsOfARunTimeByteInSixteen) {
+// Every sixteen-byte window of a random text, against a byte-by-byte test.
+TEST(ByteSearch, HitsInSixteenAgreeWithEachByte) {
   std::mt19937 random(5);
-  for (int round = 0; round < 200; ++round) {
-    char chunk[16];
-    for (char& c : chunk) c = "a^\xC3\xFF"[random() % 4];
-    for (const char byte : {'^', '\xC3', '\xFF', 'z'}) {
-      unsigned expected = 0;
-      for (unsigned i = 0; i < 16; ++i) expected |= chunk[i] == byte ? 1u << i : 0u;
-      ASSERT_EQ(hitsOfIn16(chunk, byte), expected);
+  std::string text;
+  for (int i = 0; i < 4096; ++i) text.push_back("ab&<\n\x80\xFF"[random() % 7]);
+  for (std::size_t at = 0; at + 16 <= text.size(); ++at) {
+    unsigned expected = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+      if (text[at + i] == '&' || text[at + i] == '\xFF') expected |= 1u << i;
     }
+    ASSERT_EQ((hitsIn16<'&', '\xFF'>(text.data() + at)), expected) << at;
   }
 }
 
-// The first of the bytes, and the 64-byte blocks before it that hold a byte
-// given at run time, against a plain loop: texts whose lengths straddle the
-// blocks, the noted byte sparse or on every line, with bytes above 0x7F.
-TEST(ByteSearch, NotesTheBlocksOfAByteOnTheWay) {
-  std::mt19937 random(11);
-  const std::string alphabet = std::string("ab\n^\r\0\xC3\xFF", 8);
-  for (std::size_t length : {0, 1, 63, 64, 65, 127, 128, 200, 4095, 4096, 4097, 9000}) {
-    for (int round = 0; round < 20; ++round) {
-      const int sparseness = round % 2 == 0 ? 40 : 4000;
+// Counts over lengths around the sixteen- and sixty-four-byte steps, and over
+// texts long enough for a lane's count to pass 255 (the vector path adds up
+// its lanes before they overflow), with every byte a match.
+TEST(ByteSearch, CountOfAgreesWithCounting) {
+  std::mt19937 random(3);
+  for (std::size_t length : {0, 1, 15, 16, 17, 63, 64, 65, 200, 4031, 4032, 4033, 5000, 70000}) {
+    for (const bool dense : {false, true}) {
       std::string text;
-      for (std::size_t i = 0; i < length; ++i)
-        text.push_back(random() % sparseness == 0 ? alphabet[random() % alphabet.size()] : 'x');
-      std::size_t expected = text.find_first_of(std::string_view("\r\0", 2));
-      if (expected == std::string::npos) expected = length;
-      std::vector<std::uint64_t> blocks((length + 4095) / 4096, 0);
-      ASSERT_EQ((findFirstOfNotingBlocks<'\r', '\0'>(text, '\xC3', blocks.data())), expected);
-      for (std::size_t block = 0; block * 64 < length; ++block) {
-        const bool noted = (blocks[block / 64] >> (block % 64) & 1) != 0;
-        const bool holds = text.substr(block * 64, 64).find('\xC3') != std::string::npos;
-        if (block * 64 + 64 <= expected) {
-          ASSERT_EQ(noted, holds) << "block " << block << " of " << length;
-        } else {
-          ASSERT_TRUE(!noted || holds) << "block " << block << " of " << length;
-        }
-      }
+      for (std::size_t i = 0; i < length; ++i) text.push_back(dense || random() % 5 == 0 ? '\n' : 'x');
+      const auto expected = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+      ASSERT_EQ(countOf<'\n'>(text), expected) << length << (dense ? " dense" : "");
     }
   }
 }
