@@ -4,14 +4,38 @@
 #                         browser and install tests, the Windows build under Wine
 #   ./test.sh --sanitize  the same C++ and HTTP tests under ASan + UBSan (build-asan/)
 #   ./test.sh --tsan      the C++ and HTTP tests under ThreadSanitizer (build-tsan/)
+#   ./test.sh --scalar    the C++ tests with the byte search's scalar paths instead of
+#                         its SSE2 ones (-DTOLVA_SIMD=OFF, build-scalar/)
 #   ./test.sh --fuzz [S]  the fuzz targets, S seconds each (tests/fuzz/run.sh, build-fuzz/)
 # A step or test that cannot run here is named with the reason. Under CI
 # (CI=true) that fails the run, since CI installs everything: only what the
 # machine itself cannot do (a kernel that refuses ThreadSanitizer) passes,
-# with one line saying why.
+# with one line saying why. Each phase's time is printed as it ends, and all
+# of them together at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+phase_times=()
+phase_start=${EPOCHREALTIME//[.,]/}
+# Ends the phase that began at the last call (or at the start) under this name.
+phase_done() {
+  local now=${EPOCHREALTIME//[.,]/}
+  local tenths=$(((now - phase_start) / 100000))
+  local line
+  line=$(printf '%-26s %5d.%d s' "$1" $((tenths / 10)) $((tenths % 10)))
+  phase_times+=("$line")
+  echo "test.sh: phase done: $line"
+  phase_start=${EPOCHREALTIME//[.,]/}
+}
+print_phase_times() {
+  ((${#phase_times[@]})) || return 0
+  echo "test.sh: time of each phase:"
+  printf '  %s\n' "${phase_times[@]}"
+}
+trap print_phase_times EXIT
+
 ./tools/setup.sh
+phase_done "setup"
 
 if [ "${1:-}" = "--fuzz" ]; then
   exec tests/fuzz/run.sh "${2:-20}"
@@ -54,6 +78,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   cmake_args=("${sanitizer_build[@]}" -DTOLVA_SANITIZE=ON)
 fi
+# The scalar paths are what other processors run: the C++ tests check them.
+if [ "${1:-}" = "--scalar" ]; then
+  build=build-scalar
+  cmake_args=(-DCMAKE_BUILD_TYPE=Release "${checked[@]}" -DTOLVA_SIMD=OFF)
+fi
 # ThreadSanitizer needs a narrower address-space randomisation than some
 # kernels use: try a small threaded program plain, then under setarch -R.
 runner=()
@@ -91,18 +120,22 @@ if [ "$build" = build ]; then
     echo "test.sh: C++ formatting differs from .clang-format (fix with: git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i)"
     status=1
   }
+  phase_done "format check"
   # The page script, the node tests and the benchmarks: current syntax and
   # the recommended checks.
   node_modules/.bin/eslint web/ tests/ bench/ || status=1
+  phase_done "ESLint"
 fi
 
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}" >/dev/null
 ninja -C "$build" "${targets[@]}"
+phase_done "build"
 
 # clang-tidy's fault and performance checks (.clang-tidy) over the project's
 # C++ files; after the first clean pass only over those compiled since.
 if [ "$build" = build ]; then
   tools/tidy.py "$build" || status=1
+  phase_done "clang-tidy"
 fi
 
 export TOLVA_BIN="$PWD/$build/tolva"
@@ -115,6 +148,8 @@ if ((${#targets[@]})); then
 else
   "${runner[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 || status=1
 fi
+phase_done "C++ tests"
+[ "$build" = build-scalar ] && exit $status
 
 # The engine stays linear on hostile input: every case of the slow-input
 # benchmarks at 1x and 2x a CI-sized input (a super-linear one fails).
@@ -123,23 +158,27 @@ if [ "$build" = build ]; then
     # shellcheck disable=SC2086
     python3 bench/$args --size 100000 || status=1
   done
+  phase_done "pathological inputs"
 fi
 
 node_suites=(tests/client tests/conformance tests/http)
 [ "$build" = build-tsan ] && node_suites=(tests/http)
 [ "$build" = build ] && node_suites+=(tests/browser tests/install)
-node_files=()
 for suite in "${node_suites[@]}"; do
+  node_files=()
   while IFS= read -r -d '' file; do node_files+=("$file"); done < <(find "$suite" -name '*.test.mjs' -print0 | sort -z)
+  ((${#node_files[@]})) && node_tests "${node_files[@]}"
+  phase_done "$suite"
 done
-((${#node_files[@]})) && node_tests "${node_files[@]}"
 
 # The Windows program: cross-built with MinGW-w64 and checked under Wine.
 if [ "$build" = build ]; then
   if ! tools/setup-windows.sh --build; then
     cannot_run "Windows build and Wine test" "the MinGW-w64 cross compiler cannot be installed"
   elif tools/build-windows.sh; then
+    phase_done "Windows build"
     node_tests tests/windows/
+    phase_done "tests/windows (Wine)"
   else
     status=1
   fi
