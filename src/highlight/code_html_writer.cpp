@@ -1,11 +1,31 @@
 #include "highlight/code_html_writer.h"
 
+#include <array>
+
 #include "text/html_escape.h"
 
 namespace tolva::highlight {
+namespace {
+
+// The opening tag of each kind's span ('<span class="k">'), empty for plain
+// text: made once, as a kind's class is found by walking up its parents.
+const std::array<std::string, kTokenKindCount>& spanOpenings() {
+  static const std::array<std::string, kTokenKindCount> openings = [] {
+    std::array<std::string, kTokenKindCount> made;
+    for (int kind = 0; kind < kTokenKindCount; ++kind) {
+      const std::string_view cssClass = tokenClass(static_cast<TokenKind>(kind));
+      if (!cssClass.empty())
+        made[static_cast<std::size_t>(kind)] = "<span class=\"" + std::string(cssClass) + "\">";
+    }
+    return made;
+  }();
+  return openings;
+}
+
+}  // namespace
 
 CodeHtmlWriter::CodeHtmlWriter(std::string& out, const std::vector<bool>& marked, const LineNumbers* numbers)
-    : out_(out), marked_(marked), numbers_(numbers) {
+    : out_(out), marked_(marked), numbers_(numbers), openings_(spanOpenings()) {
   out_ += "<pre class=\"hilite\"><code>";
 }
 
@@ -14,28 +34,22 @@ void CodeHtmlWriter::take(std::span<const Token> tokens) {
 }
 
 void CodeHtmlWriter::take(const Token& token) {
-  const std::string_view cssClass = tokenClass(token.kind);
+  const std::string& opening = openings_[static_cast<std::size_t>(token.kind)];
   std::string_view rest = token.text;
   while (!rest.empty()) {
     const std::size_t newline = rest.find('\n');
     const std::size_t length = newline == std::string_view::npos ? rest.size() : newline + 1;
     if (!lineOpen_) openLine();
-    writePiece(cssClass, rest.substr(0, length));
+    writePiece(opening, rest.substr(0, length));
     if (newline != std::string_view::npos) closeLine();
     rest.remove_prefix(length);
   }
 }
 
-void CodeHtmlWriter::writePiece(std::string_view cssClass, std::string_view text) {
-  if (cssClass.empty()) {
-    text::appendHtmlEscaped(out_, text, text::HtmlQuotes::bothAsReferences);
-    return;
-  }
-  out_ += "<span class=\"";
-  out_ += cssClass;
-  out_ += "\">";
+void CodeHtmlWriter::writePiece(const std::string& opening, std::string_view text) {
+  out_ += opening;
   text::appendHtmlEscaped(out_, text, text::HtmlQuotes::bothAsReferences);
-  out_ += "</span>";
+  if (!opening.empty()) out_ += "</span>";
 }
 
 void CodeHtmlWriter::openLine() {

@@ -3,6 +3,7 @@
 // "<pre class="hilite"><code>", one line/cl span pair per source line with
 // the line's tokens, and "</code></pre>".
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -37,12 +38,14 @@ class CodeHtmlWriter final : public TokenSink {
  private:
   void openLine();
   void closeLine();
-  // One line's part of a token: `text` holds no newline but maybe its last byte.
-  void writePiece(std::string_view cssClass, std::string_view text);
+  // One line's part of a token, in the span that `opening` opens (none when
+  // empty): `text` holds no newline but maybe as its last byte.
+  void writePiece(const std::string& opening, std::string_view text);
 
   std::string& out_;
   const std::vector<bool>& marked_;
   const LineNumbers* numbers_;
+  const std::array<std::string, kTokenKindCount>& openings_;
   std::size_t line_ = 0;
   bool lineOpen_ = false;
 };
