@@ -572,6 +572,40 @@ if (reason && onCI) {
       await letIn();
     });
 
+    // What a user sees of the program before starting it: Explorer's list of
+    // its folder, with the icon it carries (the system reads .exe icons from
+    // the file itself, as Windows registers them).
+    desktopTest("Explorer shows tolva.exe with its own icon", async () => {
+      // A folder name unlike "tolva": the other tests find their boxes by that title.
+      const folder = path.join(root, "programs");
+      fs.mkdirSync(folder, { recursive: true });
+      fs.copyFileSync(exe, path.join(folder, "tolva.exe"));
+      const types = path.join(root, "exe-icons.reg");
+      fs.writeFileSync(
+        types,
+        'REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\.exe]\r\n@="exefile"\r\n\r\n' +
+          '[HKEY_CLASSES_ROOT\\exefile\\DefaultIcon]\r\n@="%1"\r\n',
+      );
+      assert.equal(runWine(["regedit", "/S", windowsPath(types)]).status, 0);
+      const explorer = spawn(wine, ["explorer", windowsPath(folder)], { env, stdio: "ignore" });
+      try {
+        const window = await waitFor("Explorer's window on the folder", () =>
+          windows().find((w) => w.children.some((c) => c.class === "SysListView32" && c.visible)),
+        );
+        const list = window.children.find((c) => c.class === "SysListView32" && c.visible);
+        // The icon's gradient runs from sky blue to indigo: the generic
+        // program icon has no such blue.
+        const blue = ([r, g, b]) => b > 200 && r < 130 && g < 190;
+        const screen = await waitFor("the icon in the list", async () => {
+          const shot = await screenshot("windows-explorer-icon.png", [window.rect]);
+          return countPixels(shot, list.rect, blue) > 30 ? shot : undefined;
+        });
+        assert.ok(screen);
+      } finally {
+        explorer.kill("SIGKILL");
+      }
+    });
+
     desktopTest("--version from a console prints the version line in that console", () => {
       // A terminal gives the launcher a console; tolva.exe is started without
       // one and with its output redirected to a file, as Windows starts a
