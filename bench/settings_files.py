@@ -8,6 +8,7 @@ open endpoint's answer when recent.json lists 20,001 files. Loopback only.
 import argparse
 import json
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -58,15 +59,25 @@ def long_recent_list_ms(binary, entries=20000, rounds=5):
             json.dump({"files": listed}, f, indent=2)
         process, url, _ = start_viewer(binary, main, workdir)
         try:
-            unlisted = url.rstrip("/") + "/__tolva/open?p=" + urllib.parse.quote(os.path.join(docs, "unlisted.md"))
+            origin = urllib.parse.urlsplit(url)
+            unlisted = (f"{origin.scheme}://{origin.netloc}/__tolva/open?p="
+                        + urllib.parse.quote(os.path.join(docs, "unlisted.md")))
+            # The endpoint token, as the page script sends it.
+            page = urllib.request.urlopen(url).read().decode()
+            token = re.search(r'"token": "([0-9a-f]{32})"', page).group(1)
+            request = urllib.request.Request(unlisted, headers={"X-Tolva-Token": token})
             best = None
             for _ in range(rounds):
                 started = time.perf_counter()
                 try:
-                    urllib.request.urlopen(unlisted).read()
-                except urllib.error.HTTPError as refused:  # 400: not in the list, as expected
+                    status = urllib.request.urlopen(request).status
+                except urllib.error.HTTPError as refused:
                     refused.read()
+                    status = refused.code
                 ms = (time.perf_counter() - started) * 1000
+                # Refused as not listed: the whole list was read.
+                if status != 400:
+                    raise SystemExit(f"settings_files: the open endpoint answered {status}, not 400")
                 best = ms if best is None else min(best, ms)
             return best
         finally:
