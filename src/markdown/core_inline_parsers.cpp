@@ -13,6 +13,38 @@ InlineState& inlineState(ParseContext& context) {
   return *context.conversion->inlines;
 }
 
+// The backtick runs of the inline text, by length and place, found once per text.
+void indexBackticks(InlineState& state) {
+  if (state.backticksIndexed) return;
+  state.backticksIndexed = true;
+  std::string_view subject = state.subject;
+  for (std::size_t i = 0; i < subject.size();) {
+    if (subject[i] != '`') {
+      std::size_t next = subject.find('`', i);
+      if (next == std::string_view::npos) break;
+      i = next;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < subject.size() && subject[i] == '`') ++i;
+    state.backtickRuns.emplace_back(i - start, start);
+  }
+  // Found in order of place: when all runs are as long (most often one
+  // backtick), that is already the order of length and place.
+  if (!std::is_sorted(state.backtickRuns.begin(), state.backtickRuns.end())) {
+    std::sort(state.backtickRuns.begin(), state.backtickRuns.end());
+  }
+}
+
+// The first run of `length` backticks that starts at or after `from`: a
+// code span's closer.
+const std::pair<std::size_t, std::size_t>* closingRun(const InlineState& state, std::size_t length,
+                                                      std::size_t from) {
+  auto found =
+      std::lower_bound(state.backtickRuns.begin(), state.backtickRuns.end(), std::make_pair(length, from));
+  return found == state.backtickRuns.end() || found->first != length ? nullptr : &*found;
+}
+
 class CodeSpanParser final : public InlineParser {
  public:
   std::string_view triggers() const override { return "`"; }
@@ -24,9 +56,8 @@ class CodeSpanParser final : public InlineParser {
     while (openEnd < subject.size() && subject[openEnd] == '`') ++openEnd;
     const std::size_t length = openEnd - pos;
     indexBackticks(state);
-    auto found = std::lower_bound(state.backtickRuns.begin(), state.backtickRuns.end(),
-                                  std::make_pair(length, openEnd));
-    if (found == state.backtickRuns.end() || found->first != length) {
+    const auto* found = closingRun(state, length, openEnd);
+    if (found == nullptr) {
       // No closer: the whole run is literal text.
       Node* text = context.document().newNode(kinds::Text);
       text->literal = subject.substr(pos, length);
@@ -42,28 +73,6 @@ class CodeSpanParser final : public InlineParser {
   }
 
  private:
-  static void indexBackticks(InlineState& state) {
-    if (state.backticksIndexed) return;
-    state.backticksIndexed = true;
-    std::string_view subject = state.subject;
-    for (std::size_t i = 0; i < subject.size();) {
-      if (subject[i] != '`') {
-        std::size_t next = subject.find('`', i);
-        if (next == std::string_view::npos) break;
-        i = next;
-        continue;
-      }
-      std::size_t start = i;
-      while (i < subject.size() && subject[i] == '`') ++i;
-      state.backtickRuns.emplace_back(i - start, start);
-    }
-    // Found in order of place: when all runs are as long (most often one
-    // backtick), that is already the order of length and place.
-    if (!std::is_sorted(state.backtickRuns.begin(), state.backtickRuns.end())) {
-      std::sort(state.backtickRuns.begin(), state.backtickRuns.end());
-    }
-  }
-
   // Line endings become spaces; one space is stripped from each end when
   // both ends have one and the content is not all spaces.
   static std::string_view normalise(Document& document, std::string_view content) {
@@ -210,3 +219,21 @@ void registerCoreInlineParsers(Engine& engine) {
 }
 
 }  // namespace tolva::markdown::detail
+
+namespace tolva::markdown {
+
+std::optional<ParseContext::CodeSpanExtent> ParseContext::codeSpanAt(std::size_t offset) {
+  if (conversion == nullptr || conversion->inlines == nullptr) return std::nullopt;
+  detail::InlineState& state = *conversion->inlines;
+  const std::string_view subject = state.subject;
+  if (offset >= subject.size() || subject[offset] != '`' || (offset > 0 && subject[offset - 1] == '`'))
+    return std::nullopt;
+  std::size_t openEnd = offset;
+  while (openEnd < subject.size() && subject[openEnd] == '`') ++openEnd;
+  detail::indexBackticks(state);
+  const auto* closer = detail::closingRun(state, openEnd - offset, openEnd);
+  if (closer == nullptr) return std::nullopt;
+  return CodeSpanExtent{openEnd, closer->second, closer->second + closer->first};
+}
+
+}  // namespace tolva::markdown

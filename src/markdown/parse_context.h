@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,17 @@ class ParseContext {
   // still waits for its "]" (an "![" only until a link forms after it); a
   // bare link found there could end up inside a link's text.
   bool insideBrackets() const;
+
+  // Inline level: the code span whose opening backtick run starts at
+  // `offset` of the inline text being parsed, as the core makes it (its
+  // closer is the next run as long): where its content starts and stops,
+  // and where its closing run ends; nullopt when the run has no closer.
+  struct CodeSpanExtent {
+    std::size_t contentStart = 0;
+    std::size_t contentStop = 0;
+    std::size_t end = 0;
+  };
+  std::optional<CodeSpanExtent> codeSpanAt(std::size_t offset);
 
   // Per-conversion state of an extension, created on first use. `key`
   // identifies the extension (e.g. the address of its parser).

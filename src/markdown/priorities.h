@@ -30,8 +30,10 @@ inline constexpr int kLinkReferenceDefinitions = 100;
 
 // Tree transformers of the bundled extensions, in the order they run, each
 // placed after the one whose result it needs.
+// Fenced blocks of math become math blocks before anything looks at the tree.
+inline constexpr int kMathFences = 50;
 // Code spans in table cells are finished before any text is looked at.
-inline constexpr int kCellCodeSpans = 100;
+inline constexpr int kCellCodeSpans = kMathFences + 50;
 // Addresses become links in text that is final, code spans left alone.
 inline constexpr int kEmailAutolinks = kCellCodeSpans + 100;
 // The note list is gathered last, from notes whose text is complete.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "math/github_math.h"
 #include "math/math_block_parser.h"
 #include "math/math_html_renderer.h"
 #include "math/math_nodes.h"
@@ -13,6 +14,7 @@ void MathExtension::extend(markdown::Engine& engine) const {
   registerMathKinds();
   engine.addBlockParser(std::make_shared<MathBlockParser>(), kMathBlockParserPriority);
   engine.addInlineParser(std::make_shared<MathParser>(), kMathParserPriority);
+  engine.addTreeTransformer(std::make_shared<MathFenceTransformer>(), markdown::priority::kMathFences);
   MathHtmlRenderer().registerFuncs(engine);
 }
 

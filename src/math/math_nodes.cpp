@@ -35,6 +35,8 @@ markdown::Node* newMathBlockNode(markdown::Document& document, const markdown::B
 std::string mathBlockTeX(const markdown::Node& node, std::string_view source) {
   std::string tex;
   if (node.block == nullptr) return tex;
+  // A fenced block of math keeps its content as fenced code does.
+  if (node.block->lines.empty()) return std::string(node.literal);
   for (const markdown::Segment& line : node.block->lines) markdown::appendSegmentText(tex, source, line);
   return tex;
 }

@@ -8,9 +8,10 @@
 // It never has children and is never blank.
 //
 // mathBlockNode: a block node of kind "MathBlock" for a display block fenced
-// by "$$" lines. Its TeX is the concatenated text of its line segments
-// (Node::block->lines). It is raw (never parsed for inline syntax) and never
-// has children.
+// by "$$" lines, or by a code fence whose info string is "math". Its TeX is
+// the concatenated text of its line segments (Node::block->lines), or, for
+// a code fence (which has no lines left), its content in Node::literal. It is raw (never parsed for inline
+// syntax) and never has children.
 
 #include <string>
 #include <string_view>
@@ -41,7 +42,8 @@ inline bool mathDisplay(const markdown::Node& node) {
 // A new unlinked mathBlockNode opened by `parser`, with no lines yet.
 markdown::Node* newMathBlockNode(markdown::Document& document, const markdown::BlockParser* parser);
 // The TeX of a mathBlockNode: its lines' texts (padding, bytes, forced line
-// break) concatenated; `source` is the document text.
+// break) concatenated, or Node::literal without lines; `source` is the
+// document text.
 std::string mathBlockTeX(const markdown::Node& node, std::string_view source);
 
 // Debugging dump of a math node or math block, indented by `level` steps of

@@ -3,6 +3,7 @@
 #include "markdown/ext/table.h"
 #include "math/delimiter_search.h"
 #include "math/escaped_bars.h"
+#include "math/github_math.h"
 #include "math/inline_math_content.h"
 #include "math/math_nodes.h"
 #include "math/math_text.h"
@@ -103,6 +104,10 @@ markdown::Node* parseDollarMath(markdown::Reader& reader, markdown::ParseContext
     return finishFormula(reader, context, dollar + 2, *close, *close + 2, true);
   }
   if (dollar > 0 && source[dollar - 1] == '$') return nullptr;
+  // GitHub's "$`...`$"; when it does not form, the forms below may.
+  if (dollar + 1 < source.size() && source[dollar + 1] == '`') {
+    if (markdown::Node* node = parseDollarCodeMath(reader, context, dollar)) return node;
+  }
   const std::optional<std::size_t> close = findSingleDollarClose(source, dollar + 1, source.size());
   if (!close) return nullptr;
   if (!looksLikeInlineMathBytes(source.substr(dollar + 1, *close - dollar - 1))) return nullptr;

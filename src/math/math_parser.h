@@ -1,9 +1,10 @@
 #pragma once
-// MathParser: the inline parser for "$...$", "$$...$$", "\(...\)" and
-// "\[...\]". "$...$" needs content that looks like math (prices stay text);
-// the other forms need content that is not blank. The display forms may run
-// over later lines of the same inline text, the inline forms stay on one line.
-// The engine offers only unescaped "$" and backslashes.
+// MathParser: the inline parser for "$...$", "$$...$$", "\(...\)", "\[...\]"
+// and GitHub's "$`...`$" (math/github_math.h). "$...$" needs content that
+// looks like math (prices stay text); the other forms need content that is
+// not blank. The display forms may run over later lines of the same inline
+// text, the inline forms stay on one line. The engine offers only unescaped
+// "$" and backslashes.
 
 #include <cstddef>
 #include <optional>

@@ -67,7 +67,6 @@ TEST(MathDocument, InlineForms) {
       {"even run before close", "$x\\\\$", "<p>" + inl("x\\\\") + "</p>\n"},
       {"code span first", "`$x$`", "<p><code>$x$</code></p>\n"},
       {"backticks in formula", "$x+`y`$", "<p>" + inl("x+`y`") + "</p>\n"},
-      {"code span between dollars", "$`x`$", "<p>$<code>x</code>$</p>\n"},
       {"emphasis around", "*$a+b$*", "<p><em>" + inl("a+b") + "</em></p>\n"},
       {"emphasis inside stays TeX", "$a*b*c$", "<p>" + inl("a*b*c") + "</p>\n"},
       {"link text", "[$x$](u)", "<p><a href=\"u\">" + inl("x") + "</a></p>\n"},
@@ -140,6 +139,33 @@ TEST(MathDocument, DisplayBlocks) {
        "<blockquote>\n" + disp("a\n\nb\n") + "\n</blockquote>\n"},
       {"tab padding kept", ">\t$$\n>\tx\n>\t$$\n", "<blockquote>\n" + disp("  x\n") + "\n</blockquote>\n"},
       {"paragraph after block", "$$\nx\n$$\ntext\n", disp("x\n") + "\n<p>text</p>\n"},
+  };
+  expectAll(mathEngine(), cases);
+}
+
+// GitHub's forms: a code span right between two dollars, and code fenced
+// with the info string "math".
+TEST(MathDocument, GitHubForms) {
+  const std::vector<Case> cases = {
+      {"code span between dollars", "$`x^2`$", "<p>" + inl("x^2") + "</p>\n"},
+      {"longer fence, a backtick inside", "$``a`b``$", "<p>" + inl("a`b") + "</p>\n"},
+      {"code span's spaces and line breaks", "$` a\nb `$", "<p>" + inl("a b") + "</p>\n"},
+      {"no dollar after: a code span", "$`x` $", "<p>$<code>x</code> $</p>\n"},
+      {"unclosed: backtick text", "$`x", "<p>$`x</p>\n"},
+      {"blank: a code span", "$` `$", "<p>$<code> </code>$</p>\n"},
+      {"beside prices", "costs $5 or $`x+1`$ and $10", "<p>costs $5 or " + inl("x+1") + " and $10</p>\n"},
+      {"then a dollar formula", "$`a`$ and $b+c$", "<p>" + inl("a") + " and " + inl("b+c") + "</p>\n"},
+      {"code span then more TeX keeps the dollar form", "$`a`+b$", "<p>" + inl("`a`+b") + "</p>\n"},
+      {"escaped dollar", "\\$`x`$", "<p>$<code>x</code>$</p>\n"},
+      {"after a dollar", "a $$`x`$", "<p>a $$<code>x</code>$</p>\n"},
+      {"no closing run of that length", "$`a``b``", "<p>$`a<code>b</code></p>\n"},
+      {"no markup inside", "$`*a* <b>`$", "<p>" + inl("*a* &lt;b&gt;") + "</p>\n"},
+      {"fenced math", "```math\nE = mc^2\n```\n", disp("E = mc^2\n") + "\n"},
+      {"tilde fence, words after math", "~~~ math {x}\na < b\n~~~\n", disp("a &lt; b\n") + "\n"},
+      {"empty fenced math", "```math\n```\n", disp("") + "\n"},
+      {"in a list item", "- ```math\n  x\n  ```\n", "<ul>\n<li>\n" + disp("x\n") + "\n</li>\n</ul>\n"},
+      {"other languages stay code", "```mathematica\nx\n```\n",
+       "<pre><code class=\"language-mathematica\">x\n</code></pre>\n"},
   };
   expectAll(mathEngine(), cases);
 }
