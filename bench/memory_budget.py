@@ -102,8 +102,8 @@ class Viewer:
         lines = [f"GET {path} HTTP/1.1"] + [f"{k}: {v}" for k, v in self.headers().items()]
         return ("\r\n".join(lines) + "\r\n\r\n").encode()
 
-    def get(self, path):
-        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=300)
+    def get(self, path, timeout=300):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
         try:
             connection.request("GET", path, headers=self.headers())
             response = connection.getresponse()
@@ -156,7 +156,8 @@ def concurrent_readers(viewer, path, clients):
 
 def holders(viewer, path, clients, settle_seconds=5, most_seconds=90):
     """Clients that send the request and never read. (resident MB once it
-    stops growing, peak MB, whether the run was stopped at the cap)."""
+    stops growing, peak MB, whether the run was stopped at the cap, the
+    status a reader of a small page got meanwhile)."""
     time.sleep(0.5)
     reset_peak(viewer.pid)
     sockets = []
@@ -178,7 +179,14 @@ def holders(viewer, path, clients, settle_seconds=5, most_seconds=90):
             if rss > STOP_RSS_MB:
                 capped = True
                 break
-        return viewer.rss_mb(), viewer.peak_mb(), capped
+        rss, peak = viewer.rss_mb(), viewer.peak_mb()
+        small = "not tried"
+        if not capped:
+            try:
+                small = viewer.get("/index.md", timeout=10)[0]
+            except OSError as error:
+                small = f"none ({error})"
+        return rss, peak, capped, small
     finally:
         for s in sockets:
             s.close()
@@ -202,7 +210,8 @@ def header_timeout(viewer, most_seconds=45):
 
 
 def many_connections(binary, document, workdir, count):
-    """(connections answered, count, standard error lines) with the viewer under a 4 GB address space."""
+    """(connections answered, count, lines about connections turned away) with the viewer under a 4 GB
+    address space."""
     viewer = Viewer(binary, document, workdir, wrapper=("prlimit", "--as=4294967296"))
     sockets = []
     try:
@@ -226,7 +235,7 @@ def many_connections(binary, document, workdir, count):
                     answered += 1
             except OSError:
                 pass
-        return answered, count, viewer.error_lines()
+        return answered, count, [line for line in viewer.error_lines() if "connection" in line]
     finally:
         for s in sockets:
             s.close()
@@ -264,9 +273,9 @@ def run(binary, only=None, out=sys.stdout):
                 out.flush()
             if "holders" in phases:
                 for clients in (50, 200):
-                    rss, peak, capped = holders(viewer, "/links.md", clients)
+                    rss, peak, capped, small = holders(viewer, "/links.md", clients)
                     print(f"{clients} clients request it and never read: resident {rss:.0f} MB, peak {peak:.0f} MB"
-                          f"{' (stopped at the cap)' if capped else ''}", file=out)
+                          f"{' (stopped at the cap)' if capped else ''}; a small page meanwhile: {small}", file=out)
                     out.flush()
                     # The connections are closed: let the server notice and give memory back.
                     time.sleep(3)
@@ -294,7 +303,7 @@ def run(binary, only=None, out=sys.stdout):
         if "connections" in phases:
             answered, count, errors = many_connections(binary, index, workdir, 2000)
             print(f"2,000 connections under a 4 GB address space: {answered} answered; "
-                  f"{len(errors)} lines on standard error{': ' + errors[0] if errors else ''}", file=out)
+                  f"{len(errors)} turned away on standard error{': ' + errors[0] if errors else ''}", file=out)
             results.append(("connections answered under --as=4 GB", f"{answered}", "2000 of 2000",
                             answered == count))
     return results
