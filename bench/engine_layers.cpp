@@ -1,10 +1,12 @@
 // What each layer of the viewer's configuration costs, in process: the core,
 // then math and the GitHub extensions, then footnotes and heading ids (the
-// GitHub configuration), then highlighting (the viewer's whole one). The
+// GitHub configuration), then highlighting, then GitHub's additions (alerts,
+// front matter, emoji shortcodes, CJK-friendly emphasis: the viewer's whole
+// configuration, as the viewer builds it). The
 // configurations take turns over many rounds and each keeps its best time,
 // so a busy machine skews them alike.
 //
-// usage: bench_layers FILE [ROUNDS [LAYER]]   LAYER 0-3 runs that layer alone (for a profiler)
+// usage: bench_layers FILE [ROUNDS [LAYER]]   LAYER 0-4 runs that layer alone (for a profiler)
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "markdown/ext/heading_ids.h"
 #include "math/math_extension.h"
 #include "server/code_block_renderer.h"
+#include "server/viewer_engine.h"
 
 namespace {
 
@@ -36,11 +39,17 @@ struct Layer {
 
 std::vector<std::unique_ptr<Layer>> layers() {
   std::vector<std::unique_ptr<Layer>> all;
-  for (int depth = 0; depth < 4; ++depth) {
+  for (int depth = 0; depth < 5; ++depth) {
     static const char* const kNames[] = {"core", "+ math, GitHub extensions", "+ footnotes, heading ids",
-                                         "+ highlighting (viewer)"};
+                                         "+ highlighting", "+ GitHub's additions (viewer)"};
     auto layer = std::make_unique<Layer>();
     layer->name = kNames[depth];
+    if (depth == 4) {
+      layer->engine = tolva::server::buildEngine(tolva::server::EngineMode::Full);
+      layer->headingIds = true;
+      all.push_back(std::move(layer));
+      continue;
+    }
     if (depth >= 1) {
       layer->engine.use(tolva::math::MathExtension());
       layer->engine.use(tolva::markdown::ext::GfmExtension{});
