@@ -23,6 +23,8 @@ if [ "$mode" = test ]; then
     googletest libgtest-dev git clang clang-format clang-tidy libclang-rt-14-dev
     # the browser tests and the fonts their pages are drawn with
     chromium fonts-nanum fonts-noto-color-emoji
+    # the printing test reads the text of a printed PDF
+    poppler-utils
     # the install and package tests: cpack's dependency list, the desktop entry,
     # the man page, Debian's checks of the package
     dpkg-dev desktop-file-utils man-db lintian

@@ -1,8 +1,11 @@
 // Printing always uses the light look: a page in the dark theme prints
 // exactly as the same page in the light theme, diagrams included, and the
 // dark look comes back afterwards. Headings stay with what follows, and
-// code and table cells wrap to the paper rather than being cut off.
+// code and table cells wrap to the paper rather than being cut off; folded
+// notes (<details>) are printed open.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
 import { it } from "node:test";
 import { describeWithViewer, openPage, patience, waitForDiagrams } from "./harness.mjs";
 
@@ -118,6 +121,62 @@ describeWithViewer("printing", { files: { "doc.md": doc }, browser: { reducedMot
     await page.emulateMedia({ media: "screen" });
     assert.deepEqual(cut, []);
     assert.ok(article.scroll <= article.client + 1, `the article fits: ${JSON.stringify(article)}`);
+    await page.close();
+  });
+});
+
+// A README whose installation notes are folded away: paper gets them all,
+// the page folds them again afterwards, and one the reader opened stays open.
+const folded = `# 설치 안내
+
+${Array.from({ length: 6 }, (_, i) => `<details>
+<summary>방법 ${i + 1}</summary>
+
+숨은 설명 ${i + 1}: hidden-step-${i + 1}
+
+</details>
+`).join("\n")}
+
+<details open>
+<summary>열린 것</summary>
+
+already-open-text
+
+</details>
+
+| 항목 | 값 |
+|---|---|
+${Array.from({ length: 80 }, (_, i) => `| row-${i} | 값 ${i} |`).join("\n")}
+`;
+
+const pdftotext = "/usr/bin/pdftotext";
+const noPdfText = fs.existsSync(pdftotext) ? false : `${pdftotext} not found (install poppler-utils)`;
+
+describeWithViewer("printing folded notes", { files: { "README.md": folded }, document: "README.md" }, (state) => {
+  it("prints the text of every closed <details>, and closes them again afterwards", { skip: noPdfText }, async () => {
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    // The reader opens the first one before printing.
+    await page.click("details summary");
+    const openBefore = await page.$$eval("article details", (all) => all.map((details) => details.open));
+    assert.deepEqual(openBefore, [true, false, false, false, false, false, true]);
+
+    await page.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+    const pdf = await page.pdf({ format: "A4" });
+    await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+
+    const text = spawnSync(pdftotext, ["-layout", "-", "-"], { input: pdf, encoding: "utf8" });
+    assert.equal(text.status, 0, text.stderr);
+    for (let i = 1; i <= 6; i++) {
+      assert.ok(text.stdout.includes(`hidden-step-${i}`), `the text of the folded note ${i} is printed`);
+    }
+    assert.ok(text.stdout.includes("already-open-text"));
+    // A table longer than a page goes on over the next one, every row whole.
+    for (let i = 0; i < 80; i++) {
+      assert.match(text.stdout, new RegExp(`row-${i}\\s+값\\s*${i}\\b`));
+    }
+    assert.deepEqual(await page.$$eval("article details", (all) => all.map((details) => details.open)), openBefore);
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 });

@@ -4,6 +4,7 @@
 import { byId, onWindow, pageState, root } from "./page.js";
 import { applyTheme } from "./theme.js";
 import { lightDrawingsReady, showDrawings } from "./diagrams.js";
+import { closeDetailsAfterPrint, openDetailsForPrint } from "./print-details.js";
 
 function enterPrintLook() {
   if (pageState.printing) {
@@ -16,6 +17,7 @@ function enterPrintLook() {
   byId("css-dark").setAttribute("media", "not all");
   root.style.colorScheme = "light";
   showDrawings({ light: true });
+  openDetailsForPrint();
 }
 
 function leavePrintLook() {
@@ -25,6 +27,7 @@ function leavePrintLook() {
   pageState.printing = false;
   applyTheme();
   showDrawings({ light: false });
+  closeDetailsAfterPrint();
 }
 
 export function setupPrint() {
