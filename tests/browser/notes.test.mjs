@@ -71,7 +71,7 @@ describeWithViewer(
           return parseFloat(style.borderTopWidth) > 0;
         });
         const links = [...document.querySelectorAll("article a[href]")]
-          .filter((a) => !a.closest(".footnotes") && !a.classList.contains("footnote-ref"))
+          .filter((a) => !a.closest(".footnotes") && !a.classList.contains("footnote-ref") && !a.classList.contains("tolva-heading-link"))
           .map((a) => [a.getAttribute("href"), a.target, a.rel]);
         return { bullets: items.map((li) => getComputedStyle(li).listStyleType), rules: rules.length, links };
       });

@@ -5,6 +5,8 @@ import { article, byId, config, createElement } from "./page.js";
 import { typesetMath } from "./math.js";
 import { makeDiagramHosts } from "./diagrams.js";
 import { addCopyButtons } from "./copy.js";
+import { addHeadingLinks } from "./heading-links.js";
+import { markZoomable } from "./zoom.js";
 import { articleBlocks } from "./blocks.js";
 import { holdRemoteImages } from "./images.js";
 import { inSlices } from "./tasks.js";
@@ -33,6 +35,8 @@ export async function prepareContent(within) {
   await typesetMath(within);
   await makeDiagramHosts(within);
   await addCopyButtons(within);
+  addHeadingLinks(within);
+  markZoomable(within);
   await markLinksAndTasks(within);
   holdRemoteImages(within);
 }

@@ -26,7 +26,7 @@ const toc = {
   settle: 0,
 };
 
-const narrowWindow = () => typeof window.matchMedia === "function" && window.matchMedia("(max-width: 1260px)").matches;
+export const narrowWindow = () => typeof window.matchMedia === "function" && window.matchMedia("(max-width: 1260px)").matches;
 
 export function setupToc() {
   toc.nav = byId("toc");
@@ -102,6 +102,9 @@ export function buildToc() {
   toc.nav.hidden = !any;
   toc.button.hidden = !any;
   pageBody().classList.toggle("has-toc", any);
+  if (any) {
+    emit("contents-built", { nav: toc.nav, links: toc.links });
+  }
   scheduleActive();
 }
 
@@ -208,6 +211,13 @@ function revealActiveEntry() {
   } else if (bottom > view + height - margin) {
     toc.nav.scrollTop = bottom - height + margin;
   }
+}
+
+// The entries moved inside the panel (some hidden by a filter): their
+// places are read again, and the active one's highlight follows.
+export function entriesMoved() {
+  toc.entries = null;
+  revealActiveEntry();
 }
 
 // The headings moved (content changed, the reading place was put back):

@@ -5,7 +5,7 @@ import { inSlices } from "./tasks.js";
 import { setIcon } from "./icons.js";
 import { textWalker } from "./walk.js";
 
-function copyText(text) {
+export function copyText(text) {
   if (navigator.clipboard && typeof navigator.clipboard.writeText === "function") {
     return navigator.clipboard.writeText(text);
   }

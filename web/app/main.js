@@ -21,6 +21,11 @@ import { setupCodeCopy } from "./copy.js";
 import { markLinksAndTasks, markPageKind } from "./content.js";
 import { measurePartsOf, partArticle, setupParts } from "./parts.js";
 import { setupToc } from "./contents.js";
+import { setupContentsFilter } from "./contents-filter.js";
+import { setupDrawer } from "./drawer.js";
+import { setupHeadingLinks } from "./heading-links.js";
+import { setupZoom } from "./zoom.js";
+import { setupFilesPanel } from "./files-panel.js";
 import { setupScrollAnchoring } from "./anchoring.js";
 import { setupSearch } from "./search.js";
 import { restoreState } from "./state.js";
@@ -42,6 +47,8 @@ async function setup() {
   setupPrint();
   // Before any step changes the content.
   await noteSentContent();
+  // Before the parts are measured: a mark may lengthen a heading's line.
+  setupHeadingLinks();
   // Before the article is laid out in parts: the boxes of held-back images
   // take their places.
   setupRemoteImages();
@@ -59,11 +66,17 @@ async function setup() {
   measurePartsOf(await setupMath());
   const diagrams = await prepareMermaid();
   await setupCodeCopy();
+  // After the diagram hosts exist, which it marks.
+  setupZoom();
   await markLinksAndTasks(article);
   // Its table comes once the parser has loaded.
   setupFrontMatter();
   markPageKind();
+  // Listens for the contents being built, so before they are.
+  setupContentsFilter();
   setupToc();
+  setupDrawer();
+  setupFilesPanel();
   setupScrollAnchoring();
   setupSearch();
   // After the panels exist, whose state it puts back.

@@ -4,7 +4,7 @@ import { byId, createElement, pageBody } from "./page.js";
 
 let noteTimer = null;
 
-export function showNote(text) {
+export function showNote(text, { milliseconds = 6000 } = {}) {
   let note = byId("tolva-note");
   if (!note) {
     note = createElement("div");
@@ -17,5 +17,5 @@ export function showNote(text) {
   clearTimeout(noteTimer);
   noteTimer = setTimeout(() => {
     note.hidden = true;
-  }, 6000);
+  }, milliseconds);
 }
