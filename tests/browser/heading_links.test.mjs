@@ -8,8 +8,9 @@ import { describeWithViewer, openPage, patience } from "./harness.mjs";
 const filler = "본문입니다. ".repeat(200);
 const doc = `# 안내\n\n${filler}\n\n## 설치 방법\n\n${filler}\n\n### Build from source\n\n${filler}\n\n<h2>no id</h2>\n`;
 
+// The mark's icon is drawn by the base sheet, before its content.
 const markDrawn = (page, selector) =>
-  page.$eval(`${selector} > .tolva-heading-link > .tolva-icon`, (icon) => getComputedStyle(icon).display !== "none");
+  page.$eval(`${selector} > .tolva-heading-link`, (mark) => getComputedStyle(mark, "::before").content !== "none");
 
 describeWithViewer("heading links", { files: { "doc.md": doc }, browser: { reducedMotion: "reduce" } }, (state) => {
   it("marks every heading with an id, drawn on hover and on focus, leaving its text as it was", async () => {

@@ -3,15 +3,15 @@
 // address in the address bar and on the clipboard.
 
 import { article, createElement, onDocument } from "./page.js";
-import { icon } from "./icons.js";
 import { copyText } from "./copy.js";
 import { showNote } from "./notes.js";
 
 const markClass = "tolva-heading-link";
 
 // Adds the marks inside `within` (the page's article, or new content before
-// it is shown). The mark holds no text, so headings read as before in the
-// contents, in search and when copied.
+// it is shown). A mark is an empty link whose icon the base sheet draws, so
+// headings read as before in the contents, in search and when copied, and a
+// long document gains one small element a heading.
 export function addHeadingLinks(within) {
   for (const heading of within.querySelectorAll("h1[id], h2[id], h3[id], h4[id], h5[id], h6[id]")) {
     if (heading.id === "" || heading.lastElementChild?.classList.contains(markClass)) {
@@ -22,7 +22,6 @@ export function addHeadingLinks(within) {
     mark.href = `#${encodeURIComponent(heading.id)}`;
     mark.title = "제목 링크 복사";
     mark.setAttribute("aria-label", "제목 링크 복사");
-    mark.appendChild(icon("link"));
     heading.appendChild(mark);
   }
 }
