@@ -16,7 +16,8 @@ const changelog =
 const bigFolder = Object.fromEntries(Array.from({ length: 2001 }, (_, i) => [`big/page${i}.md`, `# ${i}\n`]));
 
 const files = {
-  "README.md": `# 안내\n\n${sections}`,
+  // Its front matter renames the tab; the files panel still knows it.
+  "README.md": `---\ntitle: 안내 문서\n---\n\n# 안내\n\n${sections}`,
   "changelog.md": changelog,
   "가나다.md": "# 가나다\n",
   "Zeta.md": "# Zeta\n",
@@ -114,7 +115,8 @@ describeWithViewer("panels", { files, document: "README.md", browser: { hasTouch
     await openPage(page, state.viewer.url);
     asked.length = 0;
     await page.click("#files-toggle");
-    await page.waitForSelector("#tolva-files .tolva-files-tree > li");
+    // The listing read (until then the tree says it is reading).
+    await page.waitForSelector("#tolva-files .tolva-files-tree > li > a");
     const top = await page.$$eval("#tolva-files .tolva-files-tree > li", (items) =>
       items.map((item) => item.firstElementChild.textContent)
     );
@@ -143,7 +145,7 @@ describeWithViewer("panels", { files, document: "README.md", browser: { hasTouch
     await page.waitForFunction(() => document.title.startsWith("깊은.md"), null, { timeout: patience });
     assert.equal(decodeURIComponent(new URL(page.url()).pathname), "/sub/깊은.md");
     await page.goBack();
-    await page.waitForFunction(() => document.title.startsWith("README.md"), null, { timeout: patience });
+    await page.waitForFunction(() => document.title.startsWith("안내 문서"), null, { timeout: patience });
     await page.goForward();
     await page.waitForFunction(() => document.title.startsWith("깊은.md"), null, { timeout: patience });
 

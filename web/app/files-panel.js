@@ -7,7 +7,7 @@
 // marked; a filter box narrows the names read so far. Choosing a document
 // goes there as any link does, so back and forward work.
 
-import { activeElement, byId, config, createElement, onDocument, pageBody, pageTitle } from "./page.js";
+import { activeElement, byId, config, createElement, on, onDocument, pageBody, pageTitle } from "./page.js";
 import { icon, setIcon } from "./icons.js";
 import { swallowNextClick } from "./outside.js";
 import { documentEntries, entryPath, listingAddress, parseListing, pathAddress } from "./folder-listing.js";
@@ -28,20 +28,51 @@ const files = {
 
 // A folder of the tree: its path, its entries once read, its item.
 function folderNode(path, name) {
-  return { path, name, entries: null, reading: null, failed: false, item: null, list: null, open: false };
+  return { path, name, entries: null, total: 0, reading: null, failed: false, item: null, list: null, open: false };
 }
 
 const isTyping = (target) =>
   target instanceof Element && (target.localName === "input" || target.localName === "textarea" || target.isContentEditable);
 
-function currentPath() {
+// The path of the document shown: the page's own, except for "/" (the
+// document itself), whose file the server names in the page's title (read
+// before a front matter's title may rename the tab).
+function currentPath(serverTitle) {
   const path = typeof config.path === "string" && config.path !== "" ? config.path : "/";
   if (path !== "/") {
     return path;
   }
-  // The document itself is "/": its name is the page's title.
-  const title = pageTitle().replace(/ · tolva$/, "");
-  return `/${title}`;
+  return `/${serverTitle.replace(/ · tolva$/, "")}`;
+}
+
+function showAsCurrent(link, entry) {
+  const current = entry.path === files.current;
+  link.href = current && config.path === "/" ? "/" : pathAddress(entry.path);
+  link.classList.toggle("is-current", current);
+  if (current) {
+    link.setAttribute("aria-current", "page");
+  } else {
+    link.removeAttribute("aria-current");
+  }
+}
+
+// Another document came in place (the document of "/" switched): its entry
+// is the one marked now.
+function documentShown(serverTitle) {
+  files.current = currentPath(serverTitle);
+  files.way = files.current.split("/").slice(1, -1);
+  const visit = (node) => {
+    for (const entry of node.entries || []) {
+      if (entry.entries !== undefined) {
+        visit(entry);
+      } else if (entry.item) {
+        showAsCurrent(entry.item.firstElementChild, entry);
+      }
+    }
+  };
+  if (files.root) {
+    visit(files.root);
+  }
 }
 
 // ------------------------------------------------------------- reading
@@ -90,13 +121,9 @@ function showState(node, text) {
 function documentItem(entry) {
   const item = createElement("li");
   const link = createElement("a");
-  link.href = entry.path === files.current && config.path === "/" ? "/" : pathAddress(entry.path);
   link.textContent = entry.name;
   link.title = entry.path;
-  if (entry.path === files.current) {
-    link.setAttribute("aria-current", "page");
-    link.classList.add("is-current");
-  }
+  showAsCurrent(link, entry);
   item.appendChild(link);
   entry.item = item;
   return item;
@@ -286,8 +313,8 @@ export function setupFilesPanel() {
   if (!controls || !button || config.stamp === "help") {
     return;
   }
-  files.current = currentPath();
-  files.way = files.current.split("/").slice(1, -1);
+  documentShown(pageTitle());
+  on("content-shown", ({ title }) => documentShown(title));
   setIcon(button, "files");
   button.setAttribute("aria-label", "폴더의 문서");
   button.hidden = false;

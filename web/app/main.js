@@ -45,6 +45,8 @@ async function setup() {
   setupTheme();
   setupOpenFile();
   setupPrint();
+  // While the tab still has the server's title, which names the document.
+  setupFilesPanel();
   // Before any step changes the content.
   await noteSentContent();
   // Before the parts are measured: a mark may lengthen a heading's line.
@@ -76,7 +78,6 @@ async function setup() {
   setupContentsFilter();
   setupToc();
   setupDrawer();
-  setupFilesPanel();
   setupScrollAnchoring();
   setupSearch();
   // After the panels exist, whose state it puts back.
