@@ -43,10 +43,15 @@ const zoomState = (page) =>
 
 const browser = { reducedMotion: "reduce", hasTouch: true };
 
+// The picture opens once it has loaded (before that there is nothing to show).
+const pictureLoaded = (page) =>
+  page.waitForFunction(() => document.querySelector('article img[alt="큰 그림"]').naturalWidth > 0, null, { timeout: patience });
+
 describeWithViewer("zoom", { files: { "doc.md": doc, "picture.svg": picture, "other.md": "# other\n" }, browser }, (state) => {
   it("opens a picture by pointer, zooms with the wheel, pans by dragging, closes on a click beside it", async () => {
     const page = await state.browser.newPage();
     await openPage(page, state.viewer.url);
+    await pictureLoaded(page);
     await page.click('article img[alt="큰 그림"]');
     let view = await zoomState(page);
     assert.equal(view.open, true);
@@ -101,6 +106,7 @@ describeWithViewer("zoom", { files: { "doc.md": doc, "picture.svg": picture, "ot
   it("works by keyboard alone: opens, zooms, pans, fits, keeps the focus inside and closes", async () => {
     const page = await state.browser.newPage();
     await openPage(page, state.viewer.url);
+    await pictureLoaded(page);
     await page.focus('article img[alt="큰 그림"]');
     await page.keyboard.press("Enter");
     let view = await zoomState(page);
