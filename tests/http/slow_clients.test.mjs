@@ -2,13 +2,14 @@
 // idle connections are not, and a connection that cannot get a thread is
 // turned away with a line on standard error.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { cookieLine, makeFixture, missingBinary, request, startViewer } from "./harness.mjs";
 
-const skip = missingBinary() || (process.platform !== "linux" && "needs Linux (/proc, prlimit)");
+const skip = missingBinary() || (process.platform !== "linux" && "needs Linux (prlimit, setpriv)");
 
 function connect(port) {
   return new Promise((resolve, reject) => {
@@ -72,16 +73,28 @@ describe("a header that never ends", { skip }, () => {
   });
 });
 
-describe("connections beyond the threads the address space holds", { skip }, () => {
+// Starting threads is made to fail with a limit on the processes (threads
+// count as processes) of the user the viewer runs as: as root, the viewer
+// runs as "nobody", who runs nothing else; otherwise the limit lies a
+// little above what the user runs already. (A limit on the address space
+// would do it too, but sanitizer builds cannot start under one.)
+function fewThreads(root) {
+  const room = 40;
+  if (process.getuid() === 0) {
+    // Everyone may look into the fixture and write the viewer's address there.
+    fs.chmodSync(root, 0o777);
+    fs.chmodSync(path.join(root, "docs"), 0o755);
+    return ["prlimit", `--nproc=${room}`, "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"];
+  }
+  const running = spawnSync("ps", ["-L", "-U", String(process.getuid()), "--no-headers"], { encoding: "utf8" });
+  return ["prlimit", `--nproc=${running.stdout.split("\n").length + room}`];
+}
+
+describe("connections beyond the threads the viewer may start", { skip }, () => {
   let fixture, viewer;
   before(async () => {
     fixture = makeFixture({ "doc.md": "# doc\n" });
-    // Room for the viewer as it starts and for a few hundred small stacks.
-    const free = await startViewer(fixture, [path.join(fixture.docs, "doc.md")]);
-    const size = Number(fs.readFileSync(`/proc/${free.pid}/status`, "utf8").match(/^VmSize:\s+(\d+) kB/m)[1]) * 1024;
-    free.stop();
-    const limit = size + 96 * 1024 * 1024;
-    viewer = await startViewer(fixture, [path.join(fixture.docs, "doc.md")], {}, ["prlimit", `--as=${limit}`]);
+    viewer = await startViewer(fixture, [path.join(fixture.docs, "doc.md")], {}, fewThreads(fixture.root));
   });
   after(() => {
     viewer?.stop();
@@ -92,7 +105,7 @@ describe("connections beyond the threads the address space holds", { skip }, () 
     const sockets = [];
     const closed = [];
     try {
-      while (sockets.length < 1000 && !viewer.output().includes("no thread")) {
+      while (sockets.length < 400 && !viewer.output().includes("no thread")) {
         const socket = await connect(viewer.port);
         closed.push(received(socket));
         sockets.push(socket);
