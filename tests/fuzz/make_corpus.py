@@ -36,6 +36,8 @@ def markdown_seeds():
         write("markdown", "tour.md", f.read())
     write("markdown", "math.md", "$a$ and $$\\frac{1}{2}$$\n\n$$\nx^2\n$$\n\\$5 and $5\n")
     write("markdown", "gfm.md", "| a | b |\n|:-|-:|\n| ~~x~~ | www.example.com |\n\n- [x] done\n\nfoo[^1]\n\n[^1]: note\n")
+    write("markdown", "github.md",
+          "---\ntitle: x\n---\n> [!NOTE]\n> :tada: 10:30:45\n\n```math\nx\n```\n\n$`y`$ **마크다운(Markdown)**을\n")
     write("markdown", "nesting.md", "> " * 200 + "x\n" + "[" * 300 + "\n" + "*a " * 300 + "\n")
 
 
