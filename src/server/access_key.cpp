@@ -65,7 +65,11 @@ void grantAccess(http::Response& response, const http::Request& request, std::st
   cookie += "; HttpOnly; SameSite=Strict; Path=/";
   response.setHeader("Set-Cookie", std::move(cookie));
   response.setHeader("Cache-Control", "no-store");
-  std::string location = http::escapeUrlPath(request.path);
+  // A path that begins "//" would be read by the browser as the address of
+  // another host ("//host/"): the viewer's own path has one slash there.
+  std::string_view path = request.path;
+  while (path.size() > 1 && path[1] == '/') path.remove_prefix(1);
+  std::string location = http::escapeUrlPath(path);
   const std::string rest = queryWithoutKey(request.rawQuery);
   if (!rest.empty()) location += "?" + rest;
   // 307 repeats the request as it was, whatever its method.

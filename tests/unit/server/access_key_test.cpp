@@ -57,6 +57,19 @@ TEST(AccessKey, GrantSetsThePortsCookieAndDropsTheKey) {
             "tolva-4567=" + kKey + "; HttpOnly; SameSite=Strict; Path=/");
 }
 
+TEST(AccessKey, GrantStaysOnThisHost) {
+  // Leading slashes, given or decoded from %2F, never make "//host".
+  for (const char* path : {"//evil.example/", "///evil.example/x", "//"}) {
+    http::Request request = requestWith("key=" + kKey);
+    request.path = path;
+    http::Response response;
+    grantAccess(response, request, kKey, kPort);
+    const std::string location(response.header("Location").value_or(""));
+    EXPECT_EQ(location.substr(0, 1), "/") << path;
+    EXPECT_NE(location.substr(0, 2), "//") << path;
+  }
+}
+
 TEST(AccessKey, QueryWithoutKey) {
   const struct {
     const char* query;
