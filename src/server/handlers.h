@@ -3,6 +3,7 @@
 // to the shared state it needs; the settings files are reached through
 // hooks so that tests can run without touching a real configuration.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,9 +37,10 @@ http::Handler pickFileHandler(Server& server, const SettingsHooks& hooks);
 // Renders one Markdown file as the page for the request path, or its error
 // page when it cannot be read; its images may come from `images`. With a
 // folder, a file that really lies outside it (links resolved, judged on the
-// opened file) answers 404.
+// opened file) answers 404. The page carries `opening`, the number of the
+// document's opening (Server::opening).
 void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
                 const std::string& requestPath, const std::string& file, ImageSources images,
-                const std::string* folder);
+                const std::string* folder, std::uint64_t opening);
 
 }  // namespace tolva::server

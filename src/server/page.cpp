@@ -12,9 +12,9 @@
 namespace tolva::server {
 namespace {
 
-constexpr std::array<std::string_view, 14> kFields = {
-    "Title",       "BaseCSS", "LightCSS", "DarkCSS", "LightMedia", "DarkMedia", "Theme",
-    "ThemeChoice", "Nonce",   "Body",     "Stamp",   "Path",       "CanPick",   "Token"};
+constexpr std::array<std::string_view, 15> kFields = {
+    "Title", "BaseCSS", "LightCSS", "DarkCSS", "LightMedia", "DarkMedia", "Theme",  "ThemeChoice",
+    "Nonce", "Body",    "Stamp",    "Path",    "CanPick",    "Token",     "Opening"};
 
 std::string contentSecurityPolicy(std::string_view nonce, ImageSources images) {
   std::string policy = "default-src 'none'; img-src 'self' data: blob:";
@@ -95,6 +95,8 @@ void PageShell::fill(std::string& out, const PageRequest& request,
       text::appendJsonString(out, request.path);
     } else if (name == "Theme") {
       text::appendJsonString(out, request.theme);
+    } else if (name == "Opening") {
+      out += std::to_string(request.opening);
     } else if (name == "Token") {
       text::appendJsonString(out, endpointToken_);
     } else if (name == "ThemeChoice") {

@@ -2,6 +2,7 @@
 // Page assembly: Markdown in, a complete HTML page with its headers out.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ struct PageRequest {
   std::string theme;
   const StyleSheets& sheets;  // the server's, which outlive every response
   ImageSources images = ImageSources::local;
+  std::uint64_t opening = 0;  // the document's, see Server::opening
 };
 
 // The media queries of the light and dark sheets for a theme choice.

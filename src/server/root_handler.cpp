@@ -44,7 +44,7 @@ std::string errorDocument(const std::string& message) {
 
 void renderFile(const Server& server, RetryStamps& retries, http::Response& response,
                 const std::string& requestPath, const std::string& file, ImageSources images,
-                const std::string* folder) {
+                const std::string* folder, std::uint64_t opening) {
   const std::string title = platform::baseName(platform::kNativePathStyle, file);
   // Nothing is read before the page has its share of the memory budget, so
   // that requests waiting for one hold nothing. A file that grew between the
@@ -70,12 +70,13 @@ void renderFile(const Server& server, RetryStamps& retries, http::Response& resp
     // The stamp comes from the open file before it was read: a save during the
     // read makes the page reload once more instead of never.
     server.renderMarkdown(response, requestPath, title, stampOf(read.info),
-                          text::decodeText(std::move(read.content)), images);
+                          text::decodeText(std::move(read.content)), images, opening);
     holdUntilSent(response, grant);
     return;
   }
   if (read.outcome == platform::FileRead::Outcome::tooLarge) {
-    server.renderMarkdown(response, requestPath, title, stampOf(read.info), tooLargeDocument(read.info.size));
+    server.renderMarkdown(response, requestPath, title, stampOf(read.info), tooLargeDocument(read.info.size),
+                          ImageSources::local, opening);
     holdUntilSent(response, grant);
     return;
   }
@@ -88,7 +89,8 @@ void renderFile(const Server& server, RetryStamps& retries, http::Response& resp
   // A file that exists but cannot be read gets a stamp the status endpoint
   // never answers, so its page retries at every poll.
   if (platform::statFile(file)) stamp = retries.next();
-  server.renderMarkdown(response, requestPath, title, stamp, errorDocument(read.error));
+  server.renderMarkdown(response, requestPath, title, stamp, errorDocument(read.error), ImageSources::local,
+                        opening);
   holdUntilSent(response, grant);
 }
 
@@ -103,6 +105,9 @@ http::Handler rootHandler(const Server& server, RetryStamps& retries, const Sett
       }
       return;
     }
+    // Taken before the path is resolved: should the document be switched in
+    // between, the page carries the older number, which allows less.
+    const std::uint64_t opening = server.opening();
     const std::optional<std::string> resolved = server.resolve(request.path);
     if (!resolved) {
       http::writeError(response, 404, kNotFound);
@@ -124,8 +129,8 @@ http::Handler rootHandler(const Server& server, RetryStamps& retries, const Sett
         servePlainText(server, response, request, *resolved);
         return;
       }
-      renderFile(server, retries, response, request.path, *resolved, imageSourcesOf(request.rawQuery),
-                 isDocument ? nullptr : &folder);
+      renderFile(server, retries, response, request.path, *resolved,
+                 imageSourcesOf(request.rawQuery, opening), isDocument ? nullptr : &folder, opening);
       return;
     }
     const std::shared_ptr<const http::FileServer> files = server.fileServer();

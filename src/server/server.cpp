@@ -64,6 +64,7 @@ void Server::openFile(const std::string& absolutePath) {
     mainFile_ = cleaned;
     baseDir_ = std::move(folder);
     fs_ = std::move(handler);
+    ++opening_;
   }
   if (opened_) opened_(cleaned);
 }
@@ -88,6 +89,11 @@ DocumentPaths Server::document() const {
   return {baseDir_, mainFile_};
 }
 
+std::uint64_t Server::opening() const {
+  std::shared_lock lock(mu_);
+  return opening_;
+}
+
 std::string Server::theme() const {
   std::shared_lock lock(mu_);
   return theme_;
@@ -99,8 +105,10 @@ void Server::setTheme(std::string theme) {
 }
 
 void Server::renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
-                            const std::string& stamp, std::string markdown, ImageSources images) const {
-  shell_.render(response, PageRequest{path, title, stamp, std::move(markdown), theme(), sheets_, images});
+                            const std::string& stamp, std::string markdown, ImageSources images,
+                            std::uint64_t opening) const {
+  shell_.render(response,
+                PageRequest{path, title, stamp, std::move(markdown), theme(), sheets_, images, opening});
 }
 
 }  // namespace tolva::server

@@ -3,6 +3,7 @@
 // folder and that folder's file handler, the page style sheets, and the
 // theme choice, with the reader-writer lock that guards the changing parts.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ class Server {
   std::shared_ptr<const http::FileServer> fileServer() const;
   std::optional<std::string> resolve(std::string_view requestPath) const;
   DocumentPaths document() const;
+  // Counts the documents opened: 1 for the first, 0 before any. Pages carry
+  // it, so that what a page chose holds for its document only.
+  std::uint64_t opening() const;
 
   std::string theme() const;
   void setTheme(std::string theme);
@@ -75,7 +79,7 @@ class Server {
   // Renders Markdown as a complete page into the response.
   void renderMarkdown(http::Response& response, const std::string& path, const std::string& title,
                       const std::string& stamp, std::string markdown,
-                      ImageSources images = ImageSources::local) const;
+                      ImageSources images = ImageSources::local, std::uint64_t opening = 0) const;
 
  private:
   const StyleSheets sheets_;
@@ -89,6 +93,7 @@ class Server {
   std::string baseDir_;
   std::string mainFile_;
   std::shared_ptr<const http::FileServer> fs_;
+  std::uint64_t opening_ = 0;
   std::string theme_;
 };
 

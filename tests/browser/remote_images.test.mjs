@@ -62,7 +62,7 @@ describeWithViewer("images from other sites", { files: { "doc.md": "# 준비\n",
     assert.deepEqual(remote.asked, [], "nothing was asked of the other site");
 
     await page.click("#tolva-images button");
-    await page.waitForURL(/\?images=remote$/, { timeout: patience });
+    await page.waitForURL(/\?images=remote&doc=1$/, { timeout: patience });
     await page.waitForFunction(() => [...document.images].every((img) => img.complete && img.naturalWidth > 0), null, { timeout: patience });
     assert.equal(await notice(page), null);
     assert.deepEqual(await boxes(page), []);
@@ -81,11 +81,11 @@ describeWithViewer("images from other sites", { files: { "doc.md": "# 준비\n",
     await page.waitForFunction(() => [...document.images].length === 4 && [...document.images].every((img) => img.complete && img.naturalWidth > 0), null, {
       timeout: patience,
     });
-    assert.match(page.url(), /\?images=remote$/);
+    assert.match(page.url(), /\?images=remote&doc=1$/);
 
     // Opened again in the same tab without the choice in its address.
     await openPage(page, `${state.viewer.url}doc.md`);
-    await page.waitForURL(/\?images=remote$/, { timeout: patience });
+    await page.waitForURL(/\?images=remote&doc=1$/, { timeout: patience });
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -106,6 +106,36 @@ describeWithViewer("images from other sites", { files: { "doc.md": "# 준비\n",
     fs.writeFileSync(file(), "# 그림 없이\n");
     await page.waitForFunction(() => !document.getElementById("tolva-images"), null, { timeout: patience });
     assert.equal(remote.asked.length, asked, "nothing more was asked of the other site");
+    await page.close();
+  });
+
+  // Runs last: it switches the viewer to another document.
+  it("are held back again for another document opened in the tab, also through the old address", async () => {
+    fs.writeFileSync(file(), doc());
+    const other = path.join(state.viewer.docsDir, "other", "README.md");
+    fs.mkdirSync(path.dirname(other), { recursive: true });
+    fs.writeFileSync(other, `# 다른 문서\n\n![추적](${remote.base}/other.png)\n`);
+    // The recent list, where the help page's links and the open button lead.
+    const recent = path.join(state.viewer.configDir, "tolva", "recent.json");
+    fs.writeFileSync(recent, JSON.stringify({ files: [file(), other] }));
+
+    const page = await state.browser.newPage();
+    await openPage(page, state.viewer.url);
+    await page.click("#tolva-images button");
+    await page.waitForURL(/\?images=remote/, { timeout: patience });
+    await page.waitForFunction(() => [...document.images].every((img) => img.complete && img.naturalWidth > 0), null, { timeout: patience });
+    const chosenAddress = page.url();
+
+    // The document at "/" becomes another one, as a recent file's link does it.
+    const token = await page.evaluate(() => window.__TOLVA__.token);
+    await openPage(page, `${state.viewer.url}__tolva/open?token=${encodeURIComponent(token)}&p=${encodeURIComponent(other)}`);
+    assert.equal(await page.evaluate(() => document.querySelector("h1").textContent), "다른 문서");
+    assert.equal(await notice(page), "다른 사이트의 이미지 1개를 표시하지 않았습니다. ");
+    // The address the choice was made at, now serving the other document.
+    await openPage(page, chosenAddress);
+    assert.equal(await page.evaluate(() => document.querySelector("h1").textContent), "다른 문서");
+    assert.equal(await notice(page), "다른 사이트의 이미지 1개를 표시하지 않았습니다. ");
+    assert.ok(!remote.asked.includes("/other.png"), remote.asked.join(" "));
     await page.close();
   });
 });

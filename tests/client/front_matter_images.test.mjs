@@ -8,7 +8,7 @@ import { installPage } from "./page_dom.mjs";
 const window = installPage();
 after(() => window.happyDOM.close());
 const { frontMatterTitle, frontMatterValue, scalarText } = await import("../../web/app/front-matter.js");
-const { isRemoteImage, remoteImagesAddress } = await import("../../web/app/images.js");
+const { isRemoteImage, remoteAllowedIn, remoteImagesAddress } = await import("../../web/app/images.js");
 
 describe("front matter", () => {
   const cases = [
@@ -75,15 +75,30 @@ describe("images from other sites", () => {
     }
   });
 
-  test("the address that allows them keeps the rest of the page's", () => {
+  test("the address that allows them keeps the rest of the page's and names the document", () => {
     const table = [
-      ["http://127.0.0.1:5000/doc.md", "/doc.md?images=remote"],
-      ["http://127.0.0.1:5000/doc.md#part", "/doc.md?images=remote#part"],
-      ["http://127.0.0.1:5000/doc.md?images=remote", "/doc.md?images=remote"],
-      ["http://127.0.0.1:5000/%ED%95%9C.md?x=1", "/%ED%95%9C.md?x=1&images=remote"],
+      ["http://127.0.0.1:5000/doc.md", "/doc.md?images=remote&doc=2"],
+      ["http://127.0.0.1:5000/doc.md#part", "/doc.md?images=remote&doc=2#part"],
+      ["http://127.0.0.1:5000/doc.md?images=remote", "/doc.md?images=remote&doc=2"],
+      ["http://127.0.0.1:5000/doc.md?images=remote&doc=1", "/doc.md?images=remote&doc=2"],
+      ["http://127.0.0.1:5000/%ED%95%9C.md?x=1", "/%ED%95%9C.md?x=1&images=remote&doc=2"],
     ];
     for (const [href, expected] of table) {
-      assert.equal(remoteImagesAddress(href), expected, href);
+      assert.equal(remoteImagesAddress(href, "2"), expected, href);
+    }
+  });
+
+  test("an address made for the document opened before allows nothing", () => {
+    const table = [
+      ["?images=remote&doc=2", true],
+      ["?images=remote", true],
+      ["?images=remote&doc=1", false],
+      ["?images=remote&doc=", false],
+      ["?doc=2", false],
+      ["", false],
+    ];
+    for (const [search, expected] of table) {
+      assert.equal(remoteAllowedIn(search, "2"), expected, search);
     }
   });
 });

@@ -157,7 +157,7 @@ describe("without a document", { skip }, () => {
     assert.equal(help.status, 200);
     const html = help.body.toString();
     assert.match(html, /<title>tolva · tolva<\/title>/);
-    assert.deepEqual(configOf(html), { stamp: "help", path: "/", theme: "auto", token: await viewer.token() });
+    assert.deepEqual(configOf(html), { stamp: "help", path: "/", theme: "auto", token: await viewer.token(), opening: 0 });
     for (const target of ["/a.md", "/__tolva/other", "/__tolva/assets/nothing.js"]) {
       const missing = await request(viewer.port, target);
       assert.equal(missing.status, 404, target);

@@ -3,17 +3,30 @@
 // that it was read: each such image is held back, shown as its alt text in
 // a quiet box, and a line at the top of the page says how many, with a
 // button that asks for the page again with them allowed ("?images=remote").
-// The choice holds for that page in that tab: the address keeps it through
-// reloads and live updates, and the tab's storage brings it back when the
-// page is opened again in the tab without it.
+// The choice holds for that page of that document in that tab: the address
+// keeps it through reloads and live updates, and the tab's storage brings
+// it back when the page is opened again in the tab without it. The same
+// addresses serve another document once the open button or a recent file
+// switched it, so the choice names the document's opening ("&doc=N"), which
+// the server checks: an address or a stored choice made for the document
+// before shows no other site the new one's images.
 
 import { article, byId, config, createElement, on } from "./page.js";
 
 const queryKey = "images";
 const remoteValue = "remote";
-const storageKey = () => `tolva:images:${config.path || "/"}`;
+const documentKey = "doc";
+const opening = () => (Number.isSafeInteger(config.opening) ? String(config.opening) : "0");
+const storageKey = () => `tolva:images:${opening()}:${config.path || "/"}`;
 
-export const remoteAllowed = () => new URLSearchParams(window.location.search).get(queryKey) === remoteValue;
+// Whether the address `search` allows other sites' images for the document
+// of opening `current`, as the server judges it.
+export function remoteAllowedIn(search, current) {
+  const query = new URLSearchParams(search);
+  return query.get(queryKey) === remoteValue && (!query.has(documentKey) || query.get(documentKey) === current);
+}
+
+export const remoteAllowed = () => remoteAllowedIn(window.location.search, opening());
 
 // Whether the image address `src` (absolute) is another site's.
 export function isRemoteImage(src, pageOrigin) {
@@ -26,10 +39,12 @@ export function isRemoteImage(src, pageOrigin) {
   return (url.protocol === "http:" || url.protocol === "https:") && url.origin !== pageOrigin;
 }
 
-// The address of this page with other sites' images allowed.
-export function remoteImagesAddress(href) {
+// The address of this page with other sites' images allowed for the
+// document of opening `current`.
+export function remoteImagesAddress(href, current = opening()) {
   const url = new URL(href);
   url.searchParams.set(queryKey, remoteValue);
+  url.searchParams.set(documentKey, current);
   return url.pathname + url.search + url.hash;
 }
 

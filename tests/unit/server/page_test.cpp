@@ -112,9 +112,16 @@ TEST(Page, ImageSourcesFromTheQuery) {
       {"text", ImageSources::local},
       {"images=local&images=remote", ImageSources::local},
       {"images=%72emote", ImageSources::remote},
+      // Made for the current document (opening 3), or for an earlier one.
+      {"images=remote&doc=3", ImageSources::remote},
+      {"doc=3&images=remote", ImageSources::remote},
+      {"images=remote&doc=2", ImageSources::local},
+      {"images=remote&doc=", ImageSources::local},
+      {"images=remote&doc=03", ImageSources::local},
+      {"images=remote&doc=3&doc=2", ImageSources::remote},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(imageSourcesOf(c.query), c.images) << c.query;
+    EXPECT_EQ(imageSourcesOf(c.query, 3), c.images) << c.query;
   }
 }
 
@@ -145,12 +152,13 @@ TEST(Page, ThemeChoosesTheMediaOfBothSheets) {
   }
 }
 
-// The endpoint token reaches the page script through the configuration only.
+// The endpoint token reaches the page script through the configuration
+// only; the document's opening number beside it.
 TEST(Page, ConfigurationCarriesTheEndpointToken) {
   const PageShell shell = makeShell(echoConverter);
   http::Response response;
   const std::string page = render(shell, "/", "t", "auto", response);
-  EXPECT_NE(page.find("\"token\": \"" + kToken + "\"};</script>"), std::string::npos);
+  EXPECT_NE(page.find("\"token\": \"" + kToken + "\", \"opening\": 0};</script>"), std::string::npos);
   EXPECT_EQ(page.find(kToken), page.rfind(kToken));
 }
 
