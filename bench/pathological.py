@@ -50,6 +50,17 @@ CASES = {
     "dollar signs": lambda n: "$a " * (n // 3),
     "double dollars": lambda n: "$$a " * (n // 4),
     "footnote references": lambda n: "[^a] " * (n // 5) + "\n\n[^a]: b\n",
+    "emoji shortcodes": lambda n: ":smile: :+1: " * (n // 13),
+    "unclosed shortcodes": lambda n: ":smile " * (n // 7),
+    "colons": lambda n: ":" * n,
+    "alerts": lambda n: "> [!NOTE]\n> a\n\n" * (n // 16),
+    "alert markers in one quote": lambda n: "> [!NOTE]\n" * (n // 10),
+    "unclosed front matter": lambda n: "---\n" + "a: b\n" * (n // 5),
+    "long front matter": lambda n: "---\n" + "a: b\n" * (n // 5) + "---\n",
+    "unclosed dollar code math": lambda n: "$`a " * (n // 4),
+    "dollar code math runs": lambda n: "$`a`$`b` " * (n // 9),
+    "math fences": lambda n: "```math\nx\n```\n" * (n // 14),
+    "emphasis next to Hangul": lambda n: "**한(a)**을 *한*는 " * (n // 24),
 }
 
 
