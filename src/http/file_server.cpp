@@ -119,11 +119,12 @@ std::string listingHref(std::string_view name) {
 // Whether a folder entry may be listed: a link only when it really leads
 // inside `inside` (no folder given: anywhere).
 bool listable(const fs::directory_entry& entry, const std::string* inside) {
+  if (inside == nullptr) return true;
   std::error_code error;
-  if (inside == nullptr || !entry.is_symlink(error)) return true;
-  const std::u8string name = entry.path().u8string();
-  const platform::RealPath real =
-      platform::realPath(std::string(reinterpret_cast<const char*>(name.data()), name.size()));
+  const std::u8string utf8 = entry.path().u8string();
+  const std::string name(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+  if (!entry.is_symlink(error) && !platform::isReparsePoint(name)) return true;
+  const platform::RealPath real = platform::realPath(name);
   return real.failure == platform::RealPath::Failure::none && platform::liesWithin(real.path, *inside);
 }
 

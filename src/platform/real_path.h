@@ -24,6 +24,11 @@ struct RealPath {
 // final path of the opened file or folder on Windows.
 RealPath realPath(const std::string& path);
 
+// Whether the name is a redirection that the standard library may not call
+// a link: on Windows any reparse point (junctions and mount points as well
+// as symbolic links); elsewhere never, since links there are symbolic links.
+bool isReparsePoint(const std::string& path);
+
 // Whether the real location `path` is `folder` itself or lies below it (both
 // real locations of the native flavour, compared byte for byte).
 bool liesWithin(std::string_view path, std::string_view folder);

@@ -35,4 +35,8 @@ RealPath realPath(const std::string& path) {
   return result;
 }
 
+bool isReparsePoint(const std::string&) {
+  return false;
+}
+
 }  // namespace tolva::platform

@@ -24,6 +24,13 @@ std::optional<std::string> finalPathOf(HANDLE handle) {
   return std::nullopt;
 }
 
+bool isReparsePoint(const std::string& path) {
+  const std::optional<std::wstring> wide = toWidePath(path);
+  if (!wide) return false;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 RealPath realPath(const std::string& path) {
   RealPath result;
   const std::optional<std::wstring> wide = toWidePath(path);
