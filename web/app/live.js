@@ -8,6 +8,7 @@ import {
   article,
   config,
   createElement,
+  createInertDocument,
   createFragment,
   createRange,
   emit,
@@ -30,7 +31,7 @@ import { restoreAnchor } from "./reading.js";
 import { currentAnchor, forgetAnchor, saveState } from "./state.js";
 import { statusStamp } from "./status.js";
 import { prepareFrontMatter } from "./front-matter.js";
-import { inSlices } from "./tasks.js";
+import { inSlices, nextTask, sliceMilliseconds } from "./tasks.js";
 
 // What must be the same for new content to fit this page: the style
 // sheets' text, the server's scripts and their nonce (not those the page
@@ -98,6 +99,40 @@ function moveChildren(from, to) {
 
 let updating = false;
 
+// The page's HTML parsed as the browser's parser of a detached document
+// reads it (as DOMParser would), fed a piece at a time between which the
+// page answers input.
+async function parseInSlices(text) {
+  const doc = createInertDocument();
+  doc.open();
+  const piece = 32768;
+  let deadline = performance.now() + sliceMilliseconds;
+  for (let at = 0; at < text.length; ) {
+    let end = Math.min(at + piece, text.length);
+    // A pair of surrogates stays in one piece.
+    const last = text.charCodeAt(end - 1);
+    if (end < text.length && last >= 0xd800 && last <= 0xdbff) {
+      end++;
+    }
+    doc.write(text.slice(at, end));
+    at = end;
+    if (performance.now() >= deadline) {
+      await nextTask();
+      deadline = performance.now() + sliceMilliseconds;
+    }
+  }
+  doc.close();
+  return doc;
+}
+
+async function keysInSlices(nodes) {
+  const keys = new Array(nodes.length);
+  await inSlices(nodes, (node, i) => {
+    keys[i] = nodeKey(node);
+  });
+  return keys;
+}
+
 // Fetches this page anew and shows what changed in place once its math is
 // typeset and its diagrams drawn; the old content stays until then.
 async function updateInPlace() {
@@ -110,14 +145,14 @@ async function updateInPlace() {
     if (!response.ok) {
       throw new Error(`status ${response.status}`);
     }
-    const next = new DOMParser().parseFromString(await response.text(), "text/html");
+    const next = await parseInSlices(await response.text());
     const nextConfig = configOf(next);
     const nextArticle = queryIn(next, "article.markdown-body");
     if (!nextConfig || !nextArticle || shellOf(next) !== shellOf(document)) {
       fullReload();
       return;
     }
-    const nextKeys = Array.from(nextArticle.childNodes, nodeKey);
+    const nextKeys = await keysInSlices(Array.from(nextArticle.childNodes));
     const change = changedRange(sentKeys, articleNodes().length, nextKeys);
     // The new nodes of the changed range, prepared apart from the page.
     const staged = createElement("article");
@@ -238,10 +273,6 @@ export function setupPolling() {
 // In slices; nothing may change the article before it resolves.
 export async function noteSentContent() {
   // (Parts change none of the nodes, only where they stand.)
-  const nodes = articleNodes();
-  sentKeys = new Array(nodes.length);
   sentTitle = pageTitle();
-  await inSlices(nodes, (node, i) => {
-    sentKeys[i] = nodeKey(node);
-  });
+  sentKeys = await keysInSlices(articleNodes());
 }

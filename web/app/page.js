@@ -69,6 +69,10 @@ export const onDocument = (type, listener, options) => listen(document, type, li
 export const onWindow = (type, listener, options) => listen(window, type, listener, options);
 
 export const root = getter(documentProto, "documentElement")(document);
+const implementation = getter(documentProto, "implementation")(document);
+// A document of no window, for HTML fetched anew: its scripts never run and
+// it fetches nothing.
+export const createInertDocument = () => implementation.createHTMLDocument("");
 export const pageHead = () => getter(documentProto, "head")(document);
 
 // The nonce of this script, for the scripts it adds to the page: the
