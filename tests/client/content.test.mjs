@@ -33,6 +33,7 @@ describe("copy buttons", () => {
     ["a numbered block is one block, without its numbers", numbered, 1, "first\nsecond\n"],
     ["a diagram gets none", '<div class="tolva-mermaid"><pre><code>graph LR</code></pre></div>', 0, null],
     ["two blocks", "<pre><code>a</code></pre><p>x</p><pre><code>b</code></pre>", 2, "a"],
+    ["a block inside an <object> (raw HTML left one open) gets none", "<div><object><pre><code>a</code></pre></object></div><pre><code>b</code></pre>", 1, "b"],
   ];
   for (const [name, html, buttons, text] of cases) {
     test(name, async () => {

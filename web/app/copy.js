@@ -1,6 +1,6 @@
 // Copy buttons on code blocks.
 
-import { article, createComment, createElement, execCommand, onDocument, pageBody } from "./page.js";
+import { article, createElement, execCommand, onDocument, pageBody } from "./page.js";
 import { inSlices } from "./tasks.js";
 import { setIcon } from "./icons.js";
 import { textWalker } from "./walk.js";
@@ -53,42 +53,29 @@ export function setupCodeCopy() {
 // `pre` gets no button.
 //
 // Raw HTML may leave an <object> open around the rest of the page, and the
-// browser answers every removal of a child of an <object> in the page by
-// walking all of its content. Blocks inside one are wrapped while it stands
-// apart from the page (once, however many blocks it holds).
+// browser answers every change of an <object>'s children by walking all of
+// its content: a block inside one keeps no button, so that the page is set
+// up in time linear in its size whatever its HTML.
 export async function addCopyButtons(within) {
+  const button = copyButton();
+  const blocks = [];
+  for (const pre of within.querySelectorAll("pre")) {
+    const block = codeBlockOf(pre);
+    if (block && !block.parentNode.closest("object")) {
+      blocks.push(block);
+    }
+  }
+  await inSlices(blocks, (block) => wrapBlock(block, button));
+}
+
+function copyButton() {
   const button = createElement("button");
   button.className = "tolva-copy";
   button.type = "button";
   button.title = "코드 복사";
   button.setAttribute("aria-label", "코드 복사");
   setIcon(button, "copy");
-  const blocks = [];
-  const holders = new Set();
-  for (const pre of within.querySelectorAll("pre")) {
-    const block = codeBlockOf(pre);
-    if (!block) {
-      continue;
-    }
-    const holder = block.parentNode.closest("object");
-    if (holder && within.contains(holder)) {
-      holders.add(outermostObject(holder, within));
-    } else {
-      blocks.push(block);
-    }
-  }
-  for (const holder of holders) {
-    const place = createComment("");
-    holder.replaceWith(place);
-    for (const pre of holder.querySelectorAll("pre")) {
-      const block = codeBlockOf(pre);
-      if (block) {
-        wrapBlock(block, button);
-      }
-    }
-    place.replaceWith(holder);
-  }
-  await inSlices(blocks, (block) => wrapBlock(block, button));
+  return button;
 }
 
 // The block a copy button goes with, for a `pre`: itself, or the table of
@@ -114,22 +101,10 @@ function codeBlockOf(pre) {
   return block;
 }
 
-function outermostObject(holder, within) {
-  let outer = holder;
-  for (let up = holder.parentNode.closest("object"); up && within.contains(up); up = up.parentNode.closest("object")) {
-    outer = up;
-  }
-  return outer;
-}
-
 function wrapBlock(block, button) {
-  const parent = block.parentNode;
-  if (!parent || (parent.classList && parent.classList.contains("tolva-code"))) {
-    return;
-  }
   const wrapper = createElement("div");
   wrapper.className = block.localName === "pre" ? "tolva-code" : "tolva-code is-numbered";
-  parent.replaceChild(wrapper, block);
+  block.parentNode.replaceChild(wrapper, block);
   wrapper.append(block, button.cloneNode(true));
 }
 

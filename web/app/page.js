@@ -48,7 +48,6 @@ export const queryAll = onDocumentProto("querySelectorAll");
 export const createElement = onDocumentProto("createElement");
 export const createElementNS = onDocumentProto("createElementNS");
 export const createTextNode = onDocumentProto("createTextNode");
-export const createComment = onDocumentProto("createComment");
 export const createFragment = onDocumentProto("createDocumentFragment");
 export const createTreeWalker = onDocumentProto("createTreeWalker");
 export const createRange = onDocumentProto("createRange");

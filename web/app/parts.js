@@ -352,6 +352,9 @@ export function headingOffsets(headings) {
 // Has the parts that hold any of `elements` measured again (their content
 // changed height while they stood out of sight).
 export function measurePartsOf(elements) {
+  if (articleParts().length === 0) {
+    return;
+  }
   const parts = new Set();
   for (const element of elements) {
     const part = element.isConnected ? partOf(element) : null;
