@@ -109,6 +109,26 @@ describeWithViewer("images from other sites", { files: { "doc.md": "# 준비\n",
     await page.close();
   });
 
+  it("are counted even when the document holds an element of the notice's id", async () => {
+    fs.writeFileSync(file(), `<div id="tolva-images"></div>\n\n${doc()}`);
+    const page = await state.browser.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await openPage(page, `${state.viewer.url}doc.md`);
+    const lines = () => page.evaluate(() => [...document.querySelectorAll("#tolva-images")].map((line) => line.textContent));
+    assert.deepEqual(await lines(), ["다른 사이트의 이미지 2개를 표시하지 않았습니다. 이 페이지에서 보기", ""]);
+    // Gone with the images, and back with them.
+    const stamp = await page.evaluate(() => window.__TOLVA__.stamp);
+    fs.writeFileSync(file(), `<div id="tolva-images"></div>\n\n# 그림 없이\n`);
+    await page.waitForFunction((old) => window.__TOLVA__.stamp !== old, stamp, { timeout: patience });
+    assert.deepEqual(await lines(), [""]);
+    fs.writeFileSync(file(), `<div id="tolva-images"></div>\n\n${doc()}`);
+    await page.waitForFunction(() => document.querySelectorAll("#tolva-images").length === 2, null, { timeout: patience });
+    assert.deepEqual(await lines(), ["다른 사이트의 이미지 2개를 표시하지 않았습니다. 이 페이지에서 보기", ""]);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   // Runs last: it switches the viewer to another document.
   it("are held back again for another document opened in the tab, also through the old address", async () => {
     fs.writeFileSync(file(), doc());

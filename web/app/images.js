@@ -11,7 +11,7 @@
 // the server checks: an address or a stored choice made for the document
 // before shows no other site the new one's images.
 
-import { article, byId, config, createElement, on } from "./page.js";
+import { article, config, createElement, on } from "./page.js";
 
 const queryKey = "images";
 const remoteValue = "remote";
@@ -83,32 +83,44 @@ function rememberedChoice() {
   }
 }
 
-// The line at the top of the page, with the count of held-back images.
+// The line at the top of the page, kept here rather than looked up by its
+// id: raw HTML in the document may hold an element of that id, which comes
+// first once the line is gone.
+const heldNotice = { line: null, text: null };
+
+function makeHeldNotice() {
+  const line = createElement("div");
+  line.id = "tolva-images";
+  line.setAttribute("role", "status");
+  const text = createElement("span");
+  const button = createElement("button");
+  button.type = "button";
+  button.textContent = "이 페이지에서 보기";
+  button.addEventListener("click", () => {
+    rememberChoice();
+    window.location.replace(remoteImagesAddress(window.location.href));
+  });
+  line.append(text, button);
+  heldNotice.line = line;
+  heldNotice.text = text;
+}
+
+// Shows, updates or removes the line with the count of held-back images.
 function showHeldNotice() {
   const count = article.querySelectorAll("img.tolva-held-image").length;
-  let notice = byId("tolva-images");
   if (count === 0) {
-    if (notice) {
-      notice.remove();
+    if (heldNotice.line) {
+      heldNotice.line.remove();
     }
     return;
   }
-  if (!notice) {
-    notice = createElement("div");
-    notice.id = "tolva-images";
-    notice.setAttribute("role", "status");
-    const text = createElement("span");
-    const button = createElement("button");
-    button.type = "button";
-    button.textContent = "이 페이지에서 보기";
-    button.addEventListener("click", () => {
-      rememberChoice();
-      window.location.replace(remoteImagesAddress(window.location.href));
-    });
-    notice.append(text, button);
-    article.parentNode.insertBefore(notice, article);
+  if (!heldNotice.line) {
+    makeHeldNotice();
   }
-  notice.firstChild.textContent = `다른 사이트의 이미지 ${count}개를 표시하지 않았습니다. `;
+  if (!heldNotice.line.isConnected) {
+    article.parentNode.insertBefore(heldNotice.line, article);
+  }
+  heldNotice.text.textContent = `다른 사이트의 이미지 ${count}개를 표시하지 않았습니다. `;
 }
 
 export function setupRemoteImages() {
