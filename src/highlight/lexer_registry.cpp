@@ -148,7 +148,7 @@ bool languageNeedsEscaping(std::string_view name) {
 
 LexerLookup::Language LexerLookup::findLanguage(std::string_view name) {
   for (const auto& [known, language] : known_) {
-    if (sameShortText(known, name)) return language;
+    if (known == name) return language;
   }
   const Language language{findLexer(name), languageNeedsEscaping(name)};
   // A hostile document could name thousands of languages; the memory stays small.
@@ -156,17 +156,9 @@ LexerLookup::Language LexerLookup::findLanguage(std::string_view name) {
   return language;
 }
 
-LexerLookup::Language LexerLookup::findInfoRemembered(std::string_view info, std::string_view& name) {
+LexerLookup::Language LexerLookup::findInfoLanguage(std::string_view info, std::string_view& name) {
   name = codeLanguage(info);
-  const Language answer = name.empty() ? Language{} : findLanguage(name);
-  // Long info strings are not kept: comparing them would cost more than looking again.
-  lastInfoKnown_ = info.size() <= 64;
-  if (lastInfoKnown_) {
-    lastInfo_.assign(info);
-    lastInfoNameSize_ = name.size();
-    lastInfoAnswer_ = answer;
-  }
-  return answer;
+  return name.empty() ? Language{} : findLanguage(name);
 }
 
 const Lexer& plainTextLexer() {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "highlight/lexer.h"
-#include "highlight/short_text.h"
 
 namespace tolva::highlight {
 
@@ -46,26 +45,10 @@ class LexerLookup {
 
   // What is known of the language of a fenced block's info string, whose
   // language (codeLanguage) `name` is set to; an empty name has no lexer.
-  // Blocks in a row mostly carry the same info string: the last one's
-  // answer comes without looking for its language again.
-  Language findInfoLanguage(std::string_view info, std::string_view& name) {
-    if (lastInfoKnown_ && sameShortText(info, lastInfo_)) {
-      name = info.substr(0, lastInfoNameSize_);
-      return lastInfoAnswer_;
-    }
-    return findInfoRemembered(info, name);
-  }
+  Language findInfoLanguage(std::string_view info, std::string_view& name);
 
  private:
-  Language findInfoRemembered(std::string_view info, std::string_view& name);
-
   std::vector<std::pair<std::string, Language>> known_;
-  // The last info string (a copy: the tree that held it may be gone), the
-  // size of its language and the answer for it.
-  std::string lastInfo_;
-  bool lastInfoKnown_ = false;
-  std::size_t lastInfoNameSize_ = 0;
-  Language lastInfoAnswer_;
 };
 
 // The plain-text lexer: one untagged token (aliases "text", "plain",

@@ -1,7 +1,6 @@
 // Indented and fenced code blocks.
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "markdown/core_blocks.h"
@@ -15,17 +14,10 @@ namespace {
 
 using scan::isSpaceOrTab;
 
-// How many times `c` repeats from the start of `text`. Fences can be long
-// (test suites write thirty-two backticks): eight bytes are compared at once.
+// How many times `c` repeats from the start of `text`.
 std::size_t runOf(std::string_view text, char c) {
-  std::size_t length = 0;
-  const std::uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
-  for (std::uint64_t word = 0; length + 8 <= text.size(); length += 8) {
-    std::memcpy(&word, text.data() + length, 8);
-    if (word != run) break;
-  }
-  while (length < text.size() && text[length] == c) ++length;
-  return length;
+  const std::size_t end = text.find_first_not_of(c);
+  return end == std::string_view::npos ? text.size() : end;
 }
 
 class IndentedCodeParser final : public BlockParser {
