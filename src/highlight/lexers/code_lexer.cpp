@@ -215,14 +215,6 @@ bool CodeLexer::prefixedString() {
          bytes_.has(src_[prefixEnd], ByteClasses::stringPrefix)) {
     ++prefixEnd;
   }
-  // The opener starts at one of the bytes from the start to prefixEnd: a
-  // word such as "for" or "return", whose first letter may prefix a string,
-  // has none that can begin one, and is told so without trying the rules.
-  bool opens = false;
-  for (std::size_t at = start; at <= prefixEnd && at < src_.size(); ++at) {
-    opens |= bytes_.has(src_[at], ByteClasses::stringOpen);
-  }
-  if (!opens) return false;
   for (std::size_t openAt = prefixEnd + 1; openAt-- > start;) {
     std::string_view rest = src_.substr(openAt);
     for (const StringRule& rule : lang_.strings) {
@@ -721,7 +713,7 @@ ByteClasses::ByteClasses(const CodeLanguage& language) {
     if (contains(language.punctuationChars, c)) classes |= punctuation;
     if (contains(language.stringPrefixes, c)) classes |= stringStart | stringPrefix;
     for (const StringRule& rule : language.strings) {
-      if (rule.open[0] == c) classes |= stringStart | stringOpen;
+      if (rule.open[0] == c) classes |= stringStart;
     }
     bool marker = (language.hashbang || language.preprocessor) && c == '#';
     marker |= language.decoratorPrefix != '\0' && c == language.decoratorPrefix;

@@ -116,8 +116,7 @@ class ByteClasses {
     // May open a comment, a preprocessor directive, a sigil's variable or a
     // decorator: the first byte of any of these; other bytes skip the checks.
     marker = 64,
-    stringOpen = 128,  // the first byte of a string opener
-    hook = 256,        // the language's hook may lex something here
+    hook = 256,  // the language's hook may lex something here
   };
 
   explicit ByteClasses(const CodeLanguage& language);
