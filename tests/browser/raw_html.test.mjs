@@ -106,3 +106,37 @@ describeWithViewer("raw HTML that would stop the page", { files, document: "case
     });
   });
 });
+
+// Elements of the document that carry the ids of the page's own elements:
+// the page keeps to its own, and leaves the document's as they are.
+const ownIds = [
+  "# Ids of the page's own",
+  '<p id="tolva-notice">the document\'s notice</p>',
+  '<div id="tolva-note" hidden></div>',
+  '<button id="open-file" type="button">the document\'s button</button>',
+].join("\n\n");
+
+describeWithViewer("raw HTML with the page's own ids", { files: { "ids.md": `${ownIds}\n` }, document: "ids.md" }, (state) => {
+  it("leaves the document's elements alone and keeps the page's notes its own", async () => {
+    const page = await state.browser.newPage();
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    const picks = [];
+    page.on("request", (request) => request.url().includes("/__tolva/pick") && picks.push(request.url()));
+    await openPage(page, `${state.viewer.url}ids.md`);
+    const article = page.locator("article");
+    assert.equal(await article.locator("#tolva-notice").textContent(), "the document's notice");
+    // The document's button is not taken for the page's open button.
+    assert.equal(await article.locator("#open-file svg").count(), 0);
+    await article.locator("#open-file").click();
+    // A note of the page (a copied heading link) goes to the page's own line.
+    await page.locator("article h1").hover();
+    await page.locator("article h1 a").last().click();
+    await page.waitForFunction(() => [...document.querySelectorAll("body > #tolva-note")].some((note) => !note.hidden), null, { timeout: patience });
+    assert.equal(await article.locator("#tolva-note").textContent(), "");
+    assert.deepEqual(picks, []);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});

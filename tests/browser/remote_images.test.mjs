@@ -145,6 +145,9 @@ describeWithViewer("images from other sites", { files: { "doc.md": "# 준비\n",
     await page.waitForURL(/\?images=remote/, { timeout: patience });
     await page.waitForFunction(() => [...document.images].every((img) => img.complete && img.naturalWidth > 0), null, { timeout: patience });
     const chosenAddress = page.url();
+    // A second tab at the same address, which follows the switch by itself.
+    const watcher = await state.browser.newPage();
+    await openPage(watcher, chosenAddress);
 
     // The document at "/" becomes another one, as a recent file's link does it.
     const token = await page.evaluate(() => window.__TOLVA__.token);
@@ -155,7 +158,11 @@ describeWithViewer("images from other sites", { files: { "doc.md": "# 준비\n",
     await openPage(page, chosenAddress);
     assert.equal(await page.evaluate(() => document.querySelector("h1").textContent), "다른 문서");
     assert.equal(await notice(page), "다른 사이트의 이미지 1개를 표시하지 않았습니다. ");
+    await watcher.waitForFunction(() => document.querySelector("h1")?.textContent === "다른 문서", null, { timeout: patience });
+    await watcher.waitForFunction(() => document.getElementById("tolva-images"), null, { timeout: patience });
+    assert.equal(await notice(watcher), "다른 사이트의 이미지 1개를 표시하지 않았습니다. ");
     assert.ok(!remote.asked.includes("/other.png"), remote.asked.join(" "));
+    await watcher.close();
     await page.close();
   });
 });

@@ -1,7 +1,7 @@
 // What the page adds to an article's content besides math and diagrams,
 // and the kind of page it is (a document, an empty one, a stand-in).
 
-import { article, byId, config, createElement } from "./page.js";
+import { article, config, createElement, ownById } from "./page.js";
 import { typesetMath } from "./math.js";
 import { makeDiagramHosts } from "./diagrams.js";
 import { addCopyButtons } from "./copy.js";
@@ -53,7 +53,7 @@ export const showsPlaceholder = () => isPlaceholderStamp(config.stamp) || isEmpt
 
 export function markPageKind() {
   article.classList.toggle("is-empty", isEmptyArticle());
-  let notice = byId("tolva-notice");
+  let notice = ownById("tolva-notice");
   if (isPlaceholderStamp(config.stamp)) {
     if (!notice) {
       notice = createElement("p");

@@ -1,7 +1,7 @@
 // Icons of the page's buttons, drawn in 24-unit boxes with the text
 // colour, so that they need no font.
 
-import { byId, createElementNS, svgNamespace } from "./page.js";
+import { createElementNS, ownById, svgNamespace } from "./page.js";
 
 export const iconShapes = {
   open: ["M3 7.5A2.5 2.5 0 0 1 5.5 5H9l2 2.2h7.5A2.5 2.5 0 0 1 21 9.7v7.8a2.5 2.5 0 0 1-2.5 2.5h-13A2.5 2.5 0 0 1 3 17.5z"],
@@ -68,7 +68,7 @@ export function drawControlIcons() {
     "search-close": "close",
   };
   for (const [id, name] of Object.entries(names)) {
-    const button = byId(id);
+    const button = ownById(id);
     if (button) {
       setIcon(button, name);
       button.setAttribute("aria-label", button.title);

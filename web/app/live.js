@@ -148,7 +148,12 @@ async function updateInPlace() {
     const next = await parseInSlices(await response.text());
     const nextConfig = configOf(next);
     const nextArticle = queryIn(next, "article.markdown-body");
-    if (!nextConfig || !nextArticle || shellOf(next) !== shellOf(document)) {
+    // Another document now stands at this address (the open button or a
+    // recent file in another tab): a choice made for the old one, such as
+    // showing other sites' images under this page's policy, must not carry
+    // over, so the page is asked for anew before any new node is adopted.
+    const otherDocument = nextConfig && nextConfig.opening !== config.opening;
+    if (!nextConfig || !nextArticle || otherDocument || shellOf(next) !== shellOf(document)) {
       fullReload();
       return;
     }

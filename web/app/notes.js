@@ -1,11 +1,13 @@
 // A short message under the buttons that goes away by itself.
 
-import { byId, createElement, pageBody } from "./page.js";
+import { createElement, pageBody } from "./page.js";
 
 let noteTimer = null;
+// Kept, not looked up: the note comes after the article, where an element
+// of the document with the same id would be found first.
+let note = null;
 
 export function showNote(text, { milliseconds = 6000 } = {}) {
-  let note = byId("tolva-note");
   if (!note) {
     note = createElement("div");
     note.id = "tolva-note";

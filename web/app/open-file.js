@@ -1,4 +1,4 @@
-import { byId, endpointHeaders, withEndpointToken } from "./page.js";
+import { endpointHeaders, ownById, withEndpointToken } from "./page.js";
 import { showNote } from "./notes.js";
 import { statusStamp } from "./status.js";
 
@@ -7,7 +7,7 @@ import { statusStamp } from "./status.js";
 // page goes there; an answer at once without a change means that no
 // dialog could be shown.
 export function setupOpenFile() {
-  const button = byId("open-file");
+  const button = ownById("open-file");
   if (!button) {
     return;
   }

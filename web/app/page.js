@@ -96,6 +96,15 @@ export const withEndpointToken = (path) =>
 
 export const article = query(".markdown-body");
 
+// The page's own element of this id, never the document's: raw HTML in the
+// article may carry any id, even one of the page's, and an element the page
+// leaves out (the open button without a file dialog) must not be found
+// there instead.
+export function ownById(id) {
+  const element = byId(id);
+  return element && !article.contains(element) ? element : null;
+}
+
 // Shared flags of the page: while printing, the page keeps the light look
 // whatever the choice on screen.
 export const pageState = { printing: false };
