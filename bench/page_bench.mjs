@@ -375,6 +375,15 @@ async function readerActions(page, file) {
 
 // ------------------------------------------------------------- the cases
 
+// Gets the browser in through the address the viewer opened, when that
+// carries a key (a build from before the access key opens its page as it
+// is, and its long pages take longer than a navigation may).
+async function letIn(browser, viewer) {
+  if (new URL(viewer.openedUrl).search !== "") {
+    await admit(browser, viewer);
+  }
+}
+
 async function measureCase(browser, item) {
   const markdown = item.markdown();
   const viewer = await startViewer({ files: { "doc.md": markdown } });
@@ -382,7 +391,7 @@ async function measureCase(browser, item) {
   const file = path.join(viewer.docsDir, "doc.md");
   const samples = { tolva: [], peer: [], bare: [], actions: [] };
   try {
-    await admit(browser, viewer);
+    await letIn(browser, viewer);
     for (let run = 1; run <= runs; run++) {
       const ours = await measureLoad(browser, viewer.url, "tolva");
       if (item.extras) samples.actions.push(await readerActions(ours.page, file));
@@ -426,7 +435,7 @@ async function measureSmall(browser) {
   const blocked = [];
   const heaps = [];
   try {
-    await admit(browser, viewer);
+    await letIn(browser, viewer);
     for (let run = 1; run <= Math.max(runs, 9); run++) {
       for (const block of [false, true]) {
         const page = await newPage(browser);
