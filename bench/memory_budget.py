@@ -78,13 +78,14 @@ class Viewer:
                 raise SystemExit("viewer did not start")
             time.sleep(0.005)
         url = urllib.parse.urlsplit(open(url_file).read())
+        self.host = url.hostname
         self.port = url.port
         self.pid = self.process.pid
         self.cookie = self._session_cookie(url)
 
     def _session_cookie(self, url):
         """The cookie the opened address sets, if the viewer sets one."""
-        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=30)
         connection.request("GET", url.path + ("?" + url.query if url.query else ""))
         response = connection.getresponse()
         response.read()
@@ -93,7 +94,7 @@ class Viewer:
         return cookie.split(";", 1)[0] if cookie else None
 
     def headers(self):
-        headers = {"Host": f"127.0.0.1:{self.port}"}
+        headers = {"Host": f"{self.host}:{self.port}"}
         if self.cookie:
             headers["Cookie"] = self.cookie
         return headers
@@ -103,7 +104,7 @@ class Viewer:
         return ("\r\n".join(lines) + "\r\n\r\n").encode()
 
     def get(self, path, timeout=300):
-        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=timeout)
         try:
             connection.request("GET", path, headers=self.headers())
             response = connection.getresponse()
@@ -163,7 +164,7 @@ def holders(viewer, path, clients, settle_seconds=5, most_seconds=90):
     sockets = []
     try:
         for _ in range(clients):
-            s = socket.create_connection(("127.0.0.1", viewer.port))
+            s = socket.create_connection((viewer.host, viewer.port))
             s.sendall(viewer.raw_request(path))
             sockets.append(s)
         started = time.monotonic()
@@ -194,7 +195,7 @@ def holders(viewer, path, clients, settle_seconds=5, most_seconds=90):
 
 def header_timeout(viewer, most_seconds=45):
     """(seconds until the server answered or closed, its status line or None)."""
-    s = socket.create_connection(("127.0.0.1", viewer.port))
+    s = socket.create_connection((viewer.host, viewer.port))
     s.settimeout(most_seconds)
     started = time.monotonic()
     s.sendall(b"G")
@@ -217,7 +218,7 @@ def many_connections(binary, document, workdir, count):
     try:
         for _ in range(count):
             try:
-                sockets.append(socket.create_connection(("127.0.0.1", viewer.port), timeout=10))
+                sockets.append(socket.create_connection((viewer.host, viewer.port), timeout=10))
             except OSError:
                 break
         time.sleep(2)  # every accepted connection has had its chance at a thread

@@ -21,6 +21,7 @@
 #include "server/access_key.h"
 #include "server/embedded_files.h"
 #include "server/help_source.h"
+#include "server/loopback_address.h"
 #include "server/markdown_converter.h"
 #include "server/page.h"
 #include "server/recent_documents.h"
@@ -42,6 +43,15 @@ std::string randomSecret() {
   const std::optional<std::string> random = platform::secureRandomBytes(16);
   if (!random) fatal(noRandomSource());
   return server::nonceFromBytes(*random);
+}
+
+// A loopback address of this run (see loopback_address.h).
+std::string randomLoopbackAddress() {
+  while (true) {
+    const std::optional<std::string> random = platform::secureRandomBytes(server::kLoopbackAddressBytes);
+    if (!random) fatal(noRandomSource());
+    if (std::optional<std::string> address = server::loopbackAddressFrom(*random)) return std::move(*address);
+  }
 }
 
 server::PageShell preparePageShell(const server::AccessSecrets& secrets) {
@@ -118,14 +128,21 @@ int run(int argc, char** argv) {
     documentServer.openFile(*absolute);
   }
 
+  std::string address = randomLoopbackAddress();
   std::string error;
-  std::unique_ptr<http::Listener> listener = http::Listener::open("127.0.0.1", 0, error);
+  std::unique_ptr<http::Listener> listener = http::Listener::open(address, 0, error);
+  if (!listener) {
+    // Some systems route 127.0.0.1 alone; there the cookie is shared with the
+    // address's other ports again, but the viewer still works.
+    address = server::kFallbackLoopbackAddress;
+    listener = http::Listener::open(address, 0, error);
+  }
   if (!listener) fatal(listenFailed(error));
   static server::Heartbeat heartbeat{0};
   static server::RetryStamps retries;
   static const server::SettingsHooks hooks = settingsHooks(secrets);
   http::Handler routes =
-      server::buildRoutes(documentServer, heartbeat, retries, hooks, secrets, listener->port());
+      server::buildRoutes(documentServer, heartbeat, retries, hooks, secrets, address, listener->port());
 
   heartbeat.store(platform::wallClockNanos());
   std::thread([] {
@@ -139,7 +156,7 @@ int run(int argc, char** argv) {
 
   // The address carries the access key: only the browser opened here, and
   // whoever reads standard error (the user who started the viewer), get in.
-  openBrowserOrSayWhere(server::openingAddress(listener->port(), secrets.key));
+  openBrowserOrSayWhere(server::openingAddress(address, listener->port(), secrets.key));
   fatal(serveFailed(listener->serve(std::move(routes))));
 }
 

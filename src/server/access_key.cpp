@@ -41,12 +41,14 @@ std::string accessCookieName(std::uint16_t port) {
   return "tolva-" + std::to_string(port);
 }
 
-std::string openingAddress(std::uint16_t port, std::string_view key) {
-  std::string address = "http://127.0.0.1:" + std::to_string(port) + "/?";
-  address += kAccessKeyParameter;
-  address += '=';
-  address += key;
-  return address;
+std::string openingAddress(std::string_view address, std::uint16_t port, std::string_view key) {
+  std::string opening = "http://";
+  opening += address;
+  opening += ':' + std::to_string(port) + "/?";
+  opening += kAccessKeyParameter;
+  opening += '=';
+  opening += key;
+  return opening;
 }
 
 Access checkAccess(const http::Request& request, std::string_view key, std::uint16_t port) {

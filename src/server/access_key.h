@@ -27,8 +27,9 @@ inline constexpr std::string_view kAccessKeyParameter = "key";
 // "tolva-PORT": cookies ignore ports, so two viewers at once need two names.
 std::string accessCookieName(std::uint16_t port);
 
-// The address the browser is opened at: "http://127.0.0.1:PORT/?key=KEY".
-std::string openingAddress(std::uint16_t port, std::string_view key);
+// The address the browser is opened at: "http://ADDRESS:PORT/?key=KEY", with
+// the address and port the listener listens on.
+std::string openingAddress(std::string_view address, std::uint16_t port, std::string_view key);
 
 enum class Access {
   granted,     // the request carries this viewer's cookie

@@ -13,11 +13,11 @@ namespace {
 
 // The endpoints that change the theme or the document, or open a dialog, are
 // for the page's own script and for the user's own navigations only.
-http::Handler viewerOnly(http::Handler handler, std::string token, std::uint16_t port) {
-  return [handler = std::move(handler), token = std::move(token), port](http::Response& response,
-                                                                        const http::Request& request) {
+http::Handler viewerOnly(http::Handler handler, std::string token, std::string authority) {
+  return [handler = std::move(handler), token = std::move(token), authority = std::move(authority)](
+             http::Response& response, const http::Request& request) {
     if (lacksEndpointToken(request, token) || fromAnotherSite(request) || embeddedInADocument(request) ||
-        fromAnotherOrigin(request, port)) {
+        fromAnotherOrigin(request, authority)) {
       http::writeError(response, 403, "403 Forbidden");
       return;
     }
@@ -27,18 +27,11 @@ http::Handler viewerOnly(http::Handler handler, std::string token, std::uint16_t
 
 }  // namespace
 
-bool namesThisServer(std::string_view authority, std::uint16_t port) {
-  const std::string lowered = text::asciiLower(authority);
-  const std::size_t colon = lowered.rfind(':');
-  if (colon == std::string::npos ||
-      lowered.compare(colon + 1, std::string::npos, std::to_string(port)) != 0) {
-    return false;
-  }
-  const std::string_view name = std::string_view(lowered).substr(0, colon);
-  return name == "127.0.0.1" || name == "localhost";
+bool namesThisServer(std::string_view given, std::string_view authority) {
+  return text::asciiLower(given) == text::asciiLower(authority);
 }
 
-int hostRefusal(const http::Request& request, std::uint16_t port) {
+int hostRefusal(const http::Request& request, std::string_view authority) {
   std::optional<std::string_view> host;
   for (const http::Header& header : request.headers) {
     if (!http::sameHeaderName(header.name, "Host")) continue;
@@ -46,12 +39,10 @@ int hostRefusal(const http::Request& request, std::uint16_t port) {
     host = header.value;
   }
   if (!host) return 400;
-  if (const std::optional<std::string_view> authority = http::absoluteFormAuthority(request.target)) {
-    if (!namesThisServer(*authority, port) || text::asciiLower(*authority) != text::asciiLower(*host)) {
-      return 400;
-    }
+  if (const std::optional<std::string_view> target = http::absoluteFormAuthority(request.target)) {
+    if (!namesThisServer(*target, authority) || !namesThisServer(*host, authority)) return 400;
   }
-  return namesThisServer(*host, port) ? 0 : 403;
+  return namesThisServer(*host, authority) ? 0 : 403;
 }
 
 bool lacksEndpointToken(const http::Request& request, std::string_view token) {
@@ -69,12 +60,13 @@ bool embeddedInADocument(const http::Request& request) {
   return lowered != "empty" && lowered != "document";
 }
 
-bool fromAnotherOrigin(const http::Request& request, std::uint16_t port) {
+bool fromAnotherOrigin(const http::Request& request, std::string_view authority) {
   const std::optional<std::string_view> origin = request.header("Origin");
   if (!origin) return false;
+  constexpr std::string_view kScheme = "http://";
   const std::string lowered = text::asciiLower(*origin);
-  const std::string portText = std::to_string(port);
-  return lowered != "http://127.0.0.1:" + portText && lowered != "http://localhost:" + portText;
+  return !std::string_view(lowered).starts_with(kScheme) ||
+         !namesThisServer(std::string_view(lowered).substr(kScheme.size()), authority);
 }
 
 bool fromAnotherSite(const http::Request& request) {
@@ -85,17 +77,20 @@ bool fromAnotherSite(const http::Request& request) {
 }
 
 http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
-                          const SettingsHooks& hooks, const AccessSecrets& secrets, std::uint16_t port) {
+                          const SettingsHooks& hooks, const AccessSecrets& secrets, std::string_view address,
+                          std::uint16_t port) {
   auto router = std::make_shared<http::Router>();
   const std::string& token = secrets.endpointToken;
+  std::string authority = std::string(address) + ":" + std::to_string(port);
   router->handle("/__tolva/assets/", assetHandler());
-  router->handle("/__tolva/open", viewerOnly(openRecentHandler(server, hooks), token, port));
-  router->handle("/__tolva/pick", viewerOnly(pickFileHandler(server, hooks), token, port));
+  router->handle("/__tolva/open", viewerOnly(openRecentHandler(server, hooks), token, authority));
+  router->handle("/__tolva/pick", viewerOnly(pickFileHandler(server, hooks), token, authority));
   router->handle("/__tolva/status", statusHandler(server, heartbeat));
-  router->handle("/__tolva/theme", viewerOnly(setThemeHandler(server, hooks), token, port));
+  router->handle("/__tolva/theme", viewerOnly(setThemeHandler(server, hooks), token, authority));
   router->handle("/", rootHandler(server, retries, hooks));
-  return [router, key = secrets.key, port](http::Response& response, const http::Request& request) {
-    if (const int refusal = hostRefusal(request, port)) {
+  return [router, key = secrets.key, authority = std::move(authority), port](http::Response& response,
+                                                                             const http::Request& request) {
+    if (const int refusal = hostRefusal(request, authority)) {
       http::writeError(response, refusal, refusal == 403 ? "403 Forbidden" : "400 Bad Request");
     } else {
       switch (checkAccess(request, key, port)) {

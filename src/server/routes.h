@@ -13,23 +13,27 @@ namespace tolva::server {
 
 // The one handler the listener serves: the Host check, the access check
 // (the key or its cookie), then the router with the program's six routes.
+// `address` and `port` are where the listener listens.
 http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
-                          const SettingsHooks& hooks, const AccessSecrets& secrets, std::uint16_t port);
+                          const SettingsHooks& hooks, const AccessSecrets& secrets, std::string_view address,
+                          std::uint16_t port);
 
 // The request header and the query parameter that carry the endpoint token.
 inline constexpr std::string_view kEndpointTokenHeader = "X-Tolva-Token";
 inline constexpr std::string_view kEndpointTokenParameter = "token";
 
+// `authority` below is this server's own "ADDRESS:PORT", the address it
+// listens on (see loopback_address.h).
+
 // 0 when the request names this server, else the status to refuse it with:
 // 400 without exactly one Host header, or with an absolute-form target whose
-// authority is not ours; 403 for a Host other than 127.0.0.1 or localhost
-// with our port. Otherwise a page of any site could read the document's
-// folder through DNS rebinding.
-int hostRefusal(const http::Request& request, std::uint16_t port);
+// authority is not ours; 403 for a Host other than our authority. Otherwise a
+// page of any site could read the document's folder through DNS rebinding.
+// No other name is taken: the access cookie is sent only to our address.
+int hostRefusal(const http::Request& request, std::string_view authority);
 
-// Whether "host:port" names this server (127.0.0.1 or localhost, any letter
-// case, with our port).
-bool namesThisServer(std::string_view authority, std::uint16_t port);
+// Whether `given` ("host:port") is our authority, in any letter case.
+bool namesThisServer(std::string_view given, std::string_view authority);
 
 // The checks in front of the theme, open and pick endpoints: a request that
 // any of them finds is refused with 403, since it may not change the theme
@@ -48,8 +52,8 @@ bool fromAnotherSite(const http::Request& request);
 // (a navigation the user made): an image, frame, script or the like in a
 // document made the browser ask.
 bool embeddedInADocument(const http::Request& request);
-// An Origin other than this server's own (http://127.0.0.1 or localhost with
-// our port), "null" included.
-bool fromAnotherOrigin(const http::Request& request, std::uint16_t port);
+// An Origin other than this server's own ("http://" and our authority),
+// "null" included.
+bool fromAnotherOrigin(const http::Request& request, std::string_view authority);
 
 }  // namespace tolva::server

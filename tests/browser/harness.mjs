@@ -53,7 +53,7 @@ function isExecutable(file) {
 // `files` (name -> string or Buffer; names may contain "/"). `document` may
 // also be an absolute path outside the folder. Resolves once the viewer has
 // asked for a browser, with the address it opened (`openedUrl`, carrying the
-// access key) and its base `url` ("http://127.0.0.1:PORT/"); call stop()
+// access key) and its base `url` ("http://127.X.Y.Z:PORT/", the viewer's address of this run); call stop()
 // when done. A browser must visit `openedUrl` first (admit) to get in.
 // `document: null` starts it without a document (the help page); `config`
 // holds files of its settings folder (name -> content); `env` adds to its

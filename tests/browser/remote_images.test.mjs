@@ -23,8 +23,8 @@ before(async () => {
     response.writeHead(200, { "Content-Type": "image/png", "Cache-Control": "no-store" });
     response.end(png);
   });
-  await new Promise((resolve) => remote.server.listen(0, "127.0.0.2", resolve));
-  remote.base = `http://127.0.0.2:${remote.server.address().port}`;
+  await new Promise((resolve) => remote.server.listen(0, "127.0.0.1", resolve));
+  remote.base = `http://127.0.0.1:${remote.server.address().port}`;
 });
 after(() => remote.server.close());
 

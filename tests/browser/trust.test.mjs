@@ -29,8 +29,10 @@ async function startAttacker() {
       response.end("ok");
     });
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.2", resolve));
-  return { hits, url: `http://127.0.0.2:${server.address().port}`, close: () => server.close() };
+  // 127.0.0.1 is never the viewer's own address (a random 127.X.Y.Z), so
+  // this is another site to the browser, as an attacker's would be.
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { hits, url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
 }
 
 // The folder's files, aimed at the attacker's address.
@@ -271,5 +273,45 @@ describe("the opened address", { skip: reason ?? false }, () => {
     assert.deepEqual([...one.problems, ...two.problems], []);
     await one.close();
     await two.close();
+  });
+});
+
+// Browsers send a host's cookies to all its ports: had the viewer listened
+// on 127.0.0.1, a document's link to another port there would hand the access
+// cookie to whoever listens on it.
+describe("the access cookie and other loopback listeners", { skip: reason ?? false }, () => {
+  let listener, viewer, browser;
+  const heard = [];
+  before(async () => {
+    listener = http.createServer((request, response) => {
+      heard.push({ url: request.url, cookie: request.headers.cookie ?? "" });
+      response.end("listening");
+    });
+    await new Promise((resolve) => listener.listen(0, "127.0.0.1", resolve));
+    const elsewhere = `http://127.0.0.1:${listener.address().port}/heard`;
+    viewer = await startViewer({ files: { "doc.md": `# Links\n\n[elsewhere](${elsewhere})\n` } });
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    viewer?.stop();
+    listener?.close();
+  });
+
+  it("a link to another port of 127.0.0.1, clicked, carries no tolva cookie", async () => {
+    const { hostname } = new URL(viewer.url);
+    assert.match(hostname, /^127\.\d+\.\d+\.\d+$/);
+    assert.notEqual(hostname, "127.0.0.1");
+    await admit(browser, viewer);
+    const cookies = (await browser.context.cookies()).filter((c) => c.name.startsWith("tolva-"));
+    assert.deepEqual(cookies.map((c) => c.domain), [hostname], "the cookie belongs to the viewer's address alone");
+    const page = await browser.newPage();
+    await openPage(page, viewer.url);
+    await page.click("article a[href*='/heard']");
+    const deadline = Date.now() + patience;
+    while (heard.length === 0 && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
+    assert.equal(heard.length > 0, true, "the click reached the other listener");
+    for (const { cookie } of heard) assert.doesNotMatch(cookie, /tolva-/);
+    await page.close();
   });
 });

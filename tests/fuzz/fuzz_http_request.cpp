@@ -75,7 +75,7 @@ struct Fixture {
     // Only the fixture's own document counts as recent, so opening it keeps the state.
     hooks.knownRecentFile = [mainFile](const std::string& path) { return path == mainFile; };
     hooks.chooseMarkdownFile = [](std::string&) { return false; };
-    routes = server::buildRoutes(*documents, heartbeat, retries, hooks, kSecrets, kPort);
+    routes = server::buildRoutes(*documents, heartbeat, retries, hooks, kSecrets, "127.0.0.1", kPort);
   }
 };
 

@@ -3,6 +3,7 @@
 // rules, and the headers each kind of answer carries.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { cookieLine, makeFixture, missingBinary, rawExchange, request, startViewer } from "./harness.mjs";
@@ -28,8 +29,31 @@ describe("the access key", { skip }, () => {
   });
 
   test("the opened address carries 128 random bits, another in each viewer", () => {
-    assert.match(viewer.url, /^http:\/\/127\.0\.0\.1:\d+\/\?key=[0-9a-f]{32}$/);
+    assert.match(viewer.url, /^http:\/\/127\.\d+\.\d+\.\d+:\d+\/\?key=[0-9a-f]{32}$/);
     assert.notEqual(keyOf(viewer), keyOf(other));
+  });
+
+  // Browsers send a host's cookies to every port of it: on 127.0.0.1 the
+  // cookie would go to any listener there that a document links to.
+  test("each viewer listens on a loopback address of its own, never 127.0.0.1", async () => {
+    for (const each of [viewer, other]) {
+      const parts = each.address.split(".").map(Number);
+      assert.equal(parts.length, 4, each.address);
+      assert.equal(parts[0], 127, each.address);
+      assert.ok(parts.every((part) => Number.isInteger(part) && part >= 0 && part <= 255), each.address);
+      assert.ok(parts[3] >= 1 && parts[3] <= 254, each.address);
+      assert.notEqual(each.address, "127.0.0.1");
+    }
+    assert.notEqual(viewer.address, other.address);
+    assert.equal((await request(viewer.port, "/")).status, 200);
+    const refused = await new Promise((resolve) => {
+      const socket = net.connect(viewer.port, "127.0.0.1", () => {
+        socket.destroy();
+        resolve("connected");
+      });
+      socket.on("error", (error) => resolve(error.code));
+    });
+    assert.equal(refused, "ECONNREFUSED");
   });
 
   test("without the cookie or the key everything is refused, with a note on which address to use", async () => {
@@ -101,7 +125,7 @@ describe("the access key", { skip }, () => {
     // Two Cookie header lines, as some clients send them.
     const split = await rawExchange(
       viewer.port,
-      `GET /note.txt HTTP/1.1\r\nHost: 127.0.0.1:${viewer.port}\r\nCookie: a=b\r\n${cookieLine(viewer.port)}Connection: close\r\n\r\n`,
+      `GET /note.txt HTTP/1.1\r\nHost: ${viewer.host}\r\nCookie: a=b\r\n${cookieLine(viewer.port)}Connection: close\r\n\r\n`,
     );
     assert.match(split, /^HTTP\/1\.1 200 /);
   });
@@ -200,7 +224,7 @@ describe("the Host header and the request target", { skip }, () => {
   });
 
   test("exactly one Host naming us, and an absolute-form target naming the same", async () => {
-    const ours = `127.0.0.1:${viewer.port}`;
+    const ours = viewer.host;
     const cookie = cookieLine(viewer.port);
     const cases = [
       [`GET /doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 200],
@@ -210,9 +234,13 @@ describe("the Host header and the request target", { skip }, () => {
       [`GET /doc.md HTTP/1.1\r\nHost: ${ours}\r\nHost: attacker.example\r\n${cookie}`, 400],
       [`GET /doc.md HTTP/1.1\r\nHost: attacker.example:${viewer.port}\r\n${cookie}`, 403],
       [`GET http://${ours}/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 200],
-      [`GET HTTP://LOCALHOST:${viewer.port}/doc.md HTTP/1.1\r\nHost: localhost:${viewer.port}\r\n${cookie}`, 200],
+      [`GET HTTP://${ours.toUpperCase()}/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 200],
+      // The cookie is the viewer's address's alone: no other name is taken.
+      [`GET /doc.md HTTP/1.1\r\nHost: 127.0.0.1:${viewer.port}\r\n${cookie}`, 403],
+      [`GET /doc.md HTTP/1.1\r\nHost: localhost:${viewer.port}\r\n${cookie}`, 403],
+      [`GET /doc.md HTTP/1.1\r\nHost: ${viewer.address}:${viewer.port + 1}\r\n${cookie}`, 403],
       [`GET http://attacker.example/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
-      [`GET http://127.0.0.1:1/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
+      [`GET http://${viewer.address}:1/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
       [`GET http://localhost:${viewer.port}/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
       [`GET http://user@${ours}/doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],
       [`GET http:///doc.md HTTP/1.1\r\nHost: ${ours}\r\n${cookie}`, 400],

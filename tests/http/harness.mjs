@@ -42,6 +42,18 @@ export function makeFixture(files = {}) {
 // The access cookie of each viewer started here, by port, as the browser it
 // opened would send it after its first request (see request()).
 const accessCookies = new Map();
+// The loopback address each viewer listens on (random each run), by port.
+const viewerAddresses = new Map();
+
+// Where request() and rawExchange() connect for `port`: the viewer's address.
+export function addressOf(port) {
+  return viewerAddresses.get(port) ?? "127.0.0.1";
+}
+
+// The viewer's own Host value, "ADDRESS:PORT".
+export function hostOf(port) {
+  return `${addressOf(port)}:${port}`;
+}
 
 // Starts the viewer with `args` in the fixture; resolves once it asked for a
 // browser, with the opened URL (it carries the access key), the cookie that
@@ -86,11 +98,14 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   const url = fs.readFileSync(urlFile, "utf8");
-  const { port, searchParams } = new URL(url);
+  const { hostname, port, searchParams } = new URL(url);
   const cookie = `tolva-${port}=${searchParams.get("key")}`;
   accessCookies.set(Number(port), cookie);
+  viewerAddresses.set(Number(port), hostname);
   return {
     url,
+    address: hostname,
+    host: `${hostname}:${port}`,
     port: Number(port),
     cookie,
     // The endpoint token, as the viewer's own pages carry it.
@@ -113,8 +128,13 @@ const namesHeader = (headers, name) => Object.keys(headers).some((given) => give
 // `cookie` is false (none) or another value (sent instead), or `headers`
 // names a Cookie of its own. Requests to the theme, open and pick endpoints
 // also carry the endpoint token in its header, as the page script sends it,
-// unless `token` is false or `headers` names that header.
-export async function request(port, target, { method = "GET", headers = {}, body, timeout, cookie = true, token = true } = {}) {
+// unless `token` is false or `headers` names that header. It connects to the
+// viewer's address, or to `address` when given.
+export async function request(
+  port,
+  target,
+  { method = "GET", headers = {}, body, timeout, cookie = true, token = true, address = addressOf(port) } = {},
+) {
   const sent = { ...headers };
   const value = cookie === true ? accessCookies.get(port) : cookie;
   if (!namesHeader(headers, "cookie") && value) sent.Cookie = value;
@@ -123,7 +143,7 @@ export async function request(port, target, { method = "GET", headers = {}, body
     sent["X-Tolva-Token"] = endpointTokens.get(port);
   }
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: "127.0.0.1", port, path: target, method, headers: sent, agent }, (res) => {
+    const req = http.request({ host: address, port, path: target, method, headers: sent, agent }, (res) => {
       const chunks = [];
       res.on("data", (chunk) => chunks.push(chunk));
       res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
@@ -152,7 +172,7 @@ export function cookieLine(port) {
 // sent back before it closed the connection (or after `ms`).
 export function rawExchange(port, bytes, ms = 2000) {
   return new Promise((resolve, reject) => {
-    const socket = net.connect(port, "127.0.0.1");
+    const socket = net.connect(port, addressOf(port));
     const chunks = [];
     const timer = setTimeout(() => socket.destroy(), ms);
     socket.on("data", (chunk) => chunks.push(chunk));

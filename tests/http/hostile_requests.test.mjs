@@ -7,7 +7,7 @@ import http from "node:http";
 import net from "node:net";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { cookieLine, makeFixture, missingBinary, peakMemoryMiB, rawExchange, request, startViewer } from "./harness.mjs";
+import { addressOf, cookieLine, hostOf, makeFixture, missingBinary, peakMemoryMiB, rawExchange, request, startViewer } from "./harness.mjs";
 
 const skip = missingBinary() || (process.platform !== "linux" && "needs Linux (/proc)");
 
@@ -18,7 +18,7 @@ const MiB = 1024 ** 2;
 // the last bytes.
 function countedRequest(port, target, headers) {
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: "127.0.0.1", port, path: target, headers, agent: false }, (res) => {
+    const req = http.request({ host: addressOf(port), port, path: target, headers, agent: false }, (res) => {
       let bytes = 0;
       let tail = Buffer.alloc(0);
       res.on("data", (chunk) => {
@@ -38,7 +38,7 @@ function countedRequest(port, target, headers) {
 // first line, or "" when the connection ended without one.
 function requestWithLargeBody(port, { host, announced, limit }) {
   return new Promise((resolve) => {
-    const socket = net.connect(port, "127.0.0.1");
+    const socket = net.connect(port, addressOf(port));
     let answer = "";
     let sent = 0;
     const chunk = Buffer.alloc(MiB, 0x61);
@@ -67,7 +67,7 @@ describe("hostile requests", { skip }, () => {
     fs.closeSync(fd);
     fs.writeFileSync(path.join(fixture.docs, "mid.bin"), Buffer.alloc(4096, 0x62));
     viewer = await startViewer(fixture, [path.join(fixture.docs, "doc.md")]);
-    origin = `http://127.0.0.1:${viewer.port}`;
+    origin = `http://${viewer.host}`;
   });
   after(() => {
     viewer?.stop();
@@ -101,7 +101,7 @@ describe("hostile requests", { skip }, () => {
   });
 
   test("large bodies on 30 connections are not kept", async () => {
-    const host = `127.0.0.1:${viewer.port}`;
+    const host = hostOf(viewer.port);
     const answers = await Promise.all(
       Array.from({ length: 30 }, () => requestWithLargeBody(viewer.port, { host, announced: 64 * MiB - 1, limit: 16 * MiB })),
     );
@@ -116,7 +116,7 @@ describe("hostile requests", { skip }, () => {
   });
 
   test("a small body is skipped and the connection serves the next request", async () => {
-    const host = `127.0.0.1:${viewer.port}`;
+    const host = hostOf(viewer.port);
     const answer = await rawExchange(
       viewer.port,
       `POST /__tolva/status HTTP/1.1\r\nHost: ${host}\r\n${cookieLine(viewer.port)}Content-Length: 5\r\n\r\nhello` +
@@ -126,7 +126,7 @@ describe("hostile requests", { skip }, () => {
   });
 
   test("header values of 65,534 bytes and more are answered 431", async () => {
-    const host = `127.0.0.1:${viewer.port}`;
+    const host = hostOf(viewer.port);
     for (const [size, status] of [
       [65533, 200],
       [65534, 431],
@@ -146,7 +146,7 @@ describe("hostile requests", { skip }, () => {
         const refused = await request(viewer.port, target, { headers: { "Sec-Fetch-Dest": dest, "Sec-Fetch-Site": "same-origin" } });
         assert.equal(refused.status, 403, `${target} ${dest}`);
       }
-      for (const other of ["http://attacker.example", "null", `http://127.0.0.1:${viewer.port + 1}`]) {
+      for (const other of ["http://attacker.example", "null", `http://127.0.0.1:${viewer.port}`, `http://localhost:${viewer.port}`, `http://${viewer.address}:${viewer.port + 1}`]) {
         const refused = await request(viewer.port, target, { method: "POST", headers: { Origin: other } });
         assert.equal(refused.status, 403, `${target} from ${other}`);
       }
@@ -157,11 +157,6 @@ describe("hostile requests", { skip }, () => {
       headers: { "Sec-Fetch-Dest": "empty", "Sec-Fetch-Site": "same-origin", "Sec-Fetch-Mode": "cors", Origin: origin },
     });
     assert.equal(fetched.status, 204);
-    const viaLocalhost = await request(viewer.port, "/__tolva/theme?set=auto", {
-      method: "POST",
-      headers: { Host: `localhost:${viewer.port}`, Origin: `http://localhost:${viewer.port}`, "Sec-Fetch-Dest": "empty" },
-    });
-    assert.equal(viaLocalhost.status, 204);
     for (const target of [`/__tolva/open?p=${doc}`, "/__tolva/pick"]) {
       const navigated = await request(viewer.port, target, { headers: { "Sec-Fetch-Dest": "document", "Sec-Fetch-Site": "same-origin" } });
       assert.equal(navigated.status, 303, target);
@@ -214,7 +209,7 @@ describe("many idle connections", { skip }, () => {
       for (let i = 0; i < 1100; i++) {
         sockets.push(
           await new Promise((resolve, reject) => {
-            const socket = net.connect(viewer.port, "127.0.0.1", () => resolve(socket));
+            const socket = net.connect(viewer.port, viewer.address, () => resolve(socket));
             socket.on("error", reject);
           }),
         );

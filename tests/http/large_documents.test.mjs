@@ -61,7 +61,7 @@ describe("large documents", { skip }, () => {
   });
 
   test("an HTTP/1.0 client gets the large page up to the end of the connection", async () => {
-    const raw = await rawExchange(viewer.port, `GET /large.md HTTP/1.0\r\nHost: 127.0.0.1:${viewer.port}\r\n${cookieLine(viewer.port)}\r\n`, 60000);
+    const raw = await rawExchange(viewer.port, `GET /large.md HTTP/1.0\r\nHost: ${viewer.host}\r\n${cookieLine(viewer.port)}\r\n`, 60000);
     const [head, ...rest] = raw.split("\r\n\r\n");
     assert.match(head, /^HTTP\/1\.1 200 OK/);
     assert.doesNotMatch(head, /Transfer-Encoding|Content-Length/i);

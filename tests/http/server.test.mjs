@@ -66,7 +66,7 @@ describe("command line", { skip }, () => {
 // What a user sees on standard error when no browser comes up, or when
 // start-up itself fails: the address, and why, in Korean.
 describe("start-up messages", { skip }, () => {
-  const addressLine = /^tolva: 문서를 보여 주는 주소: (http:\/\/127\.0\.0\.1:\d+\/\S*)$/m;
+  const addressLine = /^tolva: 문서를 보여 주는 주소: (http:\/\/127\.\d+\.\d+\.\d+:\d+\/\S*)$/m;
   const failedLine = "tolva: 브라우저를 열지 못했습니다. 위 주소를 브라우저의 주소 창에 붙여 넣으세요.";
 
   test("the address is printed when the browser opens", async () => {
@@ -106,10 +106,10 @@ describe("start-up messages", { skip }, () => {
         assert.match(lines[0], addressLine);
         assert.equal(lines[1], failedLine, stderr);
         // The printed address lets the user in as the opened one would.
-        const { port, searchParams } = new URL(lines[0].match(addressLine)[1]);
+        const { hostname, port, searchParams } = new URL(lines[0].match(addressLine)[1]);
         assert.match(searchParams.get("key"), /^[0-9a-f]{32}$/);
         const cookie = `tolva-${port}=${searchParams.get("key")}`;
-        assert.equal((await request(Number(port), "/__tolva/status", { cookie })).status, 200, "the server runs on");
+        assert.equal((await request(Number(port), "/__tolva/status", { cookie, address: hostname })).status, 200, "the server runs on");
       } finally {
         child.kill("SIGKILL");
         fixture.remove();
@@ -149,7 +149,7 @@ describe("without a document", { skip }, () => {
   });
 
   test("the browser is opened at the server's root", () => {
-    assert.match(viewer.url, /^http:\/\/127\.0\.0\.1:\d+\/\?key=[0-9a-f]{32}$/);
+    assert.match(viewer.url, /^http:\/\/127\.\d+\.\d+\.\d+:\d+\/\?key=[0-9a-f]{32}$/);
   });
 
   test("/ is the help page; everything else is 404", async () => {
@@ -333,18 +333,22 @@ describe("with a document", { skip }, () => {
     const foreign = await request(viewer.port, "/", { headers: { Host: `attacker.example:${viewer.port}` } });
     assert.equal(foreign.status, 403);
     assert.equal(foreign.body.toString(), "403 Forbidden\n");
-    const otherPort = await request(viewer.port, "/", { headers: { Host: "127.0.0.1:1" } });
+    const otherPort = await request(viewer.port, "/", { headers: { Host: `${viewer.address}:1` } });
     assert.equal(otherPort.status, 403);
-    const local = await request(viewer.port, "/", { headers: { Host: `LocalHost:${viewer.port}` } });
-    assert.equal(local.status, 200);
+    // Only the address the viewer listens on: its cookie goes nowhere else.
+    for (const other of [`localhost:${viewer.port}`, `127.0.0.1:${viewer.port}`]) {
+      assert.equal((await request(viewer.port, "/", { headers: { Host: other } })).status, 403, other);
+    }
+    const ours = await request(viewer.port, "/", { headers: { Host: viewer.host } });
+    assert.equal(ours.status, 200);
   });
 
   test("bad requests get a 4xx and the server keeps serving", async () => {
     const cases = [
       "GARBAGE\r\n\r\n",
       "GET /doc.md HTTP/1.1\r\nHost: x\r\nX-Big: " + "a".repeat(2 * 1024 * 1024) + "\r\n\r\n",
-      `GET /%zz HTTP/1.1\r\nHost: 127.0.0.1:${viewer.port}\r\nConnection: close\r\n\r\n`,
-      `GET /a%00b.md HTTP/1.1\r\nHost: 127.0.0.1:${viewer.port}\r\nConnection: close\r\n\r\n`,
+      `GET /%zz HTTP/1.1\r\nHost: ${viewer.host}\r\nConnection: close\r\n\r\n`,
+      `GET /a%00b.md HTTP/1.1\r\nHost: ${viewer.host}\r\nConnection: close\r\n\r\n`,
       "GET /\u0000 HTTP/1.1\r\n\r\n",
     ];
     for (const bytes of cases) {

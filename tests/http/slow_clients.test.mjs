@@ -7,13 +7,13 @@ import fs from "node:fs";
 import net from "node:net";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { cookieLine, makeFixture, missingBinary, request, startViewer } from "./harness.mjs";
+import { addressOf, cookieLine, hostOf, makeFixture, missingBinary, request, startViewer } from "./harness.mjs";
 
 const skip = missingBinary() || (process.platform !== "linux" && "needs Linux (prlimit, setpriv)");
 
 function connect(port) {
   return new Promise((resolve, reject) => {
-    const socket = net.connect(port, "127.0.0.1", () => resolve(socket));
+    const socket = net.connect(port, addressOf(port), () => resolve(socket));
     socket.on("error", reject);
   });
 }
@@ -29,7 +29,7 @@ function received(socket) {
 function ask(socket, port) {
   return new Promise((resolve) => {
     socket.once("data", (chunk) => resolve(chunk.toString("latin1")));
-    socket.write(`GET /__tolva/status?p=%2F HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n${cookieLine(port)}\r\n`);
+    socket.write(`GET /__tolva/status?p=%2F HTTP/1.1\r\nHost: ${hostOf(port)}\r\n${cookieLine(port)}\r\n`);
   });
 }
 

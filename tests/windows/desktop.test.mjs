@@ -259,7 +259,9 @@ if (reason && onCI) {
       });
       assert.equal(calls.length, 1, JSON.stringify(calls));
       assert.equal(calls[0].length, 1, `the handler's arguments: ${JSON.stringify(calls[0])}`);
-      assert.match(calls[0][0], /^http:\/\/127\.0\.0\.1:\d+\/\?key=[0-9a-f]{32}$/);
+      assert.match(calls[0][0], /^http:\/\/127\.\d+\.\d+\.\d+:\d+\/\?key=[0-9a-f]{32}$/);
+      // Wine binds on Linux, where every loopback address can be bound.
+      assert.doesNotMatch(calls[0][0], /^http:\/\/127\.0\.0\.1:/, "a random loopback address");
       // The page's address, and the cookie the key turns into.
       const { origin, port, searchParams } = new URL(calls[0][0]);
       accessCookies.set(Number(port), `tolva-${port}=${searchParams.get("key")}`);
@@ -753,14 +755,16 @@ if (reason && onCI) {
         return t.skip(why);
       }
       // In a network namespace of its own the port range is one port, and
-      // something else listens on it: "127.0.0.1:0" has no port to give.
+      // something else listens on it on every address (the namespace has
+      // nothing but its own loopback): neither the viewer's random loopback
+      // address nor 127.0.0.1 after it has a port to give.
       // Wine makes sockets in its server, so the server runs in there too.
       const holder = path.join(root, "hold-port.mjs");
       fs.writeFileSync(
         holder,
         `import net from "node:net";
 import { spawn } from "node:child_process";
-const listen = (server) => new Promise((resolve, reject) => server.once("error", reject).listen(0, "127.0.0.1", resolve));
+const listen = (server) => new Promise((resolve, reject) => server.once("error", reject).listen(0, "0.0.0.0", resolve));
 const held = net.createServer();
 await listen(held);
 const refused = await listen(net.createServer()).then(() => false, (e) => e.code === "EADDRINUSE");

@@ -61,11 +61,11 @@ const endpointTokens = new Map();
 // Carries the viewer's cookie, and the endpoint token to the theme, open and
 // pick endpoints, as the page script sends them.
 async function request(url, { method = "GET", headers = {} } = {}) {
-  const { port, pathname } = new URL(url);
+  const { origin, port, pathname } = new URL(url);
   const sent = { Cookie: accessCookies.get(Number(port)), ...headers };
   if (/^\/__tolva\/(theme|open|pick)$/.test(pathname)) {
     if (!endpointTokens.has(Number(port))) {
-      const page = await request(`http://127.0.0.1:${port}/`);
+      const page = await request(`${origin}/`);
       endpointTokens.set(Number(port), page.body.toString().match(/"token": "([0-9a-f]{32})"/)[1]);
     }
     sent["X-Tolva-Token"] = endpointTokens.get(Number(port));

@@ -96,7 +96,7 @@ TEST(AccessKey, SameSecret) {
   std::string lastDiffers = kKey;
   lastDiffers.back() = 'e';
   EXPECT_FALSE(sameSecret(lastDiffers, kKey));
-  EXPECT_EQ(openingAddress(kPort, kKey), "http://127.0.0.1:4567/?key=" + kKey);
+  EXPECT_EQ(openingAddress("127.9.8.7", kPort, kKey), "http://127.9.8.7:4567/?key=" + kKey);
 }
 
 TEST(EndpointToken, HeaderOrQuery) {
@@ -123,22 +123,25 @@ TEST(HostRefusal, OneHostNamingUs) {
     std::vector<std::string> hosts;
     int expected;
   } cases[] = {
-      {"/", {"127.0.0.1:4567"}, 0},
-      {"/", {"LOCALHOST:4567"}, 0},
+      {"/", {"127.9.8.7:4567"}, 0},
       {"/", {}, 400},
-      {"/", {"127.0.0.1:4567", "127.0.0.1:4567"}, 400},
-      {"/", {"127.0.0.1"}, 403},
-      {"/", {"127.0.0.1:45678"}, 403},
+      {"/", {"127.9.8.7:4567", "127.9.8.7:4567"}, 400},
+      {"/", {"127.9.8.7"}, 403},
+      {"/", {"127.9.8.7:45678"}, 403},
+      {"/", {"127.9.8.77:4567"}, 403},
+      {"/", {"127.0.0.1:4567"}, 403},
+      {"/", {"localhost:4567"}, 403},
       {"/", {"attacker.example:4567"}, 403},
-      {"http://127.0.0.1:4567/a", {"127.0.0.1:4567"}, 0},
-      {"http://127.0.0.1:4567?x", {"127.0.0.1:4567"}, 0},
-      {"http://localhost:4567/a", {"127.0.0.1:4567"}, 400},
-      {"http://attacker.example/a", {"127.0.0.1:4567"}, 400},
+      {"http://127.9.8.7:4567/a", {"127.9.8.7:4567"}, 0},
+      {"http://127.9.8.7:4567?x", {"127.9.8.7:4567"}, 0},
+      {"http://localhost:4567/a", {"127.9.8.7:4567"}, 400},
+      {"http://127.0.0.1:4567/a", {"127.9.8.7:4567"}, 400},
+      {"http://attacker.example/a", {"127.9.8.7:4567"}, 400},
       {"http://attacker.example:4567/a", {"attacker.example:4567"}, 400},
-      {"http://u@127.0.0.1:4567/a", {"127.0.0.1:4567"}, 400},
+      {"http://u@127.9.8.7:4567/a", {"127.9.8.7:4567"}, 400},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(hostRefusal(withHosts(c.target, c.hosts), kPort), c.expected) << c.target;
+    EXPECT_EQ(hostRefusal(withHosts(c.target, c.hosts), "127.9.8.7:4567"), c.expected) << c.target;
   }
 }
 

@@ -27,16 +27,17 @@ TEST(RequestChecks, FetchDestinations) {
 }
 
 TEST(RequestChecks, Origins) {
-  constexpr std::uint16_t kPort = 4567;
+  constexpr std::string_view kOurs = "127.9.8.7:4567";
   for (const char* foreign :
-       {"http://attacker.example", "null", "http://127.0.0.1:4568", "https://127.0.0.1:4567",
-        "http://127.0.0.1:4567/", "http://localhost.example:4567", ""}) {
-    EXPECT_TRUE(fromAnotherOrigin(withHeader("Origin", foreign), kPort)) << foreign;
+       {"http://attacker.example", "null", "http://127.9.8.7:4568", "https://127.9.8.7:4567",
+        "http://127.9.8.7:4567/", "http://127.0.0.1:4567", "http://localhost:4567", "127.9.8.7:4567",
+        "http://localhost.example:4567", ""}) {
+    EXPECT_TRUE(fromAnotherOrigin(withHeader("Origin", foreign), kOurs)) << foreign;
   }
-  for (const char* own : {"http://127.0.0.1:4567", "http://localhost:4567", "http://LocalHost:4567"}) {
-    EXPECT_FALSE(fromAnotherOrigin(withHeader("Origin", own), kPort)) << own;
+  for (const char* own : {"http://127.9.8.7:4567", "HTTP://127.9.8.7:4567"}) {
+    EXPECT_FALSE(fromAnotherOrigin(withHeader("Origin", own), kOurs)) << own;
   }
-  EXPECT_FALSE(fromAnotherOrigin(http::Request{}, kPort));
+  EXPECT_FALSE(fromAnotherOrigin(http::Request{}, kOurs));
 }
 
 }  // namespace
