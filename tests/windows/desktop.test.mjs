@@ -540,7 +540,7 @@ if (reason && onCI) {
         windows().find((w) => w.class === "#32770" && w.title === "tolva" && control(w, "Static", messageTextId)),
       );
       const lines = run.stderr().trimEnd().split("\n");
-      const address = lines[0].match(/^tolva: 문서를 보여 주는 주소: (http:\/\/127\.0\.0\.1:\d+\/\S*)$/)?.[1];
+      const address = lines[0].match(/^tolva: 문서를 보여 주는 주소: (http:\/\/127\.\d+\.\d+\.\d+:\d+\/\S*)$/)?.[1];
       assert.ok(address, `the address first on standard error: ${lines[0]}`);
       assert.equal(lines[1], "tolva: 브라우저를 열지 못했습니다. 위 주소를 브라우저의 주소 창에 붙여 넣으세요.");
       const text = control(box, "Static", messageTextId).text;

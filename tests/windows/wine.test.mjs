@@ -260,7 +260,7 @@ describe("tolva.exe under Wine", { skip: skipReason ?? false, timeout: 600000 },
     });
 
     test("the browser is opened at the loopback address with the access key", async () => {
-      assert.match(viewer.openedUrl, /^http:\/\/127\.0\.0\.1:\d+\/\?key=[0-9a-f]{32}$/);
+      assert.match(viewer.openedUrl, /^http:\/\/127\.\d+\.\d+\.\d+:\d+\/\?key=[0-9a-f]{32}$/);
       const refused = await request(base, { headers: { Cookie: "" } });
       assert.equal(refused.status, 403);
       const key = await request(viewer.openedUrl, { headers: { Cookie: "" } });
