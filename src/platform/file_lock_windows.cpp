@@ -36,23 +36,6 @@ std::optional<FileLock> FileLock::acquire(const std::string& path, std::string& 
   return FileLock(reinterpret_cast<std::intptr_t>(file));
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-FileLock::~FileLock() {
-  release();
-}
-
 void FileLock::release() {
   if (handle_ == -1) return;
   OVERLAPPED whole{};
