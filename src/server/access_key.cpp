@@ -3,7 +3,9 @@
 #include "http/escaping.h"
 #include "http/query.h"
 #include "http/responses.h"
+#include "text/html_escape.h"
 #include "text/percent_encoding.h"
+#include "text/utf8.h"
 
 namespace tolva::server {
 namespace {
@@ -33,6 +35,33 @@ bool carriesCookie(const http::Request& request, std::string_view name, std::str
     }
   }
   return found;
+}
+
+// Whether the request came from a page of another origin (or a local file),
+// as far as the browser says: a missing header counts as our own.
+bool arrivesFromElsewhere(const http::Request& request) {
+  const std::optional<std::string_view> site = request.header("Sec-Fetch-Site");
+  if (!site) return false;
+  const std::string lowered = text::asciiLower(*site);
+  return lowered != "none" && lowered != "same-origin";
+}
+
+// 200 with a page that moves on to `location` (no script: a meta refresh).
+void writeMovingPage(http::Response& response, const std::string& location) {
+  std::string body =
+      "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"refresh\" content=\"0;url=";
+  text::appendHtmlEscaped(body, location, text::kServerText);
+  body += "\">\n<title>tolva</title>\n<a href=\"";
+  text::appendHtmlEscaped(body, location, text::kServerText);
+  body += "\">tolva 문서 열기</a>\n";
+  response.setStatus(200);
+  response.setHeader("Content-Type", "text/html; charset=utf-8");
+  response.setHeader("Content-Security-Policy", "default-src 'none'");
+  response.setHeader("X-Frame-Options", "DENY");
+  response.setHeader("X-Content-Type-Options", "nosniff");
+  // The address it was asked at holds the key: not for the next page's Referer.
+  response.setHeader("Referrer-Policy", "no-referrer");
+  response.setBody(std::move(body));
 }
 
 }  // namespace
@@ -74,6 +103,10 @@ void grantAccess(http::Response& response, const http::Request& request, std::st
   std::string location = http::escapeUrlPath(path);
   const std::string rest = queryWithoutKey(request.rawQuery);
   if (!rest.empty()) location += "?" + rest;
+  if (arrivesFromElsewhere(request)) {
+    writeMovingPage(response, location);
+    return;
+  }
   // 307 repeats the request as it was, whatever its method.
   http::redirect(response, request, location, 307);
 }

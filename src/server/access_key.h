@@ -38,9 +38,15 @@ enum class Access {
 };
 Access checkAccess(const http::Request& request, std::string_view key, std::uint16_t port);
 
-// Sets the cookie (HttpOnly, SameSite=Strict, Path=/) and redirects with 307
-// to the same path and the rest of the query, without the key, so the key
-// does not stay in the address bar or the history.
+// Sets the cookie (HttpOnly, SameSite=Strict, Path=/) and sends the browser
+// on to the same path and the rest of the query, without the key, so the key
+// does not stay in the address bar or the history. A request the browser
+// made itself or from our own origin (Sec-Fetch-Site "none" or
+// "same-origin", or none given) gets a 307. One that came from elsewhere
+// (the private local page the browser may be opened at is another site)
+// gets a tiny page that moves on by itself: a redirect would stay part of
+// that cross-site navigation, which sends no SameSite=Strict cookie, while
+// the page's own move is a same-origin one, which does.
 void grantAccess(http::Response& response, const http::Request& request, std::string_view key,
                  std::uint16_t port);
 

@@ -78,7 +78,7 @@ bool fromAnotherSite(const http::Request& request) {
 
 http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
                           const SettingsHooks& hooks, const AccessSecrets& secrets, std::string_view address,
-                          std::uint16_t port) {
+                          std::uint16_t port, std::function<void()> whenKeyUsed) {
   auto router = std::make_shared<http::Router>();
   const std::string& token = secrets.endpointToken;
   std::string authority = std::string(address) + ":" + std::to_string(port);
@@ -88,8 +88,8 @@ http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& ret
   router->handle("/__tolva/status", statusHandler(server, heartbeat));
   router->handle("/__tolva/theme", viewerOnly(setThemeHandler(server, hooks), token, authority));
   router->handle("/", rootHandler(server, retries, hooks));
-  return [router, key = secrets.key, authority = std::move(authority), port](http::Response& response,
-                                                                             const http::Request& request) {
+  return [router, key = secrets.key, authority = std::move(authority), port,
+          whenKeyUsed = std::move(whenKeyUsed)](http::Response& response, const http::Request& request) {
     if (const int refusal = hostRefusal(request, authority)) {
       http::writeError(response, refusal, refusal == 403 ? "403 Forbidden" : "400 Bad Request");
     } else {
@@ -99,6 +99,7 @@ http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& ret
           break;
         case Access::keyInQuery:
           grantAccess(response, request, key, port);
+          if (whenKeyUsed) whenKeyUsed();
           break;
         case Access::refused:
           refuseAccess(response);

@@ -2,6 +2,7 @@
 // The route table and the request checks in front of it.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "http/request.h"
@@ -13,10 +14,12 @@ namespace tolva::server {
 
 // The one handler the listener serves: the Host check, the access check
 // (the key or its cookie), then the router with the program's six routes.
-// `address` and `port` are where the listener listens.
+// `address` and `port` are where the listener listens. `whenKeyUsed` is
+// called (on a connection's thread) each time a request brings the key, so
+// that whatever led the browser to it can go.
 http::Handler buildRoutes(Server& server, Heartbeat& heartbeat, RetryStamps& retries,
                           const SettingsHooks& hooks, const AccessSecrets& secrets, std::string_view address,
-                          std::uint16_t port);
+                          std::uint16_t port, std::function<void()> whenKeyUsed = {});
 
 // The request header and the query parameter that carry the endpoint token.
 inline constexpr std::string_view kEndpointTokenHeader = "X-Tolva-Token";

@@ -57,6 +57,45 @@ TEST(AccessKey, GrantSetsThePortsCookieAndDropsTheKey) {
             "tolva-4567=" + kKey + "; HttpOnly; SameSite=Strict; Path=/");
 }
 
+// A navigation from another site (the private local page the browser is
+// opened at on Linux) would not carry the SameSite=Strict cookie through a
+// redirect: it gets a page that moves on by itself as a same-origin one.
+TEST(AccessKey, GrantFromElsewhereAnswersAPageThatMovesOn) {
+  const struct {
+    std::vector<http::Header> headers;
+    int status;
+  } cases[] = {
+      {{}, 307},
+      {{{"Sec-Fetch-Site", "none"}}, 307},
+      {{{"Sec-Fetch-Site", "Same-Origin"}}, 307},
+      {{{"Sec-Fetch-Site", "cross-site"}}, 200},
+      {{{"Sec-Fetch-Site", "same-site"}}, 200},
+      {{{"Sec-Fetch-Site", "something-new"}}, 200},
+  };
+  for (const auto& c : cases) {
+    http::Request request = requestWith("key=" + kKey + "&x=\"<", c.headers);
+    request.path = "/a b.md";
+    http::Response response;
+    grantAccess(response, request, kKey, kPort);
+    const std::string site = c.headers.empty() ? "(none)" : c.headers[0].value;
+    EXPECT_EQ(response.status(), c.status) << site;
+    EXPECT_EQ(response.header("Set-Cookie").value_or(""),
+              "tolva-4567=" + kKey + "; HttpOnly; SameSite=Strict; Path=/")
+        << site;
+    if (c.status != 200) continue;
+    EXPECT_FALSE(response.header("Location")) << site;
+    EXPECT_EQ(response.header("Content-Security-Policy").value_or(""), "default-src 'none'");
+    EXPECT_EQ(response.header("X-Frame-Options").value_or(""), "DENY");
+    EXPECT_EQ(response.header("X-Content-Type-Options").value_or(""), "nosniff");
+    const std::string body(response.body());
+    EXPECT_NE(body.find("<meta http-equiv=\"refresh\" content=\"0;url=/a%20b.md?x=&#34;&lt;\">"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find(kKey), std::string::npos) << body;
+    EXPECT_EQ(body.find("<script"), std::string::npos) << body;
+  }
+}
+
 TEST(AccessKey, GrantStaysOnThisHost) {
   // Leading slashes, given or decoded from %2F, never make "//host".
   for (const char* path : {"//evil.example/", "///evil.example/x", "//"}) {
