@@ -41,20 +41,41 @@ class _AccessCookie(urllib.request.BaseHandler):
 urllib.request.install_opener(urllib.request.build_opener(_AccessCookie))
 
 
+def http_address_of(launched):
+    """The http address a launched URL leads to: on Linux the viewer gives the
+    browser a private local page (file://) that moves on to the keyed address."""
+    if not launched.startswith("file:"):
+        return launched
+    with open(urllib.parse.unquote(urllib.parse.urlsplit(launched).path), encoding="utf-8") as f:
+        page = f.read()
+    found = re.search(r'<meta http-equiv="refresh" content="0;url=([^"]*)">', page)
+    if not found:
+        raise SystemExit(f"no address in the launch page {launched}")
+    return found.group(1).replace("&amp;", "&")
+
+
+def private_runtime_dir(workdir):
+    """A runtime folder of the viewer's own, inside the work folder."""
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    return runtime
+
+
 def start_viewer(binary, document, workdir):
     url_file = os.path.join(workdir, "url.txt")
     script = os.path.join(workdir, "record-url.sh")
     with open(script, "w") as f:
         f.write(f"#!/bin/sh\nprintf '%s' \"$1\" > '{url_file}.tmp' && mv '{url_file}.tmp' '{url_file}'\n")
     os.chmod(script, 0o755)
-    env = dict(os.environ, BROWSER=script, XDG_CONFIG_HOME=os.path.join(workdir, "config"), DISPLAY="")
+    env = dict(os.environ, BROWSER=script, XDG_CONFIG_HOME=os.path.join(workdir, "config"), DISPLAY="",
+               XDG_RUNTIME_DIR=private_runtime_dir(workdir))
     started = time.perf_counter()
     process = subprocess.Popen([binary, document], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     while not os.path.exists(url_file):
         if process.poll() is not None:
             raise SystemExit("viewer exited early")
         time.sleep(0.0005)
-    opened = urllib.parse.urlsplit(open(url_file).read())
+    opened = urllib.parse.urlsplit(http_address_of(open(url_file).read()))
     ACCESS_COOKIES[opened.port] = f"tolva-{opened.port}={urllib.parse.parse_qs(opened.query)['key'][0]}"
     url = f"{opened.scheme}://{opened.netloc}/"
     with urllib.request.urlopen(url) as response:

@@ -30,6 +30,7 @@ import tempfile
 import threading
 import time
 import urllib.parse
+import re
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from documents import ROOT, bare_links  # noqa: E402
@@ -54,6 +55,26 @@ def reset_peak(pid):
         f.write("5")
 
 
+def http_address_of(launched):
+    """The http address a launched URL leads to: on Linux the viewer gives the
+    browser a private local page (file://) that moves on to the keyed address."""
+    if not launched.startswith("file:"):
+        return launched
+    with open(urllib.parse.unquote(urllib.parse.urlsplit(launched).path), encoding="utf-8") as f:
+        page = f.read()
+    found = re.search(r'<meta http-equiv="refresh" content="0;url=([^"]*)">', page)
+    if not found:
+        raise SystemExit(f"no address in the launch page {launched}")
+    return found.group(1).replace("&amp;", "&")
+
+
+def private_runtime_dir(workdir):
+    """A runtime folder of the viewer's own, inside the work folder."""
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    return runtime
+
+
 class Viewer:
     """The viewer serving `document`, with its standard error kept in a file."""
 
@@ -66,7 +87,7 @@ class Viewer:
             f.write(f"#!/bin/sh\nprintf '%s' \"$1\" > '{url_file}.tmp' && mv '{url_file}.tmp' '{url_file}'\n")
         os.chmod(script, 0o755)
         env = dict(os.environ, BROWSER=script, XDG_CONFIG_HOME=os.path.join(workdir, "config"), DISPLAY="",
-                   WAYLAND_DISPLAY="")
+                   WAYLAND_DISPLAY="", XDG_RUNTIME_DIR=private_runtime_dir(workdir))
         self.stderr_path = os.path.join(workdir, "stderr.txt")
         self.stderr = open(self.stderr_path, "w")
         self.process = subprocess.Popen([*wrapper, binary, document], env=env, stdout=subprocess.DEVNULL,
@@ -77,7 +98,7 @@ class Viewer:
                 self.stop()
                 raise SystemExit("viewer did not start")
             time.sleep(0.005)
-        url = urllib.parse.urlsplit(open(url_file).read())
+        url = urllib.parse.urlsplit(http_address_of(open(url_file).read()))
         self.host = url.hostname
         self.port = url.port
         self.pid = self.process.pid

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -77,9 +78,10 @@ server::SettingsHooks settingsHooks(const server::AccessSecrets& secrets) {
 // did not come up can open it by hand; a launch seen to fail is said there
 // too, and in a box whose text can be copied. The box waits on a thread of
 // its own while the server runs.
-void openBrowserOrSayWhere(const std::string& url) {
+// Returns the call that removes what the launch left for the browser.
+std::function<void()> openBrowserOrSayWhere(const std::string& url) {
   platform::writeStandardError(addressLine(url));
-  platform::openBrowser(url, [url] {
+  return platform::openBrowser(url, [url] {
     platform::writeStandardError(browserFailedLine());
     std::thread([url] { platform::noticeUI(browserFailedNotice(url)); }).detach();
   });
@@ -128,6 +130,7 @@ int run(int argc, char** argv) {
     documentServer.openFile(*absolute);
   }
 
+  static server::Heartbeat heartbeat{0};
   std::string address = randomLoopbackAddress();
   std::string error;
   std::unique_ptr<http::Listener> listener = http::Listener::open(address, 0, error);
@@ -138,26 +141,31 @@ int run(int argc, char** argv) {
     listener = http::Listener::open(address, 0, error);
   }
   if (!listener) fatal(listenFailed(error));
-  static server::Heartbeat heartbeat{0};
+  heartbeat.store(platform::wallClockNanos());
+  // The address carries the access key: only the browser opened here, and
+  // whoever reads standard error (the user who started the viewer), get in.
+  // Whatever led the browser to it goes once the key has come back, or on
+  // the way out. Requests wait in the listener's queue until serving starts.
+  static const std::function<void()> forgetLaunch =
+      openBrowserOrSayWhere(server::openingAddress(address, listener->port(), secrets.key));
   static server::RetryStamps retries;
   static const server::SettingsHooks hooks = settingsHooks(secrets);
-  http::Handler routes =
-      server::buildRoutes(documentServer, heartbeat, retries, hooks, secrets, address, listener->port());
+  http::Handler routes = server::buildRoutes(documentServer, heartbeat, retries, hooks, secrets, address,
+                                             listener->port(), [] { forgetLaunch(); });
 
-  heartbeat.store(platform::wallClockNanos());
   std::thread([] {
     const WatchdogClock clock{platform::wallClockNanos,
                               [](std::chrono::nanoseconds tick) { std::this_thread::sleep_for(tick); }};
     runWatchdog(heartbeat, clock, [] {
+      forgetLaunch();
       std::fflush(nullptr);
       std::_Exit(0);
     });
   }).detach();
 
-  // The address carries the access key: only the browser opened here, and
-  // whoever reads standard error (the user who started the viewer), get in.
-  openBrowserOrSayWhere(server::openingAddress(address, listener->port(), secrets.key));
-  fatal(serveFailed(listener->serve(std::move(routes))));
+  const std::string failure = serveFailed(listener->serve(std::move(routes)));
+  forgetLaunch();
+  fatal(failure);
 }
 
 }  // namespace tolva::app

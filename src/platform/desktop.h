@@ -36,7 +36,13 @@ bool chooseMarkdownFile(std::string& path);
 // When the launch can be seen to fail (the handler cannot be started; on
 // systems other than Windows, every candidate browser command ended with a
 // failure), calls `whenFailed` once, maybe later and on another thread.
-void openBrowser(const std::string& url, std::function<void()> whenFailed);
+// The URL may carry a secret. On systems other than Windows every local
+// user can read a process's command line, so the browser is given a private
+// local page (a LaunchPage) that leads it on, never the URL itself.
+// Returns a call that removes what the launch left for the browser: make it
+// once the URL has been visited, and at the latest on the way out; it may be
+// made from any thread, any number of times.
+std::function<void()> openBrowser(const std::string& url, std::function<void()> whenFailed);
 
 // The dialog's texts, shared by every desktop.
 inline constexpr const char* kOpenDialogTitle = "마크다운 파일 열기";

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/desktop.h"
+#include "platform/launch_page.h"
 #include "platform/process.h"
 
 namespace tolva::platform {
@@ -104,7 +105,18 @@ bool chooseMarkdownFile(std::string& path) {
   return true;
 }
 
-void openBrowser(const std::string& url, std::function<void()> whenFailed) {
+std::function<void()> openBrowser(const std::string& url, std::function<void()> whenFailed) {
+  std::string error;
+  const std::shared_ptr<LaunchPage> page = LaunchPage::write(url, error);
+  if (!page) {
+    // Better no browser than the secret on a command line: the address is
+    // printed for the user to open by hand.
+    // "Could not make the file for the browser".
+    writeStandardError("tolva: 브라우저에 줄 파일을 만들지 못했습니다: " + error + "\n");
+    if (whenFailed) whenFailed();
+    return [] {};
+  }
+  const std::string fileUrl = page->fileUrl();
   // The commands to try in turn: each entry of $BROWSER, then xdg-open.
   std::vector<std::vector<std::string>> candidates;
   const char* browser = std::getenv("BROWSER");
@@ -112,24 +124,26 @@ void openBrowser(const std::string& url, std::function<void()> whenFailed) {
     std::string_view entries = browser;
     while (true) {
       const std::size_t colon = entries.find(':');
-      std::vector<std::string> argv = browserCommand(entries.substr(0, colon), url);
+      std::vector<std::string> argv = browserCommand(entries.substr(0, colon), fileUrl);
       if (!argv.empty()) candidates.push_back(std::move(argv));
       if (colon == std::string_view::npos) break;
       entries.remove_prefix(colon + 1);
     }
   }
-  candidates.push_back({"xdg-open", url});
+  candidates.push_back({"xdg-open", fileUrl});
   // A launcher (xdg-open, a browser's remote call) ends soon and says by its
   // status whether a browser got the address; a browser started itself runs
   // on. Watched on a thread of its own, so that serving starts at once.
-  std::thread([candidates = std::move(candidates), whenFailed = std::move(whenFailed)] {
+  std::thread([candidates = std::move(candidates), whenFailed = std::move(whenFailed), page] {
     constexpr std::chrono::seconds kPatience{10};
     for (const std::vector<std::string>& argv : candidates) {
       const LaunchOutcome outcome = launchAndWatch(argv, kPatience);
       if (outcome == LaunchOutcome::succeeded || outcome == LaunchOutcome::stillRunning) return;
     }
+    page->remove();
     if (whenFailed) whenFailed();
   }).detach();
+  return [page] { page->remove(); };
 }
 
 }  // namespace tolva::platform

@@ -201,11 +201,14 @@ bool chooseMarkdownFile(std::string& path) {
   return true;
 }
 
-void openBrowser(const std::string& url, std::function<void()> whenFailed) {
+std::function<void()> openBrowser(const std::string& url, std::function<void()> whenFailed) {
+  // Other standard users cannot read this user's processes' command lines
+  // here: the URL goes to the handler as it is, and nothing is left behind.
+  const auto nothingLeft = [] {};
   const std::optional<std::wstring> wideUrl = toWide(url);
   if (!wideUrl) {
     if (whenFailed) whenFailed();
-    return;
+    return nothingLeft;
   }
   const std::wstring program = findRundll32();
   std::wstring commandLine =
@@ -217,9 +220,10 @@ void openBrowser(const std::string& url, std::function<void()> whenFailed) {
                      &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return;
+    return nothingLeft;
   }
   if (whenFailed) whenFailed();
+  return nothingLeft;
 }
 
 }  // namespace tolva::platform

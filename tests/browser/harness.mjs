@@ -49,11 +49,24 @@ function isExecutable(file) {
   }
 }
 
+// The http address a launched URL leads to. On Linux the viewer gives the
+// browser a private local page (file://) that moves on to the keyed address,
+// so that the key is on no command line; elsewhere it is the address itself.
+export function httpAddressOf(launchedUrl) {
+  if (!launchedUrl.startsWith("file:")) return launchedUrl;
+  const page = fs.readFileSync(fileURLToPath(launchedUrl), "utf8");
+  const refresh = page.match(/<meta http-equiv="refresh" content="0;url=([^"]*)">/);
+  if (!refresh) throw new Error(`no address in the launch page ${launchedUrl}:\n${page}`);
+  return refresh[1].replaceAll("&amp;", "&");
+}
+
 // Starts the viewer on `document` inside a fresh temporary folder holding
 // `files` (name -> string or Buffer; names may contain "/"). `document` may
 // also be an absolute path outside the folder. Resolves once the viewer has
 // asked for a browser, with the address it opened (`openedUrl`, carrying the
-// access key) and its base `url` ("http://127.X.Y.Z:PORT/", the viewer's address of this run); call stop()
+// access key; `launchedUrl` is what the browser was given, on Linux the
+// private launch page that leads there) and its base `url`
+// ("http://127.X.Y.Z:PORT/", the viewer's address of this run); call stop()
 // when done. A browser must visit `openedUrl` first (admit) to get in.
 // `document: null` starts it without a document (the help page); `config`
 // holds files of its settings folder (name -> content); `env` adds to its
@@ -67,6 +80,9 @@ export async function startViewer({ files = {}, document = "doc.md", config: set
   for (const [name, content] of Object.entries(files)) {
     writeFixture(docs, name, content);
   }
+  // The viewer's private runtime folder, where its launch page goes.
+  const runtime = path.join(root, "runtime");
+  fs.mkdirSync(runtime, { mode: 0o700 });
   const urlFile = path.join(root, "url.txt");
   const browserScript = path.join(root, "record-url.sh");
   fs.writeFileSync(
@@ -81,7 +97,13 @@ export async function startViewer({ files = {}, document = "doc.md", config: set
   const documentPath = document === null ? null : path.isAbsolute(document) ? document : path.join(docs, document);
   const child = spawn(viewerBinary, documentPath === null ? [] : [documentPath], {
     cwd: root,
-    env: viewerEnvironment({ BROWSER: browserScript, XDG_CONFIG_HOME: config, HOME: root, ...env }),
+    env: viewerEnvironment({
+      BROWSER: browserScript,
+      XDG_CONFIG_HOME: config,
+      XDG_RUNTIME_DIR: runtime,
+      HOME: root,
+      ...env,
+    }),
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
@@ -110,11 +132,14 @@ export async function startViewer({ files = {}, document = "doc.md", config: set
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  const openedUrl = fs.readFileSync(urlFile, "utf8").trim();
+  const launchedUrl = fs.readFileSync(urlFile, "utf8").trim();
+  const openedUrl = httpAddressOf(launchedUrl);
   const { origin } = new URL(openedUrl);
   return {
     url: `${origin}/`,
     openedUrl,
+    launchedUrl,
+    runtimeDir: runtime,
     origin,
     root,
     docsDir: docs,

@@ -39,6 +39,17 @@ export function makeFixture(files = {}) {
   return { root, docs, config, remove: () => fs.rmSync(root, { recursive: true, force: true }) };
 }
 
+// The http address a launched URL leads to. On Linux the viewer gives the
+// browser a private local page (file://) that moves on to the keyed address,
+// so that the key is on no command line; elsewhere it is the address itself.
+export function httpAddressOf(launchedUrl) {
+  if (!launchedUrl.startsWith("file:")) return launchedUrl;
+  const page = fs.readFileSync(fileURLToPath(launchedUrl), "utf8");
+  const refresh = page.match(/<meta http-equiv="refresh" content="0;url=([^"]*)">/);
+  if (!refresh) throw new Error(`no address in the launch page ${launchedUrl}:\n${page}`);
+  return refresh[1].replaceAll("&amp;", "&");
+}
+
 // The access cookie of each viewer started here, by port, as the browser it
 // opened would send it after its first request (see request()).
 const accessCookies = new Map();
@@ -66,6 +77,11 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
   fs.writeFileSync(script, `#!/bin/sh\nprintf '%s' "$1" > "$TOLVA_URL_FILE.tmp" && mv "$TOLVA_URL_FILE.tmp" "$TOLVA_URL_FILE"\n`, {
     mode: 0o755,
   });
+  // The viewer's private runtime folder, where its launch page goes; inside
+  // the fixture, so that a viewer killed before its key was used leaves
+  // nothing behind.
+  const runtime = path.join(fixture.root, "runtime");
+  fs.mkdirSync(runtime, { recursive: true, mode: 0o700 });
   const command = [...wrapper, viewerBinary, ...args];
   const child = spawn(command[0], command.slice(1), {
     cwd: fixture.root,
@@ -73,6 +89,7 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
       ...process.env,
       BROWSER: script,
       TOLVA_URL_FILE: urlFile,
+      XDG_RUNTIME_DIR: runtime,
       XDG_CONFIG_HOME: fixture.config,
       HOME: fixture.root,
       DISPLAY: "",
@@ -97,7 +114,8 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
     }
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
-  const url = fs.readFileSync(urlFile, "utf8");
+  const launchedUrl = fs.readFileSync(urlFile, "utf8");
+  const url = httpAddressOf(launchedUrl);
   const { hostname, port, searchParams } = new URL(url);
   const cookie = `tolva-${port}=${searchParams.get("key")}`;
   accessCookies.set(Number(port), cookie);
@@ -106,6 +124,8 @@ export async function startViewer(fixture, args, env = {}, wrapper = []) {
     url,
     address: hostname,
     host: `${hostname}:${port}`,
+    // What the browser was given: on Linux the launch page's file:// URL.
+    launchedUrl,
     port: Number(port),
     cookie,
     // The endpoint token, as the viewer's own pages carry it.
