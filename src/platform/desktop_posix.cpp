@@ -116,29 +116,56 @@ std::function<void()> openBrowser(const std::string& url, std::function<void()> 
     if (whenFailed) whenFailed();
     return [] {};
   }
-  const std::string fileUrl = page->fileUrl();
-  // The commands to try in turn: each entry of $BROWSER, then xdg-open.
+  // The commands to try in turn, each given the page and, as a last resort,
+  // the address itself: each entry of $BROWSER, then xdg-open.
   std::vector<std::vector<std::string>> candidates;
+  std::vector<std::vector<std::string>> direct;
+  const auto add = [&](std::string_view entry) {
+    std::vector<std::string> argv = browserCommand(entry, page->fileUrl());
+    if (argv.empty()) return;
+    candidates.push_back(std::move(argv));
+    direct.push_back(browserCommand(entry, url));
+  };
   const char* browser = std::getenv("BROWSER");
   if (browser != nullptr && *browser != '\0') {
     std::string_view entries = browser;
     while (true) {
       const std::size_t colon = entries.find(':');
-      std::vector<std::string> argv = browserCommand(entries.substr(0, colon), fileUrl);
-      if (!argv.empty()) candidates.push_back(std::move(argv));
+      add(entries.substr(0, colon));
       if (colon == std::string_view::npos) break;
       entries.remove_prefix(colon + 1);
     }
   }
-  candidates.push_back({"xdg-open", fileUrl});
+  candidates.push_back({"xdg-open", page->fileUrl()});
+  direct.push_back({"xdg-open", url});
   // A launcher (xdg-open, a browser's remote call) ends soon and says by its
   // status whether a browser got the address; a browser started itself runs
   // on. Watched on a thread of its own, so that serving starts at once.
-  std::thread([candidates = std::move(candidates), whenFailed = std::move(whenFailed), page] {
+  std::thread([candidates = std::move(candidates), direct = std::move(direct),
+               whenFailed = std::move(whenFailed), page] {
     constexpr std::chrono::seconds kPatience{10};
-    for (const std::vector<std::string>& argv : candidates) {
-      const LaunchOutcome outcome = launchAndWatch(argv, kPatience);
-      if (outcome == LaunchOutcome::succeeded || outcome == LaunchOutcome::stillRunning) return;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const LaunchOutcome outcome = launchAndWatch(candidates[i], kPatience);
+      if (outcome != LaunchOutcome::succeeded && outcome != LaunchOutcome::stillRunning) continue;
+      // A browser confined to files of its own (a snap or a flatpak) cannot
+      // read the page and shows "file not found": when the address has not
+      // been visited in time, the browser is given the address itself, on
+      // its command line, and the user is told.
+      constexpr std::chrono::seconds kVisitPatience{20};
+      constexpr std::chrono::milliseconds kStep{100};
+      for (auto waited = std::chrono::milliseconds{0}; waited < kVisitPatience && !page->removed();
+           waited += kStep)
+        std::this_thread::sleep_for(kStep);
+      if (page->removed()) return;
+      page->remove();
+      // "The browser did not open the start page; it is given the address
+      // itself, which other users of this computer can see".
+      writeStandardError(
+          "tolva: 브라우저가 시작 페이지를 열지 않아 주소를 직접 넘깁니다. 이 컴퓨터의 다른 사용자도 이 "
+          "주소를 볼 수 "
+          "있습니다.\n");
+      launchAndWatch(direct[i], kPatience);
+      return;
     }
     page->remove();
     if (whenFailed) whenFailed();

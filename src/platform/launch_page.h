@@ -30,6 +30,9 @@ class LaunchPage {
   // Removes the file (and the folder made for it); any thread, any number of times.
   void remove();
 
+  // Whether remove() has been called.
+  bool removed();
+
  private:
   std::mutex mutex_;
   bool removed_ = false;

@@ -121,6 +121,11 @@ std::string LaunchPage::fileUrl() const {
   return "file://" + text::percentEncoded(file_, {text::kUnreserved.with("/")});
 }
 
+bool LaunchPage::removed() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return removed_;
+}
+
 void LaunchPage::remove() {
   const std::lock_guard<std::mutex> lock(mutex_);
   if (removed_) return;

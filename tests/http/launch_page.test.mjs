@@ -134,3 +134,38 @@ describe("the launch page without a usable runtime folder", { skip }, () => {
     });
   }
 });
+
+// A browser confined to files of its own (a snap, a flatpak) starts but
+// cannot read the page: once the address has gone unvisited for a while, the
+// browser is given the address itself, and the user is told.
+describe("a browser that never visits the launch page", { skip }, () => {
+  let fixture, viewer, log;
+  before(async () => {
+    fixture = makeFixture({ "doc.md": "# doc\n" });
+    const script = path.join(fixture.root, "confined-browser.sh");
+    log = path.join(fixture.root, "launches.log");
+    fs.writeFileSync(
+      script,
+      `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n[ -e "$TOLVA_URL_FILE" ] || { printf '%s' "$1" > "$TOLVA_URL_FILE.tmp" && mv "$TOLVA_URL_FILE.tmp" "$TOLVA_URL_FILE"; }\n`,
+      { mode: 0o755 }
+    );
+    viewer = await startViewer(fixture, [path.join(fixture.docs, "doc.md")], { BROWSER: script });
+  });
+  after(() => {
+    viewer?.stop();
+    fixture?.remove();
+  });
+
+  test("is given the keyed address after the page went unvisited, with a line saying so", async () => {
+    const launches = () => fs.readFileSync(log, "utf8").trim().split("\n");
+    // Bounded wait for the second launch (the viewer waits 20 s for a visit).
+    for (let waited = 0; launches().length < 2 && waited < 60000; waited += 250) {
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+    const [first, second] = launches();
+    assert.match(first, /^file:\/\//);
+    assert.equal(second, viewer.url);
+    assert.ok(!fs.existsSync(fileURLToPath(first)), "the page is gone");
+    assert.ok(viewer.output().includes("브라우저가 시작 페이지를 열지 않아 주소를 직접 넘깁니다."), viewer.output());
+  });
+});
