@@ -141,6 +141,11 @@ export async function startPeer(documents) {
   const origin = `http://127.0.0.1:${server.address().port}`;
   return {
     urlOf: (name) => `${origin}/${name}.html`,
-    stop: () => new Promise((resolve) => server.close(resolve)),
+    // Chromium keeps idle connections open, which close() would wait for.
+    stop: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
   };
 }
