@@ -30,10 +30,10 @@ import tempfile
 import threading
 import time
 import urllib.parse
-import re
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from documents import ROOT, bare_links  # noqa: E402
+from http_bench import http_address_of, private_runtime_dir  # noqa: E402
 
 DOCUMENT_BYTES = (4 << 20) - 10 * 1024  # 3.99 MiB: just under the size from which pages are streamed
 STOP_RSS_MB = 12 * 1024
@@ -53,26 +53,6 @@ def status_kib(pid, field):
 def reset_peak(pid):
     with open(f"/proc/{pid}/clear_refs", "w") as f:
         f.write("5")
-
-
-def http_address_of(launched):
-    """The http address a launched URL leads to: on Linux the viewer gives the
-    browser a private local page (file://) that moves on to the keyed address."""
-    if not launched.startswith("file:"):
-        return launched
-    with open(urllib.parse.unquote(urllib.parse.urlsplit(launched).path), encoding="utf-8") as f:
-        page = f.read()
-    found = re.search(r'<meta http-equiv="refresh" content="0;url=([^"]*)">', page)
-    if not found:
-        raise SystemExit(f"no address in the launch page {launched}")
-    return found.group(1).replace("&amp;", "&")
-
-
-def private_runtime_dir(workdir):
-    """A runtime folder of the viewer's own, inside the work folder."""
-    runtime = os.path.join(workdir, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
-    return runtime
 
 
 class Viewer:

@@ -8,6 +8,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe } from "node:test";
 import { chromium } from "playwright-core";
+import { httpAddressOf } from "../http/harness.mjs";
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const viewerBinary = process.env.TOLVA_BIN
@@ -47,17 +48,6 @@ function isExecutable(file) {
   } catch {
     return false;
   }
-}
-
-// The http address a launched URL leads to. On Linux the viewer gives the
-// browser a private local page (file://) that moves on to the keyed address,
-// so that the key is on no command line; elsewhere it is the address itself.
-export function httpAddressOf(launchedUrl) {
-  if (!launchedUrl.startsWith("file:")) return launchedUrl;
-  const page = fs.readFileSync(fileURLToPath(launchedUrl), "utf8");
-  const refresh = page.match(/<meta http-equiv="refresh" content="0;url=([^"]*)">/);
-  if (!refresh) throw new Error(`no address in the launch page ${launchedUrl}:\n${page}`);
-  return refresh[1].replaceAll("&amp;", "&");
 }
 
 // Starts the viewer on `document` inside a fresh temporary folder holding
